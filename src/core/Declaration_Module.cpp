@@ -1,0 +1,9 @@
+#include "core/Declaration_Module.h"
+
+namespace Declaration_Module {
+
+TRZ_program EVL_EDIT;
+BankStore EVL_PROG;
+BankStore BCK_PROG;
+
+}  // namespace Declaration_Module
