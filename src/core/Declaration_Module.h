@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <array>
 
 #include "core/TRZ_program.h"
@@ -14,5 +15,8 @@ using BankStore = std::array<std::array<TRZ_program, kPrograms>, kBanks>;
 extern TRZ_program EVL_EDIT;   // the edit buffer
 extern BankStore EVL_PROG;     // the bank store
 extern BankStore BCK_PROG;     // staging copy for bank transmit and the bank loader
+
+extern bool offline;               // true = the instrument counts as connected
+extern QByteArray MIDIOutXBuffer;  // the last single SysEx message built for sending
 
 }  // namespace Declaration_Module

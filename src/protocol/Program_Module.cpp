@@ -1,0 +1,98 @@
+#include "protocol/Program_Module.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "performance/Key_Piano_Module.h"
+#include "protocol/BankReceive.h"
+#include "protocol/MidiOut.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/VEZ_MIDI_Module.h"
+#include "protocol/VEZ_Zip.h"
+
+namespace Program_Module {
+
+int64_t Cur_SBn = 0;
+int64_t Cur_SPr = 0;
+int64_t drag_prg_count = 0;
+bool Receive_ON = false;
+int Receive_TYPE = -1;
+
+namespace {
+constexpr int kTrimmedProgramDump = 1178;
+constexpr int kTrimmedEditDump = 1176;
+constexpr int kDiagnosticMax = 15;
+
+void showInEditor() {
+    if (ProtocolHooks::displaySound) ProtocolHooks::displaySound();
+}
+}  // namespace
+
+void SelectPrg(int64_t bank, int64_t program) {
+    if (program == -1) return;
+    Cur_SBn = bank;
+    Cur_SPr = program;
+    for (int i = 0; i < 10; ++i) {
+        if (i == Cur_SBn) continue;
+        const int row = ProtocolHooks::gridSelectedRow ? ProtocolHooks::gridSelectedRow(i) : -1;
+        if (row >= 0 && ProtocolHooks::gridListIndex) ProtocolHooks::gridListIndex(i, -1);
+    }
+    if (ProtocolHooks::gridListIndex && bank >= 0 && bank <= 9)
+        ProtocolHooks::gridListIndex(static_cast<int>(bank), static_cast<int>(program));
+    if (Declarations::GONOT) return;
+    const int ch = Key_Piano_Module::MIDI_CH;
+    MidiOut::cc(0xB0 + ch, 32, static_cast<int>(Cur_SBn));
+    MidiOut::programChange(0xC0 + ch, static_cast<int>(Cur_SPr));
+    VEZ_MIDI_Module::Dump_Reqest(5, static_cast<int>(Cur_SBn), static_cast<int>(Cur_SPr));
+}
+
+void BankList(int bank, int program) {
+    if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
+    if (ProtocolHooks::librarianOpen && ProtocolHooks::librarianOpen() && bank == Cur_SBn &&
+        ProtocolHooks::librarianRow)
+        ProtocolHooks::librarianRow(bank, program);
+}
+
+void Sound_Dump(const QByteArray& trimmed) {
+    const int length = static_cast<int>(trimmed.size());
+    if (length <= kDiagnosticMax) {
+        if (ProtocolHooks::messageBox)
+            ProtocolHooks::messageBox(QStringLiteral("PROGRAM EDIT BUFFER DUMP len:( %1) %2")
+                                          .arg(length)
+                                          .arg(VEZ_MIDI_Module::Display_Excl(trimmed)));
+        return;
+    }
+    const bool programDump = length == kTrimmedProgramDump;
+    if (!programDump && length != kTrimmedEditDump) return;
+    int bank = 0;
+    int program = 0;
+    if (programDump) {
+        bank = static_cast<unsigned char>(trimmed[4]);
+        program = static_cast<unsigned char>(trimmed[5]);
+        // A slot the instrument does not have: drop it before anything changes.
+        if (bank > 9 || program > 98) return;
+    }
+    const QByteArray record = VEZ_Zip::UnPackData(trimmed);
+
+    if (Receive_ON && programDump) {
+        // During a transfer only the answer to the pending receive request is stored;
+        // anything else would overwrite a slot nobody asked for.
+        BankReceive* receive = BankReceive::active();
+        if (!receive || !receive->awaits(bank, program)) return;
+        Declaration_Module::EVL_PROG[bank][program].SetData(record);
+        receive->programReceived(bank, program);
+        return;
+    }
+
+    if (programDump) {
+        Cur_SBn = bank;
+        Cur_SPr = program;
+    }
+    Declaration_Module::EVL_EDIT.SetData(record);
+    if (programDump) {
+        Declaration_Module::EVL_PROG[bank][program].SetData(record);
+        BankList(bank, program);
+    }
+    showInEditor();
+}
+
+}  // namespace Program_Module

@@ -1,0 +1,57 @@
+#include "protocol/ProtocolHooks.h"
+
+namespace ProtocolHooks {
+
+std::function<void(const QByteArray&)> sendSysex;
+std::function<void(int, int, int)> sendCC;
+std::function<void(int, int)> sendPR;
+std::function<void(int, int)> sendNRPN;
+std::function<void()> displaySound;
+std::function<void(int, int)> paramChanged;
+std::function<void(bool)> showOnline;
+std::function<void()> midiSetupOffline;
+std::function<void()> midiSetupOnline;
+std::function<void(const QString&)> midiSetupStatus;
+std::function<void(const QByteArray&)> globalDump;
+std::function<int(int)> menuParameter;
+std::function<void(int, bool)> setSequencerOnOff;
+std::function<int(int)> gridSelectedRow;
+std::function<void(int, int)> gridListIndex;
+std::function<void(int)> gridRedraw;
+std::function<bool()> librarianOpen;
+std::function<void(int, int)> librarianRow;
+std::function<void(int)> updateBanks;
+std::function<void(const QString&)> messageBox;
+std::function<int(const QString&, bool, bool, bool)> askMOK;
+std::function<bool(const QString&)> askYesNo;
+std::function<void()> blockLibrarianRefresh;
+std::function<const TRZ_program*()> clipboardProgram;
+
+void reset() {
+    sendSysex = nullptr;
+    sendCC = nullptr;
+    sendPR = nullptr;
+    sendNRPN = nullptr;
+    displaySound = nullptr;
+    paramChanged = nullptr;
+    showOnline = nullptr;
+    midiSetupOffline = nullptr;
+    midiSetupOnline = nullptr;
+    midiSetupStatus = nullptr;
+    globalDump = nullptr;
+    menuParameter = nullptr;
+    setSequencerOnOff = nullptr;
+    gridSelectedRow = nullptr;
+    gridListIndex = nullptr;
+    gridRedraw = nullptr;
+    librarianOpen = nullptr;
+    librarianRow = nullptr;
+    updateBanks = nullptr;
+    messageBox = nullptr;
+    askMOK = nullptr;
+    askYesNo = nullptr;
+    blockLibrarianRefresh = nullptr;
+    clipboardProgram = nullptr;
+}
+
+}  // namespace ProtocolHooks

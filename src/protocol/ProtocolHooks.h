@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class TRZ_program;
+
+// Seams through which the protocol reaches the MIDI output, the windows and the
+// other subsystems. The model never includes widget code: whoever owns the other
+// side sets the hook at start-up. An unset hook does nothing (model tests run so).
+namespace ProtocolHooks {
+
+// MIDI output (until the MIDI senders are wired directly).
+extern std::function<void(const QByteArray&)> sendSysex;
+extern std::function<void(int status, int data1, int data2)> sendCC;
+extern std::function<void(int status, int program)> sendPR;
+extern std::function<void(int number, int value)> sendNRPN;
+
+// Program model and editor views.
+extern std::function<void()> displaySound;                  // show EVL_EDIT in every view, sending nothing
+extern std::function<void(int index, int value)> paramChanged;  // refresh the control of a stored parameter
+extern std::function<void(bool connected)> showOnline;       // ON-LINE / OFF-LINE on the imitation display
+
+// MIDI setup window.
+extern std::function<void()> midiSetupOffline;             // "Not Connected" and start the blink
+extern std::function<void()> midiSetupOnline;              // "Vavede DA-1 ON-LINE" (only when open)
+extern std::function<void(const QString&)> midiSetupStatus;  // device inquiry text
+
+// Global settings: a received global dump with its first 6 bytes dropped.
+extern std::function<void(const QByteArray& trimmed)> globalDump;
+
+// Parameter model: value menu (-1 when dismissed) and the sequencer switch.
+extern std::function<int(int valueKind)> menuParameter;
+extern std::function<void(int value, bool send)> setSequencerOnOff;
+
+// Bank views.
+extern std::function<int(int bank)> gridSelectedRow;        // selected row of a bank grid, -1 none
+extern std::function<void(int bank, int row)> gridListIndex; // select a row (-1 clears)
+extern std::function<void(int bank)> gridRedraw;            // redraw one bank grid when visible
+extern std::function<bool()> librarianOpen;                // librarian window open
+extern std::function<void(int bank, int program)> librarianRow;  // rewrite one row of its bank list
+extern std::function<void(int bank)> updateBanks;           // redraw one bank wherever it is shown
+
+// Messages and questions.
+extern std::function<void(const QString&)> messageBox;      // modal message
+extern std::function<int(const QString&, bool cancel, bool ok, bool no)> askMOK;  // 0 Cancel, 1 OK, 2 NO
+extern std::function<bool(const QString&)> askYesNo;        // true = Yes
+extern std::function<void()> blockLibrarianRefresh;         // MBANK.BlockMe = true when it is open
+extern std::function<const TRZ_program*()> clipboardProgram;  // COPY_PRG(0), null when empty
+
+// Clears every hook (tests).
+void reset();
+
+}  // namespace ProtocolHooks
