@@ -18,10 +18,18 @@ QByteArray Payload(const QByteArray& file) {
     return file.mid(from, end - from);
 }
 
+std::function<QByteArray()> source;
+
 QByteArray BundlePayload() {
-    QFile f(QStringLiteral(":/vorn_user.dat"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray payload = Payload(f.readAll());
+    QByteArray file;
+    if (source) {
+        file = source();
+    } else {
+        QFile f(QStringLiteral(":/vorn_user.dat"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        file = f.readAll();
+    }
+    const QByteArray payload = Payload(file);
     return payload.size() == kPayloadSize ? payload : QByteArray();
 }
 
