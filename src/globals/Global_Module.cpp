@@ -1,6 +1,5 @@
 #include "globals/Global_Module.h"
 
-
 namespace Global_Module {
 
 std::array<ParamDescriptor, kPositions> MprV;
