@@ -24,6 +24,7 @@ BankReceive::BankReceive() {
     m_timer1.setInterval(kPaceMs);
     m_timerREC.setSingleShot(true);
     m_timerREC.setInterval(kTimeoutMs);
+    m_timerREC.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire early
     connect(&m_timer1, &QTimer::timeout, this, &BankReceive::Timer1_Action);
     connect(&m_timerREC, &QTimer::timeout, this, &BankReceive::TimerREC_Action);
 }

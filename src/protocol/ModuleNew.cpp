@@ -3,6 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "protocol/MidiOut.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "protocol/ProtocolHooks.h"
 
 namespace ModuleNew {
@@ -24,12 +25,11 @@ void storeInEditBuffer(int index, int value) {
 
 void SendParamChange(int kind, int index, int valueKind, int nrpn, int value, bool send) {
     if (kind == 99) {
-        const int chosen = ProtocolHooks::menuParameter ? ProtocolHooks::menuParameter(valueKind) : -1;
+        const int64_t chosen = Zuruzov_DA1_Module::Menu_Parameter(valueKind, 0, 0, index);
         if (chosen < 0) return;
-        value = chosen;
+        value = static_cast<int>(chosen);
     }
-    if (index == kArpOnOff && value > 0 && ProtocolHooks::setSequencerOnOff)
-        ProtocolHooks::setSequencerOnOff(0, false);
+    if (index == kArpOnOff && value > 0) Zuruzov_DA1_Module::Set_Sequencer_OnOff(0, false);
     storeInEditBuffer(index, value);
     if (!Declarations::GONOT && send) MidiOut::nrpn(nrpn, value);
 }

@@ -13,8 +13,6 @@ std::function<void()> midiSetupOffline;
 std::function<void()> midiSetupOnline;
 std::function<void(const QString&)> midiSetupStatus;
 std::function<void(const QByteArray&)> globalDump;
-std::function<int(int)> menuParameter;
-std::function<void(int, bool)> setSequencerOnOff;
 std::function<int(int)> gridSelectedRow;
 std::function<void(int, int)> gridListIndex;
 std::function<void(int)> gridRedraw;
@@ -39,8 +37,6 @@ void reset() {
     midiSetupOnline = nullptr;
     midiSetupStatus = nullptr;
     globalDump = nullptr;
-    menuParameter = nullptr;
-    setSequencerOnOff = nullptr;
     gridSelectedRow = nullptr;
     gridListIndex = nullptr;
     gridRedraw = nullptr;

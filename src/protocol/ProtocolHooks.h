@@ -29,9 +29,6 @@ extern std::function<void(const QString&)> midiSetupStatus;  // device inquiry t
 // Global settings: a received global dump with its first 6 bytes dropped.
 extern std::function<void(const QByteArray& trimmed)> globalDump;
 
-// Parameter model: value menu (-1 when dismissed) and the sequencer switch.
-extern std::function<int(int valueKind)> menuParameter;
-extern std::function<void(int value, bool send)> setSequencerOnOff;
 
 // Bank views.
 extern std::function<int(int bank)> gridSelectedRow;        // selected row of a bank grid, -1 none

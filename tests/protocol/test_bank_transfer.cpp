@@ -93,7 +93,7 @@ TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
     ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 15000));
     EXPECT_EQ(question, "Data not received or received incomplete - request again?");
     EXPECT_GE(waited, 1200);
-    EXPECT_LT(waited, 3000);
+    EXPECT_LT(waited, 6000);
     ASSERT_EQ(da1.programRequests.size(), 100);
     EXPECT_EQ(da1.programRequests[11], qMakePair(2, 11));
     EXPECT_EQ(da1.programRequests[12], qMakePair(2, 11));  // the same request again

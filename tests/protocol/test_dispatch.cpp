@@ -1,4 +1,5 @@
 #include "ProtocolFixture.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "protocol/ModelSelect.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -240,21 +241,26 @@ TEST_F(Dispatch, ParameterChangeIsStoredAndSentAsNrpnUnlessBusy) {
     EXPECT_TRUE(link.sent.isEmpty());
 
     // Value menu: dismissed changes nothing; a choice replaces the value passed.
-    int menuAnswer = -1;
-    ProtocolHooks::menuParameter = [&](int) { return menuAnswer; };
+    std::optional<int64_t> menuAnswer;
+    ParamMenu::ChooserHook = [&](const MenuItem&, QPoint) { return menuAnswer; };
     ModuleNew::SendParamChange(99, 12, 7, 34, 5, true);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(12), 82);
     menuAnswer = 3;
     ModuleNew::SendParamChange(99, 12, 7, 34, 5, true);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(12), 3);
     EXPECT_EQ(link.sent.value(0), hex("B06300 B06222 B00600 B02603"));
+    ParamMenu::ChooserHook = nullptr;
 }
 
 TEST_F(Dispatch, ArpeggiatorOnSwitchesTheSequencerOffSilently) {
-    QList<QPair<int, bool>> seq;
-    ProtocolHooks::setSequencerOnOff = [&](int v, bool s) { seq << qMakePair(v, s); };
+    QList<int64_t> sequencerNrpn;
+    Zuruzov_DA1_Module::SendNrpnHook = [&](int64_t n, int64_t) { sequencerNrpn << n; };
+    Zuruzov_DA1_Module::Seq_ONOFF_Value = 1;
     ModuleNew::SendParamChange(1, 91, 0, 160, 1, true);
-    EXPECT_EQ(seq, (QList<QPair<int, bool>>{{0, false}}));
+    EXPECT_EQ(Zuruzov_DA1_Module::Seq_ONOFF_Value, 0);
+    Zuruzov_DA1_Module::Seq_ONOFF_Value = 1;
     ModuleNew::SendParamChange(1, 91, 0, 160, 0, true);
-    EXPECT_EQ(seq.size(), 1);
+    EXPECT_EQ(Zuruzov_DA1_Module::Seq_ONOFF_Value, 1);
+    EXPECT_TRUE(sequencerNrpn.isEmpty());  // shown off, nothing sent for it
+    Zuruzov_DA1_Module::SendNrpnHook = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "params/Zuruzov_DA1_Module.h"
+
 namespace da1test {
 
 namespace {
@@ -116,7 +118,11 @@ void VirtualDA1::handleChannel(const QByteArray& m) {
         if (number >= 1024 && number < 1024 + kGlobals) {
             globals[number - 1024] = char(v & 0x7F);
         } else {
-            const int index = nrpnToIndex ? nrpnToIndex(number) : (number < 1024 ? number : -1);
+            int index = -1;
+            if (nrpnToIndex)
+                index = nrpnToIndex(number);
+            else if (number < 1024)  // the instrument's own parameter map
+                index = static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
             if (index >= 0 && index < 1024) editBuffer[index] = char(v & 0xFF);
         }
         break;

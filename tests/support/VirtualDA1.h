@@ -48,7 +48,7 @@ public:
     QByteArray globals;
     int currentBank = 0;
     int currentProgram = 0;
-    // Parameter number to edit-buffer index; identity below 1024 unless set.
+    // Parameter number to edit-buffer index; the parameter table's map unless set.
     std::function<int(int nrpn)> nrpnToIndex;
 
     // What arrived.
