@@ -113,7 +113,7 @@ void ShowAllPanels() {
     const TRZ_program& edit = Declaration_Module::EVL_EDIT;
     if (edit.Data.size() != TRZ_program::kSize) return;
     for (EnvClass* e : envelopes()) {
-        if (!e || !e->isVisible()) continue;
+        if (!e || e->isHidden()) continue;
         e->SetValueX(1, edit.byteAt(int(e->Par1)));
         e->SetValueX(2, edit.byteAt(int(e->Par2)));
         e->SetValueY(2, edit.byteAt(int(e->Par3)));

@@ -6,6 +6,7 @@
 
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/params/ParamControls.h"
+#include "ui/toolkit/Pictures.h"
 
 namespace ParamServices {
 
@@ -71,7 +72,10 @@ const QImage& picture(const QString& name) {
     if (it != cache().end()) return *it;
     QImage img;
     if (Picture) img = Picture(name);
-    if (img.isNull()) img = QImage(QStringLiteral(":/") + name);
+    if (img.isNull() && !Picture) {
+        const int dot = name.lastIndexOf('.');
+        img = toolkit::pictures::picture(dot > 0 ? name.left(dot) : name);
+    }
     if (img.isNull()) {
         // Not cached, so a provider set later is asked again.
         static QImage fallback = standIn(name);

@@ -21,7 +21,7 @@ extern std::function<void(int64_t kind, int64_t index, int64_t param, int64_t nr
 extern std::function<QString(int64_t kind, int64_t value)> SndValDes;
 
 // A bundle picture by file name ("ParGBack.bmp"); a null image when unknown.
-// Unset: the picture is read from the resources, or a plain stand-in is drawn.
+// Unset: the toolkit's bundle picture of that name.
 extern std::function<QImage(const QString& name)> Picture;
 
 // The knob film strip: 61 frames of 56 x 56 at x = 58 * n. Unset: a drawn strip.

@@ -115,9 +115,9 @@ TEST_F(ParamUi, EffectTypeRelabelsTheEffectKnobsWithoutSending) {
         EXPECT_NE(par(56).Visible, c.knob50);
     }
     // Delay with sync: the sync-time knob takes knob 50's place; 50 keeps its caption.
+    par(54).setValue(1, false);
     par(50).SetCaption("KEEP");
     par(44).setValue(1, false);
-    par(54).setValue(1, false);
     EXPECT_FALSE(par(50).Visible);
     EXPECT_TRUE(par(56).Visible);
     EXPECT_EQ(par(50).Caption, "KEEP");
