@@ -16,6 +16,8 @@ using TestApp = QCoreApplication;
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     da1test::TempHome home;  // sets DA1_HOME for the whole process
+    // Test discovery runs the binary at build time without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }
