@@ -6,6 +6,7 @@ TRZ_program EVL_EDIT;
 BankStore EVL_PROG;
 BankStore BCK_PROG;
 bool offline = false;
+bool RecWarn_ON = false;
 QByteArray MIDIOutXBuffer;
 
 }  // namespace Declaration_Module

@@ -16,7 +16,8 @@ extern TRZ_program EVL_EDIT;   // the edit buffer
 extern BankStore EVL_PROG;     // the bank store
 extern BankStore BCK_PROG;     // staging copy for bank transmit and the bank loader
 
-extern bool offline;               // true = the instrument counts as connected
+extern bool offline;           // true while the instrument counts as connected
+extern bool RecWarn_ON;        // true while the sequencer-recording notice is shown
 extern QByteArray MIDIOutXBuffer;  // the last single SysEx message built for sending
 
 }  // namespace Declaration_Module
