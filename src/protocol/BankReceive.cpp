@@ -1,3 +1,4 @@
+#include "midi/MIDI_Module.h"
 #include "protocol/BankReceive.h"
 
 #include "protocol/BankNames.h"
@@ -35,7 +36,7 @@ void BankReceive::setStatus(const QString& s) {
 }
 
 void BankReceive::ShowMe(int receiveType) {
-    Program_Module::Receive_TYPE = receiveType;
+    MIDI_Module::Receive_TYPE = receiveType;
     if (receiveType >= 1 && receiveType <= 10)
         m_heading = QStringLiteral("Receive Program ") + Window_Menus::GetBankNameLong(receiveType - 1);
     else if (receiveType == 11)
@@ -48,7 +49,7 @@ void BankReceive::ShowMe(int receiveType) {
 }
 
 void BankReceive::Event_Activate() {
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     if (t >= 1 && t <= 5)
         m_heading = QStringLiteral("Receive Program Bank U-%1").arg(t);
     else if (t >= 6 && t <= 10)
@@ -62,7 +63,7 @@ void BankReceive::StartCom_Action() {
     setStatus(QStringLiteral("Check MIDI Communication"));
     Program_Module::Receive_ON = true;
     m_receiving = true;
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     QString text;
     if (t >= 1 && t <= 5)
         text = QStringLiteral("Requesting Program Bank U-%1").arg(t);
@@ -90,7 +91,7 @@ void BankReceive::Close() {
     const bool wasShown = m_shown;
     m_shown = false;
     Program_Module::Receive_ON = false;
-    Program_Module::Receive_TYPE = 0;
+    MIDI_Module::Receive_TYPE = 0;
     emit changed();
     if (wasShown) emit closeRequested();
 }
@@ -154,7 +155,7 @@ void BankReceive::programReceived(int b, int p) {
     ++m_answers;
     m_progress = p + 1;
     Program_Module::BankList(b, p);
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     if (t >= 1 && t <= 11 && p < 98) {
         setStatus(QStringLiteral("Receiving Program ") + Window_Menus::GetBankProgram(b, p));
         Fire_Req(5, b, p + 1);

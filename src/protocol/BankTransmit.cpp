@@ -1,3 +1,4 @@
+#include "midi/MIDI_Module.h"
 #include "protocol/BankTransmit.h"
 
 #include "core/Declaration_Module.h"
@@ -40,7 +41,7 @@ void BankTransmit::Open() {
 }
 
 void BankTransmit::Event_Activate() {
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     if (t >= 1 && t <= 5)
         m_heading = QStringLiteral("Transmit Program  ") + Window_Menus::GetBankNameLong(t - 1);
     else if (t >= 6 && t <= 10)
@@ -66,7 +67,7 @@ void BankTransmit::StartCom_Click() {
 }
 
 void BankTransmit::TimerSend_Action() {
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     if (t < 1 || t > 12) return;
     const int64_t n = VEZ_Format::Q_BANK_SYX.size();
     if (TRNINcR > n || TRNINcR < 1) {
@@ -115,7 +116,7 @@ void BankTransmit::TimerSend_Action() {
 }
 
 void BankTransmit::finish() {
-    const int t = Program_Module::Receive_TYPE;
+    const int t = MIDI_Module::Receive_TYPE;
     m_timerSend.stop();
     m_startEnabled = true;
     m_status = t <= 10 ? QStringLiteral("Program Bank ") + Window_Menus::GetBankName(t - 1) + QStringLiteral(" Sent!")
@@ -136,7 +137,7 @@ void BankTransmit::Close() {
     for (int bank : written)
         if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
     Program_Module::Receive_ON = false;
-    Program_Module::Receive_TYPE = 0;
+    MIDI_Module::Receive_TYPE = 0;
     emit changed();
     if (wasShown) emit closeRequested();
 }

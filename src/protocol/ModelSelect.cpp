@@ -1,6 +1,7 @@
 #include "protocol/ModelSelect.h"
 
 #include "core/Declaration_Module.h"
+#include "midi/MIDI_IO_Core.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -15,10 +16,9 @@ bool isInstrument(const QByteArray& m) {
 }  // namespace
 
 void Poll() {
-    if (ProtocolHooks::midiSetupOffline) ProtocolHooks::midiSetupOffline();
+    MIDI_IO_Core::instance().SetOffLine();
     VEZ_MIDI_Module::Set_OnOffLine(false);
-    VEZ_MIDI_Module::Dump_Reqest(14, static_cast<int>(Program_Module::Cur_SBn),
-                                 static_cast<int>(Program_Module::Cur_SPr));
+    VEZ_MIDI_Module::Dump_Reqest(14, Program_Module::Cur_SBn, Program_Module::Cur_SPr);
 }
 
 QString DeviceInqText(const QByteArray& m) {
@@ -35,7 +35,7 @@ QString DeviceInqText(const QByteArray& m) {
 void DeviceInq(const QByteArray& message) {
     const QString text = DeviceInqText(message);
     if (isInstrument(message) && !Declaration_Module::offline) VEZ_MIDI_Module::Set_OnOffLine(true);
-    if (ProtocolHooks::midiSetupStatus) ProtocolHooks::midiSetupStatus(text);
+    MIDI_IO_Core::instance().SetStatusText(text);
 }
 
 }  // namespace ModelSelect

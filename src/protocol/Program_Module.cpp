@@ -4,18 +4,19 @@
 #include "core/Declarations.h"
 #include "performance/Key_Piano_Module.h"
 #include "protocol/BankReceive.h"
+#include "midi/MIDI_Hooks.h"
 #include "protocol/MidiOut.h"
+#include "protocol/ModelSelect.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/VEZ_Zip.h"
 
 namespace Program_Module {
 
-int64_t Cur_SBn = 0;
-int64_t Cur_SPr = 0;
+int Cur_SBn = 0;
+int Cur_SPr = 0;
 int64_t drag_prg_count = 0;
 bool Receive_ON = false;
-int Receive_TYPE = -1;
 
 namespace {
 constexpr int kTrimmedProgramDump = 1178;
@@ -27,10 +28,18 @@ void showInEditor() {
 }
 }  // namespace
 
+void InstallMidiHooks() {
+    MIDI_Hooks::MIDIExclRec = VEZ_MIDI_Module::MIDIExclRec;
+    MIDI_Hooks::Poll = ModelSelect::Poll;
+    MIDI_Hooks::Dump_Reqest = VEZ_MIDI_Module::Dump_Reqest;
+    MIDI_Hooks::Cur_SBn = &Cur_SBn;
+    MIDI_Hooks::Cur_SPr = &Cur_SPr;
+}
+
 void SelectPrg(int64_t bank, int64_t program) {
     if (program == -1) return;
-    Cur_SBn = bank;
-    Cur_SPr = program;
+    Cur_SBn = static_cast<int>(bank);
+    Cur_SPr = static_cast<int>(program);
     for (int i = 0; i < 10; ++i) {
         if (i == Cur_SBn) continue;
         const int row = ProtocolHooks::gridSelectedRow ? ProtocolHooks::gridSelectedRow(i) : -1;
@@ -40,9 +49,9 @@ void SelectPrg(int64_t bank, int64_t program) {
         ProtocolHooks::gridListIndex(static_cast<int>(bank), static_cast<int>(program));
     if (Declarations::GONOT) return;
     const int ch = Key_Piano_Module::MIDI_CH;
-    MidiOut::cc(0xB0 + ch, 32, static_cast<int>(Cur_SBn));
-    MidiOut::programChange(0xC0 + ch, static_cast<int>(Cur_SPr));
-    VEZ_MIDI_Module::Dump_Reqest(5, static_cast<int>(Cur_SBn), static_cast<int>(Cur_SPr));
+    MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
+    MidiOut::programChange(0xC0 + ch, Cur_SPr);
+    VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
 }
 
 void BankList(int bank, int program) {

@@ -5,13 +5,17 @@
 // Current program, bank transfer flags, program selection and dump storing.
 namespace Program_Module {
 
-extern int64_t Cur_SBn;          // current bank 0-9
-extern int64_t Cur_SPr;          // current program 0-98
+extern int Cur_SBn;              // current bank 0-9
+extern int Cur_SPr;              // current program 0-98
 extern int64_t drag_prg_count;
 extern bool Receive_ON;          // a bank receive or transmit runs
-// Transfer code of the bank windows: 1-5 U1-U5, 6-10 F1-F5, 11 all user banks,
-// 12 all factory banks (transmit only); -1 before the first transfer, 0 after one.
-extern int Receive_TYPE;
+// The transfer code of the bank windows is MIDI_Module::Receive_TYPE: 1-5 U1-U5,
+// 6-10 F1-F5, 11 all user banks, 12 all factory banks (transmit only); -1 before
+// the first transfer, 0 after one.
+
+// Connects the MIDI transport to the protocol: received SysEx, poll, dump requests
+// and the current bank and program. Called once at start-up.
+void InstallMidiHooks();
 
 constexpr int64_t ProgBankLen() { return 101376; }    // 99 records of 1024 bytes
 constexpr int64_t UserBanksSize() { return 506880; }  // five banks

@@ -2,16 +2,9 @@
 
 namespace ProtocolHooks {
 
-std::function<void(const QByteArray&)> sendSysex;
-std::function<void(int, int, int)> sendCC;
-std::function<void(int, int)> sendPR;
-std::function<void(int, int)> sendNRPN;
 std::function<void()> displaySound;
 std::function<void(int, int)> paramChanged;
 std::function<void(bool)> showOnline;
-std::function<void()> midiSetupOffline;
-std::function<void()> midiSetupOnline;
-std::function<void(const QString&)> midiSetupStatus;
 std::function<void(const QByteArray&)> globalDump;
 std::function<int(int)> gridSelectedRow;
 std::function<void(int, int)> gridListIndex;
@@ -26,16 +19,9 @@ std::function<void()> blockLibrarianRefresh;
 std::function<const TRZ_program*()> clipboardProgram;
 
 void reset() {
-    sendSysex = nullptr;
-    sendCC = nullptr;
-    sendPR = nullptr;
-    sendNRPN = nullptr;
     displaySound = nullptr;
     paramChanged = nullptr;
     showOnline = nullptr;
-    midiSetupOffline = nullptr;
-    midiSetupOnline = nullptr;
-    midiSetupStatus = nullptr;
     globalDump = nullptr;
     gridSelectedRow = nullptr;
     gridListIndex = nullptr;

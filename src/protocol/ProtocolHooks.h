@@ -10,21 +10,12 @@ class TRZ_program;
 // side sets the hook at start-up. An unset hook does nothing (model tests run so).
 namespace ProtocolHooks {
 
-// MIDI output (until the MIDI senders are wired directly).
-extern std::function<void(const QByteArray&)> sendSysex;
-extern std::function<void(int status, int data1, int data2)> sendCC;
-extern std::function<void(int status, int program)> sendPR;
-extern std::function<void(int number, int value)> sendNRPN;
 
 // Program model and editor views.
 extern std::function<void()> displaySound;                  // show EVL_EDIT in every view, sending nothing
 extern std::function<void(int index, int value)> paramChanged;  // refresh the control of a stored parameter
 extern std::function<void(bool connected)> showOnline;       // ON-LINE / OFF-LINE on the imitation display
 
-// MIDI setup window.
-extern std::function<void()> midiSetupOffline;             // "Not Connected" and start the blink
-extern std::function<void()> midiSetupOnline;              // "Vavede DA-1 ON-LINE" (only when open)
-extern std::function<void(const QString&)> midiSetupStatus;  // device inquiry text
 
 // Global settings: a received global dump with its first 6 bytes dropped.
 extern std::function<void(const QByteArray& trimmed)> globalDump;

@@ -1,3 +1,4 @@
+#include "midi/MIDI_Module.h"
 #include "protocol/TransferCommands.h"
 
 #include "core/Declaration_Module.h"
@@ -54,7 +55,7 @@ QByteArray factoryData() {
 }
 
 void showTransmit(int type) {
-    Program_Module::Receive_TYPE = type;
+    MIDI_Module::Receive_TYPE = type;
     BankTransmit::instance().Open();
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
 #include "protocol/MidiOut.h"
 #include "protocol/ModelSelect.h"
 #include "protocol/Program_Module.h"
@@ -73,7 +75,7 @@ void MIDIExclRec(const QByteArray& message) {
         if (!Declaration_Module::offline) Set_OnOffLine(true);
         break;
     case 0x0F:
-        if (ProtocolHooks::midiSetupOnline) ProtocolHooks::midiSetupOnline();
+        if (MIDI_Module::Win_MIDI_IO == 1) MIDI_IO_Core::instance().SetOnLine();
         if (ProtocolHooks::globalDump) ProtocolHooks::globalDump(trimmed);
         break;
     default: break;

@@ -7,7 +7,10 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_Module.h"
 #include "performance/Key_Piano_Module.h"
+#include "midi/MIDI_Module.h"
 #include "protocol/BankReceive.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/Program_Module.h"
@@ -20,6 +23,8 @@ class ProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ProtocolHooks::reset();
+        MIDI_Hooks::resetAll();
+        MIDI_Module::Win_MIDI_IO = 0;
         BankReceive::instance().Close();
         BankTransmit::instance().Close();
         Declarations::GONOT = false;
@@ -33,7 +38,7 @@ protected:
         Program_Module::Cur_SBn = 0;
         Program_Module::Cur_SPr = 0;
         Program_Module::Receive_ON = false;
-        Program_Module::Receive_TYPE = -1;
+        MIDI_Module::Receive_TYPE = -1;
         Key_Piano_Module::MIDI_CH = 0;
         VEZ_Format::Clear();
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "midi/MIDI_Module.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -14,7 +15,6 @@ class BankTransfer : public ProtocolTest {
 protected:
     void SetUp() override {
         ProtocolTest::SetUp();
-        da1.deferred = true;
         linkPtr = std::make_unique<da1test::SimLink>(da1);
         ProtocolHooks::updateBanks = [this](int b) { updated << b; };
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
@@ -50,7 +50,7 @@ TEST_F(BankTransfer, ReceivingOneUserBank) {
     EXPECT_EQ(rec.progress(), 99);
     EXPECT_EQ(rec.status(), "Bank U-1 Received.");
     EXPECT_FALSE(Program_Module::Receive_ON);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 0);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
     EXPECT_EQ(Program_Module::Cur_SBn, 0);  // a bank receive leaves the current program alone
     EXPECT_EQ(Program_Module::Cur_SPr, 0);
 }
@@ -77,10 +77,7 @@ TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
     QElapsedTimer sinceRequest;
     qint64 waited = -1;
     QString question;
-    ProtocolHooks::sendSysex = [&, inner = ProtocolHooks::sendSysex](const QByteArray& m) {
-        sinceRequest.start();
-        inner(m);
-    };
+    link().onSent = [&](const QByteArray&) { sinceRequest.start(); };
     ProtocolHooks::askMOK = [&](const QString& text, bool cancel, bool ok, bool no) {
         waited = sinceRequest.elapsed();
         question = text;
@@ -200,7 +197,7 @@ TEST_F(BankTransfer, ClosingMidwayKeepsWhatArrived) {
     waitFor([] { return false; }, 100);
     EXPECT_EQ(da1.programRequests.size(), requests);
     EXPECT_FALSE(Program_Module::Receive_ON);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 0);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
     EXPECT_EQ(Declaration_Module::EVL_PROG[0][10].Data, da1.banks[0][10]);
 }
 
@@ -211,7 +208,7 @@ TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
     Window_Menus::Menu_Transmit_Bank(1);
     EXPECT_EQ(question, "This will replace User Bank 2: 01 ... 99. Are you sure?");
     ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 99);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 2);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
     EXPECT_TRUE(trn.isShown());
     EXPECT_EQ(trn.heading(), "Transmit Program  User Bank 2");
     updated.clear();
@@ -229,7 +226,7 @@ TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
     ASSERT_TRUE(waitFor([&] { return !trn.isShown(); }, 2000));
     EXPECT_EQ(updated, QList<int>{1});  // the bank actually written
     EXPECT_FALSE(Program_Module::Receive_ON);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 0);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
 }
 
 TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {
@@ -255,7 +252,7 @@ TEST_F(BankTransfer, TransmitSkipsItemsThatAreNoWholeDumpOrNameNoSlot) {
     VEZ_Format::Format_Program_Set(good, 3, 4);
     ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 5);
     EXPECT_TRUE(VEZ_Format::Q_BANK_SYX[1].isEmpty());
-    Program_Module::Receive_TYPE = 11;
+    MIDI_Module::Receive_TYPE = 11;
     trn.Open();
     trn.StartCom_Click();
     ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }));
@@ -269,7 +266,7 @@ TEST_F(BankTransfer, TransmitSkipsItemsThatAreNoWholeDumpOrNameNoSlot) {
 }
 
 TEST_F(BankTransfer, EmptyQueueEndsAtOnceAndStartDuringCloseDelayIsNotCutShort) {
-    Program_Module::Receive_TYPE = 1;
+    MIDI_Module::Receive_TYPE = 1;
     trn.Open();
     trn.StartCom_Click();
     ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }));
@@ -289,7 +286,7 @@ TEST_F(BankTransfer, EmptyQueueEndsAtOnceAndStartDuringCloseDelayIsNotCutShort) 
 TEST_F(BankTransfer, DumpsDuringATransmitNeverTouchTheBanks) {
     Window_Menus::Menu_Transmit_All_user();
     EXPECT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 11);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 11);
     EXPECT_EQ(trn.heading(), "Transmit Program Banks");
     trn.StartCom_Click();
     ASSERT_TRUE(waitFor([&] { return link().sent.size() >= 3; }));
@@ -325,7 +322,7 @@ TEST_F(BankTransfer, FactoryBanksFromTheBundle) {
 
     answer = 1;
     Window_Menus::Menu_Transmit_Bank_FactoryToUser(2, 1);
-    EXPECT_EQ(Program_Module::Receive_TYPE, 2);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
     ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 99);
     EXPECT_EQ(VEZ_Format::Q_BANK_SYX[5][10], 1);
     EXPECT_EQ(Declaration_Module::BCK_PROG[1][5].Name(), "F3-06 Init          ");
@@ -333,7 +330,7 @@ TEST_F(BankTransfer, FactoryBanksFromTheBundle) {
 
     Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
     EXPECT_EQ(question, "Send Banks to Vavede DA-1? ");
-    EXPECT_EQ(Program_Module::Receive_TYPE, 12);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 12);
     EXPECT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
     EXPECT_EQ(trn.heading(), "Transmit Factory Program Banks");
     trn.Close();

@@ -1,5 +1,6 @@
 #include "ProtocolFixture.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "midi/MIDI_IO_Core.h"
 #include "protocol/ModelSelect.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -96,18 +97,17 @@ TEST_F(Dispatch, MalformedMessagesAreIgnoredAndLeaveTheBusyFlagClear) {
 
 TEST_F(Dispatch, GlobalDumpGoesToGlobalsAndLeavesConnectionAlone) {
     QByteArray got;
-    bool setupOnline = false;
     ProtocolHooks::globalDump = [&](const QByteArray& t) { got = t; };
-    ProtocolHooks::midiSetupOnline = [&] { setupOnline = true; };
+    MIDI_Module::Win_MIDI_IO = 1;
     VEZ_MIDI_Module::MIDIExclRec(hex("F000400500000108100F0102F7"));
     EXPECT_EQ(got, hex("0108100F0102F7"));
-    EXPECT_TRUE(setupOnline);
+    EXPECT_EQ(MIDI_IO_Core::instance().StatText, "Vavede DA-1 ON-LINE");
+    MIDI_Module::Win_MIDI_IO = 0;
     EXPECT_FALSE(Declaration_Module::offline);
 }
 
 TEST_F(Dispatch, DeviceInquiryReply) {
-    QString status;
-    ProtocolHooks::midiSetupStatus = [&](const QString& s) { status = s; };
+    const QString& status = MIDI_IO_Core::instance().StatText;
     VEZ_MIDI_Module::MIDIExclRec(hex("F07E7F0602002D000000210501 00F7"));
     EXPECT_EQ(status, " DA-1 Main Software version: 2.1 Voice Software version: 1.5");
     EXPECT_TRUE(Declaration_Module::offline);
@@ -126,12 +126,11 @@ TEST_F(Dispatch, DeviceInquiryReply) {
 
 TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
-    bool blinking = false;
-    ProtocolHooks::midiSetupOffline = [&] { blinking = true; };
+    da1test::SimLink link(da1, false);
     Declaration_Module::offline = true;
     ModelSelect::Poll();
-    EXPECT_TRUE(blinking);
+    EXPECT_EQ(MIDI_IO_Core::instance().StatText, "Not Connected");
+    EXPECT_TRUE(MIDI_IO_Core::instance().TimerConn.isActive());
     EXPECT_FALSE(Declaration_Module::offline);  // a global dump does not reconnect
     EXPECT_EQ(da1.globalRequests, 1);
     EXPECT_EQ(link.sent.value(0), hex("F000400500000108100EF7"));
@@ -145,7 +144,7 @@ TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
 
 TEST_F(Dispatch, SelectingAProgramSelectsItOnTheInstrumentAndLoadsIt) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
+    da1test::SimLink link(da1, false);
     QMap<int, int> rows = {{0, 0}, {4, 7}};
     ProtocolHooks::gridSelectedRow = [&](int b) { return rows.value(b, -1); };
     ProtocolHooks::gridListIndex = [&](int b, int r) { rows[b] = r; };
@@ -176,7 +175,7 @@ TEST_F(Dispatch, SelectingAProgramSelectsItOnTheInstrumentAndLoadsIt) {
 
 TEST_F(Dispatch, ProgramSelectionUsesTheGlobalChannel) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
+    da1test::SimLink link(da1, false);
     Key_Piano_Module::MIDI_CH = 3;
     Program_Module::SelectPrg(1, 1);
     EXPECT_EQ(link.sent.value(0), hex("B32001"));
@@ -185,7 +184,7 @@ TEST_F(Dispatch, ProgramSelectionUsesTheGlobalChannel) {
 
 TEST_F(Dispatch, SendWriteProgramStoresACopyAndSendsTheDump) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
+    da1test::SimLink link(da1, false);
     TRZ_program p;
     p.SetData(VirtualDA1::testRecord(55));
     ZZZZZ::Send_Write_Program(p, 0, 0);
@@ -209,7 +208,7 @@ TEST_F(Dispatch, SendWriteProgramStoresACopyAndSendsTheDump) {
 
 TEST_F(Dispatch, SendEditProgramShowsOnlyWhenAsked) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
+    da1test::SimLink link(da1, false);
     TRZ_program p;
     p.SetData(VirtualDA1::testRecord(56));
     ZZZZZ::Send_Edit_Program(p, false);
@@ -224,11 +223,10 @@ TEST_F(Dispatch, SendEditProgramShowsOnlyWhenAsked) {
 
 TEST_F(Dispatch, ParameterChangeIsStoredAndSentAsNrpnUnlessBusy) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1);
+    da1test::SimLink link(da1, false);
     ModuleNew::SendParamChange(1, 12, 0, 34, 80, true);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(12), 80);
-    ASSERT_EQ(link.sent.size(), 1);
-    EXPECT_EQ(link.sent[0], hex("B06300 B06222 B00600 B02650"));
+    EXPECT_EQ(link.sent, (QList<QByteArray>{hex("B06300"), hex("B06222"), hex("B00600"), hex("B02650")}));
     EXPECT_EQ(da1.nrpnLog.value(0), qMakePair(34, 80));
 
     link.sent.clear();
@@ -248,7 +246,7 @@ TEST_F(Dispatch, ParameterChangeIsStoredAndSentAsNrpnUnlessBusy) {
     menuAnswer = 3;
     ModuleNew::SendParamChange(99, 12, 7, 34, 5, true);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(12), 3);
-    EXPECT_EQ(link.sent.value(0), hex("B06300 B06222 B00600 B02603"));
+    EXPECT_EQ(link.sent.value(3), hex("B02603"));
     ParamMenu::ChooserHook = nullptr;
 }
 

@@ -1,58 +1,82 @@
 #include "support/SimLink.h"
 
-#include "protocol/ProtocolHooks.h"
-#include "protocol/VEZ_MIDI_Module.h"
+#include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/midi/LoopbackMidi.h"
+#include "protocol/Program_Module.h"
 
 namespace da1test {
 
-SimLink::SimLink(VirtualDA1& instrument) : m_instrument(instrument) {
-    ProtocolHooks::sendSysex = [this](const QByteArray& m) {
-        sent.append(m);
-        m_instrument.receive(m);
-    };
-    ProtocolHooks::sendCC = [this](int s, int d1, int d2) {
-        const QByteArray m = QByteArray() + char(s) + char(d1) + char(d2);
-        sent.append(m);
-        m_instrument.receive(m);
-    };
-    ProtocolHooks::sendPR = [this](int s, int p) {
-        const QByteArray m = QByteArray() + char(s) + char(p);
-        sent.append(m);
-        m_instrument.receive(m);
-    };
-    ProtocolHooks::sendNRPN = [this](int number, int value) {
-        if (value < 0 || value > 511) value = 0;
-        const char s = char(0xB0);
-        const QByteArray m = QByteArray() + s + char(99) + char(number / 128) + s + char(98) + char(number % 128) + s +
-                             char(6) + char(value / 128) + s + char(38) + char(value % 128);
-        sent.append(m);
-        m_instrument.receive(m);
-    };
-    m_instrument.output = [this](const QByteArray& p) { fromInstrument(p); };
+SimLink::SimLink(VirtualDA1& instrument, bool queued) : m_instrument(instrument) {
+    auto& bus = LoopbackMidi::Bus::instance();
+    bus.resetOptions();
+    bus.delivery = queued ? LoopbackMidi::Delivery::Queued : LoopbackMidi::Delivery::Immediate;
+    m_device = std::make_unique<LoopbackMidi::Device>(QStringLiteral("vavede da-1"));
+    m_device->onReceive = [this](const QByteArray& p) { fromEditor(p); };
+    m_instrument.output = [this](const QByteArray& p) { m_device->send(p); };
+
+    Declarations::MACX = true;
+    MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);
+    MIDI_Module::ResetReceiveState();
+    MIDI_Hooks::resetAll();
+    Program_Module::InstallMidiHooks();
+    MIDI_Module::MIDI_IN_STRING.clear();
+    MIDI_Module::MIDI_OUT_STRING.clear();
+    MIDI_Module::StartMIDI();
+    const auto sources = bus.sources();
+    const auto dests = bus.destinations();
+    for (int i = 0; i < static_cast<int>(sources.size()); ++i)
+        if (sources[i] == m_device.get()) MIDI_Module::MIDI_IN_NUMBER = i;
+    for (int i = 0; i < static_cast<int>(dests.size()); ++i)
+        if (dests[i] == m_device.get()) MIDI_Module::MIDI_OUT_NUMBER = i;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
+    MIDI_IO_Core::instance().SearchForIF.stop();  // the ports are chosen here
 }
 
 SimLink::~SimLink() {
     m_instrument.output = nullptr;
-    ProtocolHooks::sendSysex = nullptr;
-    ProtocolHooks::sendCC = nullptr;
-    ProtocolHooks::sendPR = nullptr;
-    ProtocolHooks::sendNRPN = nullptr;
+    MIDI_OSX_Module::KillMIDI_OSX();
+    LoopbackMidi::Bus::instance().flush();
+    MIDI_IO_Core::instance().reset();
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
+    MIDI_Hooks::resetAll();
+    m_device.reset();
+    Declarations::MACX = false;
 }
 
-void SimLink::fromInstrument(const QByteArray& packet) {
-    if (packet.isEmpty()) return;
-    const auto first = static_cast<unsigned char>(packet[0]);
-    if (first == 0xF0)
-        m_assembling = packet;
-    else if (first < 0x80 || first == 0xF7)
-        m_assembling += packet;
-    else
-        return;
-    if (!m_assembling.isEmpty() && static_cast<unsigned char>(m_assembling.back()) == 0xF7) {
-        const QByteArray message = m_assembling;
-        m_assembling.clear();
-        VEZ_MIDI_Module::MIDIExclRec(message);
+void SimLink::fromEditor(const QByteArray& packet) {
+    // Reassemble whole messages for the log; the instrument parses the raw stream.
+    for (char c : packet) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0xF0) {
+            m_partial = QByteArray(1, c);
+            m_needed = -1;
+        } else if (m_needed == -1) {
+            m_partial.append(c);
+            if (b == 0xF7) m_needed = 0;
+        } else if (b >= 0x80 && b < 0xF0) {
+            m_partial = QByteArray(1, c);
+            m_needed = (b & 0xF0) == 0xC0 || (b & 0xF0) == 0xD0 ? 1 : 2;
+            continue;
+        } else if (m_needed > 0) {
+            m_partial.append(c);
+            --m_needed;
+        } else {
+            continue;
+        }
+        if (m_needed == 0 && !m_partial.isEmpty()) {
+            const QByteArray message = m_partial;
+            m_partial.clear();
+            sent.append(message);
+            if (onSent) onSent(message);
+        }
     }
+    m_instrument.receive(packet);
 }
 
 }  // namespace da1test
