@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "params/Zuruzov_DA1_Module.h"
+#include "ui/params/ParamArtwork.h"
 #include "ui/params/ParamControls.h"
 #include "ui/toolkit/Pictures.h"
 
@@ -75,6 +76,8 @@ const QImage& picture(const QString& name) {
     if (img.isNull() && !Picture) {
         const int dot = name.lastIndexOf('.');
         img = toolkit::pictures::picture(dot > 0 ? name.left(dot) : name);
+        // The panel artwork carries the printed legend of the sections.
+        if (!img.isNull() && name == QLatin1String("da1_back.bmp")) img = ParamArtwork::withLegend(img, toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
     }
     if (img.isNull()) {
         // Not cached, so a provider set later is asked again.
