@@ -5,5 +5,7 @@ namespace Declaration_Module {
 TRZ_program EVL_EDIT;
 BankStore EVL_PROG;
 BankStore BCK_PROG;
+bool offline = false;
+bool RecWarn_ON = false;
 
 }  // namespace Declaration_Module

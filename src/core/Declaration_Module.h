@@ -15,4 +15,7 @@ extern TRZ_program EVL_EDIT;   // the edit buffer
 extern BankStore EVL_PROG;     // the bank store
 extern BankStore BCK_PROG;     // staging copy for bank transmit and the bank loader
 
+extern bool offline;           // true while the instrument counts as connected
+extern bool RecWarn_ON;        // true while the sequencer-recording notice is shown
+
 }  // namespace Declaration_Module
