@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/Declarations.h"
+#include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/params/ParamArtwork.h"
 #include "ui/params/ParamControls.h"
@@ -61,6 +63,7 @@ void sendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nrpn, i
     }
     if (kind == 99) return;  // no value menu without the protocol entry point
     ParamControls::StoreAndShow(index, value);
+    if (send && !Declarations::GONOT) MIDI_Module::Send_NRPN(int(nrpn), int(value));
 }
 
 QString sndValDes(int64_t kind, int64_t value) {
