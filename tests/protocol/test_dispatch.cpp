@@ -126,19 +126,22 @@ TEST_F(Dispatch, DeviceInquiryReply) {
 
 TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
     VirtualDA1 da1;
-    da1test::SimLink link(da1, false);
+    da1test::SimLink link(da1, true);
     Declaration_Module::offline = true;
     ModelSelect::Poll();
     EXPECT_EQ(MIDI_IO_Core::instance().StatText, "Not Connected");
     EXPECT_TRUE(MIDI_IO_Core::instance().TimerConn.isActive());
+    EXPECT_FALSE(Declaration_Module::offline);
+    ASSERT_TRUE(waitFor([&] { return MIDI_IO_Core::instance().StatText == "Vavede DA-1 ON-LINE"; }));
     EXPECT_FALSE(Declaration_Module::offline);  // a global dump does not reconnect
     EXPECT_EQ(da1.globalRequests, 1);
     EXPECT_EQ(link.sent.value(0), hex("F000400500000108100EF7"));
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, hex("F000400500000108100EF7"));
 
-    VEZ_MIDI_Module::Dump_Reqest(6, 0, 0);  // answered at once by the edit buffer
+    VEZ_MIDI_Module::Dump_Reqest(6, 0, 0);
+    EXPECT_FALSE(Declaration_Module::offline);
+    ASSERT_TRUE(waitFor([] { return Declaration_Module::offline; }));
     EXPECT_EQ(display.mid(display.size() - 2), (QList<bool>{false, true}));
-    EXPECT_TRUE(Declaration_Module::offline);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, da1.editBuffer);
 }
 
