@@ -14,12 +14,10 @@ using TestApp = QCoreApplication;
 #include "support/TempHome.h"
 
 int main(int argc, char** argv) {
-#ifdef DA1_UI_TESTS
-    // Test discovery runs the binary at build time, without ctest's environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
     ::testing::InitGoogleTest(&argc, argv);
     da1test::TempHome home;  // sets DA1_HOME for the whole process
+    // Test discovery runs the binary at build time without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

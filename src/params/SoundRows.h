@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// Row makers of the parameter table: the sound parameters (rows 0..126) and the
+// group panel rectangles.
+namespace DA1_Module {
+
+constexpr int kNameFirst = 107;  // name characters are bytes 107..126
+constexpr int kNameLast = 126;
+constexpr int64_t kNameCharMin = 32;   // printable ASCII
+constexpr int64_t kNameCharMax = 126;
+
+void Construct_Par();
+void Set_Group_LTWH();
+
+}  // namespace DA1_Module

@@ -1,0 +1,211 @@
+#include "ui/toolkit/Pictures.h"
+
+#include <map>
+#include <QPainter>
+
+namespace toolkit::pictures {
+namespace {
+
+using V = Variant;
+
+QList<PictureInfo> buildTable() {
+    auto P = [](const char* n, const char* ext, V v, int w, int h, const char* mask = "") {
+        return PictureInfo{QString::fromLatin1(n), QString::fromLatin1(n) + QLatin1String(ext), v, w, h,
+                           QString::fromLatin1(mask)};
+    };
+    QList<PictureInfo> t = {
+        P("ParGBack", ".bmp", V::Plain, 1280, 900),
+        P("da1_back", ".bmp", V::Plain, 1280, 900),
+        P("side_img", ".png", V::Plain, 20, 740),
+        P("EnvBkNew", ".png", V::Plain, 240, 110),
+        P("EnvNew", ".png", V::Plain, 140, 90),
+        P("Kticks", ".bmp", V::Masked, 260, 70, "Kticks_m"),
+        P("Kticks_m", ".bmp", V::Plain, 260, 70),
+        P("morphpic", ".png", V::Plain, 400, 200),
+        P("oLEDdj", ".bmp", V::Plain, 242, 66),
+        P("Splash_Screen_Img", ".bmp", V::Masked, 480, 300, "Splash_Screen_Img_Mask"),
+        P("Splash_Screen_Img_Mask", ".bmp", V::Plain, 480, 300),
+        P("libarr", ".bmp", V::Transparent, 12, 12),
+        P("SeqKeyImg", ".bmp", V::Plain, 27, 120),
+        P("uOct127", ".bmp", V::Plain, 275, 18),
+        P("uOct127drk", ".bmp", V::Plain, 275, 18),
+        P("Plistrow", ".bmp", V::Plain, 208, 45),
+        P("SendPh_up", ".png", V::Plain, 16, 16),
+        P("ButtSlvL", ".png", V::Plain, 400, 16),
+        P("ButtSlvR", ".png", V::Plain, 10, 16),
+        P("ButtSlvL18", ".png", V::Plain, 400, 18),
+        P("ButtSlvR18", ".png", V::Plain, 10, 18),
+        P("ButtDjL", ".png", V::Plain, 400, 18),
+        P("ButtDjR", ".png", V::Plain, 3, 18),
+        P("msButtSlvL", ".png", V::Plain, 400, 16),
+        P("msButtSlvR", ".png", V::Plain, 10, 16),
+        P("msButtSlvL18", ".png", V::Plain, 400, 18),
+        P("msButtSlvR18", ".png", V::Plain, 10, 18),
+        P("Arrowleft", ".bmp", V::Transparent, 28, 31),
+        P("Arrowright", ".bmp", V::Transparent, 28, 31),
+        P("ArrowRedLeft", ".bmp", V::Transparent, 16, 16),
+        P("lockBut", ".png", V::Plain, 24, 12),
+        PictureInfo{"IledR01", "IledR0.png", V::Plain, 16, 16, {}},
+        PictureInfo{"IledR11", "IledR1.png", V::Plain, 16, 16, {}},
+        PictureInfo{"IledR21", "IledR2.png", V::Plain, 16, 16, {}},
+        P("LED_Rect0", ".png", V::Plain, 20, 12),
+        P("LED_Rect1", ".png", V::Plain, 20, 12),
+        P("FiltLED_0", ".bmp", V::Plain, 10, 10),
+        P("FiltLED_1", ".bmp", V::Plain, 10, 10),
+        P("LED_Ch0", ".bmp", V::Plain, 14, 14),
+        P("LED_Ch1", ".bmp", V::Plain, 14, 14),
+        P("OrvMidOff", ".bmp", V::Transparent, 40, 23),
+        P("OrvMidOn", ".bmp", V::Transparent, 40, 23),
+        P("OrvArp_off", ".bmp", V::Transparent, 42, 25),
+        P("OrvArp_on", ".bmp", V::Transparent, 42, 25),
+        P("OrvLed_Off", ".bmp", V::Transparent, 36, 19),
+        P("OrvLed_on", ".bmp", V::Transparent, 36, 19),
+        P("OrvPlay_off", ".bmp", V::Transparent, 42, 25),
+        P("OrvPlay_on", ".bmp", V::Transparent, 42, 25),
+        P("OrvRec_on", ".bmp", V::Transparent, 42, 25),
+        P("OrvLargeOff", ".bmp", V::Transparent, 42, 25),
+        P("LabelBoxL", ".png", V::Plain, 200, 18),
+        P("LabelBoxR", ".png", V::Plain, 14, 18),
+        P("kind_LR", ".png", V::Plain, 72, 72),
+        P("kind_RL", ".png", V::Plain, 72, 72),
+        P("Top_Ver", ".bmp", V::Transparent, 16, 16),
+        P("Bottom_Ver", ".bmp", V::Transparent, 16, 16),
+        P("Thumb_Ver", ".bmp", V::Plain, 16, 42),
+        P("Left_Hor", ".bmp", V::Transparent, 16, 15),
+        P("right_Hor", ".bmp", V::Transparent, 16, 15),
+        P("Thumb_Hor", ".bmp", V::Plain, 42, 15),
+        P("SliderVBlue", ".bmp", V::Plain, 22, 120),
+        P("ThumbBlue", ".bmp", V::Plain, 14, 20),
+    };
+    const char* whites = "CDEFGAB";
+    for (const char* suffix : {"d", "u"}) {
+        for (int i = 0; i < 7; ++i)
+            t.append(P(qPrintable(QStringLiteral("key_%1%2").arg(QChar(whites[i])).arg(QLatin1String(suffix))),
+                       ".bmp", V::Transparent, 18, 100));
+        t.append(P(qPrintable(QStringLiteral("key_S%1").arg(QLatin1String(suffix))), ".bmp", V::Transparent, 11, 63));
+    }
+    return t;
+}
+
+Loader& loaderSlot() {
+    static Loader l;
+    return l;
+}
+
+// A node map: references handed out stay valid when later pictures are added.
+std::map<QString, QImage>& held() {
+    static std::map<QString, QImage> h;
+    return h;
+}
+
+QImage load(const QString& file) {
+    if (loaderSlot()) return loaderSlot()(file);
+    return defaultLoad(file);
+}
+
+// White is the see-through colour of the transparent pictures.
+void makeWhiteTransparent(QImage& img) {
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) line[x] = 0;
+    }
+}
+
+// The mask is grey: black shows the picture, white hides it.
+QImage withMask(const QImage& pic, const QImage& mask) {
+    QImage out = pic.convertToFormat(QImage::Format_ARGB32);
+    if (mask.isNull()) return out;
+    const QImage m = mask.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height() && y < m.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* ml = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+        for (int x = 0; x < out.width() && x < m.width(); ++x) {
+            const int a = (255 - qGray(ml[x])) * qAlpha(line[x]) / 255;
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), a);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const QList<PictureInfo>& table() {
+    static const QList<PictureInfo> t = buildTable();
+    return t;
+}
+
+const PictureInfo* info(const QString& name) {
+    for (const PictureInfo& p : table())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+QImage& picture(const QString& name) {
+    auto& h = held();
+    auto it = h.find(name);
+    if (it != h.end()) return it->second;
+    static QImage none;
+    const PictureInfo* p = info(name);
+    if (!p) {
+        none = QImage();
+        return none;
+    }
+    QImage img = load(p->file);
+    if (img.isNull()) {
+        none = QImage();  // nothing held: the next call reads again
+        return none;
+    }
+    if (p->variant == Variant::Transparent) makeWhiteTransparent(img);
+    if (p->variant == Variant::Masked) img = withMask(img, picture(p->mask));
+    return h.emplace(name, std::move(img)).first->second;
+}
+
+void setLoader(Loader loader) { loaderSlot() = std::move(loader); }
+
+QImage defaultLoad(const QString& file) {
+    // A picture placed in the resources overrides the drawn one.
+    QImage fromBundle(QStringLiteral(":/pictures/") + file);
+    if (!fromBundle.isNull()) return fromBundle;
+    return drawArt(file);
+}
+
+void resetForTests() { held().clear(); }
+
+}  // namespace toolkit::pictures
+
+// clang-format off
+#define DA1_PICTURE(NAME) \
+    namespace _x_##NAME { QImage& NAME() { return toolkit::pictures::picture(QStringLiteral(#NAME)); } }
+DA1_PICTURE(ParGBack) DA1_PICTURE(da1_back) DA1_PICTURE(side_img) DA1_PICTURE(EnvBkNew)
+DA1_PICTURE(EnvNew) DA1_PICTURE(Kticks) DA1_PICTURE(Kticks_m) DA1_PICTURE(morphpic)
+DA1_PICTURE(oLEDdj) DA1_PICTURE(Splash_Screen_Img) DA1_PICTURE(Splash_Screen_Img_Mask)
+DA1_PICTURE(libarr) DA1_PICTURE(SeqKeyImg) DA1_PICTURE(uOct127) DA1_PICTURE(uOct127drk)
+DA1_PICTURE(Plistrow) DA1_PICTURE(SendPh_up) DA1_PICTURE(ButtSlvL) DA1_PICTURE(ButtSlvR)
+DA1_PICTURE(ButtSlvL18) DA1_PICTURE(ButtSlvR18) DA1_PICTURE(ButtDjL) DA1_PICTURE(ButtDjR)
+DA1_PICTURE(msButtSlvL) DA1_PICTURE(msButtSlvR) DA1_PICTURE(msButtSlvL18) DA1_PICTURE(msButtSlvR18)
+DA1_PICTURE(Arrowleft) DA1_PICTURE(Arrowright) DA1_PICTURE(ArrowRedLeft) DA1_PICTURE(lockBut)
+DA1_PICTURE(IledR01) DA1_PICTURE(IledR11) DA1_PICTURE(IledR21) DA1_PICTURE(LED_Rect0)
+DA1_PICTURE(LED_Rect1) DA1_PICTURE(FiltLED_0) DA1_PICTURE(FiltLED_1) DA1_PICTURE(LED_Ch0)
+DA1_PICTURE(LED_Ch1) DA1_PICTURE(OrvMidOff) DA1_PICTURE(OrvMidOn) DA1_PICTURE(OrvArp_off)
+DA1_PICTURE(OrvArp_on) DA1_PICTURE(OrvLed_Off) DA1_PICTURE(OrvLed_on) DA1_PICTURE(OrvPlay_off)
+DA1_PICTURE(OrvPlay_on) DA1_PICTURE(OrvRec_on) DA1_PICTURE(OrvLargeOff) DA1_PICTURE(LabelBoxL)
+DA1_PICTURE(LabelBoxR) DA1_PICTURE(kind_LR) DA1_PICTURE(kind_RL) DA1_PICTURE(Top_Ver)
+DA1_PICTURE(Bottom_Ver) DA1_PICTURE(Thumb_Ver) DA1_PICTURE(Left_Hor) DA1_PICTURE(right_Hor)
+DA1_PICTURE(Thumb_Hor) DA1_PICTURE(SliderVBlue) DA1_PICTURE(ThumbBlue)
+DA1_PICTURE(key_Cd) DA1_PICTURE(key_Dd) DA1_PICTURE(key_Ed) DA1_PICTURE(key_Fd)
+DA1_PICTURE(key_Gd) DA1_PICTURE(key_Ad) DA1_PICTURE(key_Bd) DA1_PICTURE(key_Sd)
+DA1_PICTURE(key_Cu) DA1_PICTURE(key_Du) DA1_PICTURE(key_Eu) DA1_PICTURE(key_Fu)
+DA1_PICTURE(key_Gu) DA1_PICTURE(key_Au) DA1_PICTURE(key_Bu) DA1_PICTURE(key_Su)
+#undef DA1_PICTURE
+// clang-format on
+
+namespace _x_MousePointer_Cross {
+bool loaded = false;
+QCursor* permaMouse = nullptr;
+QCursor* MousePointer_Cross() {
+    if (!loaded) loaded = true;
+    return permaMouse;
+}
+}  // namespace _x_MousePointer_Cross

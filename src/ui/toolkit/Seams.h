@@ -1,0 +1,55 @@
+#pragma once
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDialog;
+
+namespace toolkit {
+
+// One entry of a pop-up menu; the text "-" makes a separator.
+struct MenuEntry {
+    QString text;
+    int tag = 0;
+    bool checked = false;
+};
+
+// Pops a menu up at a screen position and gives back the chosen entry's tag, or
+// nothing when the menu was dismissed. The default runs a QMenu; tests install
+// their own runner so no menu ever blocks.
+using PopupRunner = std::function<std::optional<int>(const QList<MenuEntry>&, const QPoint&)>;
+void setPopupRunner(PopupRunner runner);  // an empty runner restores the default
+std::optional<int> popUpMenu(const QList<MenuEntry>& entries, const QPoint& screenPos);
+
+// Shows a dialog modally and returns when it has closed. The default calls exec();
+// tests install a runner that acts on the dialog and closes it.
+using ModalRunner = std::function<void(QDialog&)>;
+void setModalRunner(ModalRunner runner);  // an empty runner restores the default
+void runModal(QDialog& dialog);
+
+// Installs a runner for the lifetime of the object and puts back the previous one.
+class ScopedPopupRunner {
+public:
+    explicit ScopedPopupRunner(PopupRunner runner);
+    ~ScopedPopupRunner();
+    ScopedPopupRunner(const ScopedPopupRunner&) = delete;
+    ScopedPopupRunner& operator=(const ScopedPopupRunner&) = delete;
+
+private:
+    PopupRunner m_previous;
+};
+
+class ScopedModalRunner {
+public:
+    explicit ScopedModalRunner(ModalRunner runner);
+    ~ScopedModalRunner();
+    ScopedModalRunner(const ScopedModalRunner&) = delete;
+    ScopedModalRunner& operator=(const ScopedModalRunner&) = delete;
+
+private:
+    ModalRunner m_previous;
+};
+
+}  // namespace toolkit
