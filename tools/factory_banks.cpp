@@ -2,18 +2,19 @@
 // each a copy of the init program named after its slot ("F1-01 Init").
 // Usage: tool_factory_banks [output] [init-record]
 //   init-record: a raw 1024-byte program record, or a tagged single-record file
-//   (13-byte tag, 1024 bytes, 13-byte tag). Without it a blank record is used.
+//   (13-byte tag, 1024 bytes, 13-byte tag). Without it the editor's init program is used.
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
+#include "core/InitProgram.h"
 #include "core/TRZ_program.h"
 #include "platform/AtomicFile.h"
 #include "protocol/FactoryBanks.h"
 
 namespace {
 QByteArray initRecord(const QString& path) {
-    if (path.isEmpty()) return QByteArray(1024, '\0');
+    if (path.isEmpty()) return InitProgram::bytes();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray data = f.readAll();

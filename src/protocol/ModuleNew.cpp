@@ -9,7 +9,6 @@
 namespace ModuleNew {
 
 bool Updating = false;
-int64_t CurParNo = 0;
 int64_t EditWidth = 0;
 
 namespace {
@@ -18,8 +17,7 @@ constexpr int kArpOnOff = 91;
 void storeInEditBuffer(int index, int value) {
     TRZ_program& edit = Declaration_Module::EVL_EDIT;
     if (index < 0 || index >= edit.Data.size()) return;
-    edit.setByte(index, static_cast<uint8_t>(value & 0xFF));
-    if (ProtocolHooks::paramChanged) ProtocolHooks::paramChanged(index, value);
+    edit.SetParamChange(index, value);
 }
 }  // namespace
 

@@ -5,7 +5,6 @@
 namespace ModuleNew {
 
 extern bool Updating;       // an OS update is being sent
-extern int64_t CurParNo;    // group of the parameter last stored
 extern int64_t EditWidth;   // width of the editor's page area
 
 // Stores value at byte index of the edit buffer and, unless the editor is busy and

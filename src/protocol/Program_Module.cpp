@@ -23,9 +23,7 @@ constexpr int kTrimmedProgramDump = 1178;
 constexpr int kTrimmedEditDump = 1176;
 constexpr int kDiagnosticMax = 15;
 
-void showInEditor() {
-    if (ProtocolHooks::displaySound) ProtocolHooks::displaySound();
-}
+void showInEditor() { Declaration_Module::EVL_EDIT.Display_Sound(); }
 }  // namespace
 
 void InstallMidiHooks() {
@@ -56,9 +54,19 @@ void SelectPrg(int64_t bank, int64_t program) {
 
 void BankList(int bank, int program) {
     if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
-    if (ProtocolHooks::librarianOpen && ProtocolHooks::librarianOpen() && bank == Cur_SBn &&
-        ProtocolHooks::librarianRow)
+    if (Declaration_Module::Win_Lib > 0 && bank == Cur_SBn && ProtocolHooks::librarianRow)
         ProtocolHooks::librarianRow(bank, program);
+}
+
+bool DragProgram(const TRZ_program* program) {
+    if (!program || program->Data.isNull()) return false;
+    auto& list = Declaration_Module::drag_prg;
+    if (drag_prg_count < 0 || drag_prg_count >= static_cast<int64_t>(list.size())) return false;
+    TRZ_program copy;
+    copy.CopyFrom(*program);
+    list[static_cast<size_t>(drag_prg_count)] = copy;
+    ++drag_prg_count;
+    return true;
 }
 
 void Sound_Dump(const QByteArray& trimmed) {

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+class TRZ_program;
+
 // Current program, bank transfer flags, program selection and dump storing.
 namespace Program_Module {
 
@@ -26,6 +28,9 @@ void SelectPrg(int64_t bank, int64_t program);
 
 // Refreshes one slot's row in the bank views after its data changed.
 void BankList(int bank, int program);
+
+// Adds a copy of the program to the drag list; false when there is none or the list is full.
+bool DragProgram(const TRZ_program* program);
 
 // Stores a received dump (message with its first 6 bytes dropped).
 void Sound_Dump(const QByteArray& trimmed);

@@ -3,7 +3,6 @@
 #include <QString>
 #include <functional>
 
-class TRZ_program;
 
 // Seams through which the protocol reaches the MIDI output, the windows and the
 // other subsystems. The model never includes widget code: whoever owns the other
@@ -11,9 +10,6 @@ class TRZ_program;
 namespace ProtocolHooks {
 
 
-// Program model and editor views.
-extern std::function<void()> displaySound;                  // show EVL_EDIT in every view, sending nothing
-extern std::function<void(int index, int value)> paramChanged;  // refresh the control of a stored parameter
 extern std::function<void(bool connected)> showOnline;       // ON-LINE / OFF-LINE on the imitation display
 
 
@@ -25,7 +21,6 @@ extern std::function<void(const QByteArray& trimmed)> globalDump;
 extern std::function<int(int bank)> gridSelectedRow;        // selected row of a bank grid, -1 none
 extern std::function<void(int bank, int row)> gridListIndex; // select a row (-1 clears)
 extern std::function<void(int bank)> gridRedraw;            // redraw one bank grid when visible
-extern std::function<bool()> librarianOpen;                // librarian window open
 extern std::function<void(int bank, int program)> librarianRow;  // rewrite one row of its bank list
 extern std::function<void(int bank)> updateBanks;           // redraw one bank wherever it is shown
 
@@ -34,7 +29,6 @@ extern std::function<void(const QString&)> messageBox;      // modal message
 extern std::function<int(const QString&, bool cancel, bool ok, bool no)> askMOK;  // 0 Cancel, 1 OK, 2 NO
 extern std::function<bool(const QString&)> askYesNo;        // true = Yes
 extern std::function<void()> blockLibrarianRefresh;         // MBANK.BlockMe = true when it is open
-extern std::function<const TRZ_program*()> clipboardProgram;  // COPY_PRG(0), null when empty
 
 // Clears every hook (tests).
 void reset();

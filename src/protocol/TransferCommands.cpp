@@ -114,8 +114,9 @@ void Menu_Transmit_Bank_FactoryToUser(int factoryBank, int targetBank) {
 }
 
 void Menu_Paste_Program_Single() {
-    const TRZ_program* clip = ProtocolHooks::clipboardProgram ? ProtocolHooks::clipboardProgram() : nullptr;
-    if (!clip || clip->Data.isNull()) return;
+    if (Declaration_Module::COPY_PRG.empty()) return;
+    const TRZ_program* clip = &Declaration_Module::COPY_PRG[0];
+    if (clip->Data.size() != TRZ_program::kSize) return;
     const int bank = static_cast<int>(Program_Module::Cur_SBn);
     const int slot = static_cast<int>(Program_Module::Cur_SPr);
     if (bank < 0 || bank > 9 || slot < 0 || slot > 98) return;

@@ -45,8 +45,7 @@ void Send_Edit_Program(const TRZ_program& program, bool show) {
     Declaration_Module::MIDIOutXBuffer = m;
     if (show) {
         Declaration_Module::EVL_EDIT.CopyFrom(program);
-        Declarations::BusyGuard busy;  // showing must not echo anything back
-        if (ProtocolHooks::displaySound) ProtocolHooks::displaySound();
+        Declaration_Module::EVL_EDIT.Display_Sound();
     }
     MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
 }

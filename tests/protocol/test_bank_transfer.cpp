@@ -365,9 +365,8 @@ TEST_F(BankTransfer, QueueKeepsSlotOrderAndASecondFillerReplacesIt) {
 TEST_F(BankTransfer, PasteSingleProgramIntoTheCurrentSlot) {
     Window_Menus::Menu_Paste_Program_Single();  // empty clipboard: nothing
     EXPECT_TRUE(link().sent.isEmpty());
-    TRZ_program clip;
+    TRZ_program& clip = Declaration_Module::COPY_PRG[0];
     clip.SetData(VirtualDA1::testRecord(77));
-    ProtocolHooks::clipboardProgram = [&]() -> const TRZ_program* { return &clip; };
     Program_Module::Cur_SBn = 2;
     Program_Module::Cur_SPr = 3;
     Window_Menus::Menu_Paste_Program_Single();
@@ -375,4 +374,5 @@ TEST_F(BankTransfer, PasteSingleProgramIntoTheCurrentSlot) {
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, clip.Data);
     EXPECT_EQ(da1.editBuffer, clip.Data);
     EXPECT_NE(da1.banks[2][3], clip.Data);  // not written into program memory
+    clip = TRZ_program();
 }

@@ -1,4 +1,5 @@
 #include "ProtocolFixture.h"
+#include "core/ProgramHooks.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "midi/MIDI_IO_Core.h"
 #include "protocol/ModelSelect.h"
@@ -14,15 +15,24 @@ class Dispatch : public ProtocolTest {
 protected:
     void SetUp() override {
         ProtocolTest::SetUp();
-        ProtocolHooks::displaySound = [this] {
-            EXPECT_TRUE(Declarations::GONOT);  // shown with sending suppressed
-            ++shown;
-        };
+        ProgramHooks::views = &views;
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
         ProtocolHooks::showOnline = [this](bool on) { display << on; };
         ProtocolHooks::gridRedraw = [this](int b) { redrawn << b; };
     }
-    int shown = 0;
+    void TearDown() override {
+        ProgramHooks::views = nullptr;
+        ProtocolTest::TearDown();
+    }
+    // Counts how often the editor showed the whole edit buffer.
+    struct CountingViews : ProgramHooks::Views {
+        int shown = 0;
+        void setLCD(const QString&, const QString&, const QString&) override {
+            EXPECT_TRUE(Declarations::GONOT);  // shown with sending suppressed
+            ++shown;
+        }
+    } views;
+    int& shown = views.shown;
     QStringList messages;
     QList<bool> display;
     QList<int> redrawn;
