@@ -107,6 +107,10 @@ void Group_Class::Par_SetValue_SeqLen(int64_t index, int64_t value, bool send) {
 void Group_Class::ParamS_SetValueS() {
     const TRZ_program& edit = Declaration_Module::EVL_EDIT;
     const bool haveProgram = edit.Data.size() == TRZ_program::kSize;
+    // The effect knobs are relabelled while the type is shown and store their value
+    // back as they go: they must hold the program's value by then, not a stale one.
+    if (haveProgram)
+        for (int64_t k = 0; k <= ParEnd; ++k) ParamControls::ParV(CntNo[k]).xValue = edit.byteAt(int(CntNo[k]));
     QPainter g;
     if (!BUFF.isNull()) g.begin(&BUFF);
     for (int64_t k = 0; k <= ParEnd; ++k) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
 #include "editor/DA1_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/params/EnvClass.h"
@@ -108,6 +110,15 @@ void StoreAndShow(int64_t index, int64_t value) {
 }
 
 void ShowAllPanels() {
+    const TRZ_program& program = Declaration_Module::EVL_EDIT;
+    // Every record holds the program's byte before any panel shows it, so a control
+    // relabelled on the way (the effect knobs) stores back the new value, not the old.
+    if (program.Data.size() == TRZ_program::kSize) {
+        for (int64_t i = 0; i < 1024; ++i) {
+            ParV(i).xValue = program.byteAt(int(i));
+            Zuruzov_DA1_Module::ParV[size_t(i)].xValue = ParV(i).xValue;
+        }
+    }
     for (Group_Class* p : panels())
         if (p && p->isVisible) p->ParamS_SetValueS();
     const TRZ_program& edit = Declaration_Module::EVL_EDIT;
@@ -121,6 +132,26 @@ void ShowAllPanels() {
         e->PaintMeP();
         e->reDraw(false);
     }
+}
+
+void DisplaySound() {
+    Declarations::BusyGuard busy;
+    if (DA1_Module::UNDO_PAR) DA1_Module::UNDO_PAR->ResetTotal();
+    ShowAllPanels();
+}
+
+void InstallHooks() {
+    MIDI_Hooks::SetUndo = [](int index) {
+        if (valid(index)) ParV(index).set_UNDO();
+    };
+    if (!MIDI_Hooks::SetParamChange) MIDI_Hooks::SetParamChange = [](int i, int v) { StoreAndShow(i, v); };
+    if (!MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound = [] { DisplaySound(); };
+    if (!MIDI_Hooks::PAMP)
+        MIDI_Hooks::PAMP = [](int number) { return int(Zuruzov_DA1_Module::ParamForNrpn(number)); };
+    Zuruzov_DA1_Module::ArpPanelSetValueHook = [](int64_t index, int64_t value, bool send) {
+        if (Group_Class* p = panel(19)) p->Par_SetValue(index, value, send);
+        else if (valid(index)) ParV(index).setValue(value, send);
+    };
 }
 
 }  // namespace ParamControls

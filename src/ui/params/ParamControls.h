@@ -46,4 +46,13 @@ void StoreAndShow(int64_t index, int64_t value);
 // Refreshes every visible panel and both envelope editors from the edit buffer.
 void ShowAllPanels();
 
+// The controls' part of showing a whole program: with the busy flag set, empties the
+// parameter undo history and refreshes every visible panel and envelope editor.
+void DisplaySound();
+
+// Connects the controls to the MIDI transport and the parameter model: undo steps of
+// received changes, received values shown on their controls, the arpeggiator panel.
+// Hooks that another part already set are left alone.
+void InstallHooks();
+
 }  // namespace ParamControls

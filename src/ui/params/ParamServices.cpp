@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/Declarations.h"
+#include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "ui/params/ParamArtwork.h"
 #include "ui/params/ParamControls.h"
 #include "ui/toolkit/Pictures.h"
 
@@ -60,6 +63,7 @@ void sendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nrpn, i
     }
     if (kind == 99) return;  // no value menu without the protocol entry point
     ParamControls::StoreAndShow(index, value);
+    if (send && !Declarations::GONOT) MIDI_Module::Send_NRPN(int(nrpn), int(value));
 }
 
 QString sndValDes(int64_t kind, int64_t value) {
@@ -75,6 +79,8 @@ const QImage& picture(const QString& name) {
     if (img.isNull() && !Picture) {
         const int dot = name.lastIndexOf('.');
         img = toolkit::pictures::picture(dot > 0 ? name.left(dot) : name);
+        // The panel artwork carries the printed legend of the sections.
+        if (!img.isNull() && name == QLatin1String("da1_back.bmp")) img = ParamArtwork::withLegend(img, toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
     }
     if (img.isNull()) {
         // Not cached, so a provider set later is asked again.

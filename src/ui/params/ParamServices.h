@@ -12,7 +12,8 @@ namespace ParamServices {
 // The parameter-change entry point: stores the value in the edit buffer, shows it on
 // the parameter's control and panel, and sends the NRPN when send is true and the
 // editor is not busy. Kind 99 asks for the value through the value menu first.
-// Unset: the byte is stored in the edit buffer and shown; nothing is sent.
+// Unset: the byte is stored in the edit buffer and shown, and the NRPN is sent
+// (unless busy); no value menu.
 extern std::function<void(int64_t kind, int64_t index, int64_t param, int64_t nrpn,
                           int64_t value, bool send)>
     SendParamChange;

@@ -156,3 +156,16 @@ TEST_F(ParamUi, StoredValuesOutsideAnyPanelOrTheTableOnlyStore) {
     ParamControls::StoreAndShow(8, 40);
     EXPECT_EQ(par(8).xValue, 40);
 }
+
+TEST_F(ParamUi, ShowingTheEffectPanelKeepsTheProgramsEffectValues) {
+    Panel fx1(6);
+    Declaration_Module::EVL_EDIT.setByte(44, 2);
+    Declaration_Module::EVL_EDIT.setByte(50, 77);
+    Declaration_Module::EVL_EDIT.setByte(52, 55);
+    fx1.p.HideMe();
+    fx1.p.ShowMe();  // the type relabels 50 and 52 before they are shown
+    EXPECT_EQ(byte(50), 77);
+    EXPECT_EQ(byte(52), 55);
+    EXPECT_EQ(par(50).xValue, 77);
+    EXPECT_EQ(par(50).Caption, "DRIVE");
+}

@@ -17,6 +17,7 @@ protected:
         ParamServices::Picture = nullptr;
         ParamServices::KnobFilm = nullptr;
         ParamServices::clearPictureCache();
+        ParamControls::Build();
     }
 };
 
