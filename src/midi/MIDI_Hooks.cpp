@@ -17,6 +17,7 @@ std::function<void()> Poll;
 std::function<void(int, int, int)> Dump_Reqest;
 int* Cur_SBn = &ownBank;
 int* Cur_SPr = &ownProgram;
+std::function<int(int)> PAMP;
 std::function<void(int)> SetUndo;
 std::function<void(int, int)> SetParamChange;
 std::function<void()> Display_Sound;
@@ -38,6 +39,7 @@ void resetAll() {
     Dump_Reqest = nullptr;
     Cur_SBn = &ownBank;
     Cur_SPr = &ownProgram;
+    PAMP = nullptr;
     SetUndo = nullptr;
     SetParamChange = nullptr;
     Display_Sound = nullptr;

@@ -22,6 +22,9 @@ extern std::function<void(int command, int bank, int program)> Dump_Reqest;
 extern int* Cur_SBn;
 extern int* Cur_SPr;
 
+// Parameter index that has a received NRPN number (0 = none); unset: the parameter
+// model's reverse map.
+extern std::function<int(int number)> PAMP;
 // Records a parameter's current value as an undo step before a received change.
 extern std::function<void(int index)> SetUndo;
 // Stores a received value in the edit buffer and refreshes its control; unset: the

@@ -154,7 +154,8 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     }
     if (number >= 0 && number < 1024) {
         if (value < 0 || value > 255) return;  // a program byte holds 0-255
-        const int index = static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
+        const int index =
+            MIDI_Hooks::PAMP ? MIDI_Hooks::PAMP(n) : static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
         if (index == 0 && number > 0) return;
         if (index < 0 || index >= TRZ_program::kSize) return;
         if (index < 100 && MIDI_Hooks::SetUndo) MIDI_Hooks::SetUndo(index);
