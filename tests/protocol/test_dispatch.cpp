@@ -264,14 +264,14 @@ TEST_F(Dispatch, ParameterChangeIsStoredAndSentAsNrpnUnlessBusy) {
 }
 
 TEST_F(Dispatch, ArpeggiatorOnSwitchesTheSequencerOffSilently) {
-    QList<int64_t> sequencerNrpn;
-    Zuruzov_DA1_Module::SendNrpnHook = [&](int64_t n, int64_t) { sequencerNrpn << n; };
+    VirtualDA1 da1;
+    da1test::SimLink link(da1, false);
     Zuruzov_DA1_Module::Seq_ONOFF_Value = 1;
     ModuleNew::SendParamChange(1, 91, 0, 160, 1, true);
     EXPECT_EQ(Zuruzov_DA1_Module::Seq_ONOFF_Value, 0);
     Zuruzov_DA1_Module::Seq_ONOFF_Value = 1;
     ModuleNew::SendParamChange(1, 91, 0, 160, 0, true);
     EXPECT_EQ(Zuruzov_DA1_Module::Seq_ONOFF_Value, 1);
-    EXPECT_TRUE(sequencerNrpn.isEmpty());  // shown off, nothing sent for it
-    Zuruzov_DA1_Module::SendNrpnHook = nullptr;
+    // Only the two arpeggiator changes went out; nothing for the sequencer switch.
+    EXPECT_EQ(da1.nrpnLog, (QList<QPair<int, int>>{{160, 1}, {160, 0}}));
 }
