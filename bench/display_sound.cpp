@@ -5,20 +5,20 @@
 #include <cstdio>
 
 #include "core/Declaration_Module.h"
+#include "core/ProgramHooks.h"
 #include "editor/DA1_Module.h"
-#include "midi/MIDI_Hooks.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/params/ParamControls.h"
+#include "ui/params/ParamViews.h"
 #include "ui/params/VekVirCont.h"
 #include "ui/params/VoicePage.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Zuruzov_DA1_Module::Load_Orv_Parameters();
-    ParamControls::Build();
-    ParamControls::InstallHooks();
-    DA1_Module::CreateUndoHistories();
+    ParamControls::StartUp();
+    ParamViews views;
+    ProgramHooks::views = &views;
     Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
 
     ParamEditorView view;
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         Declaration_Module::EVL_EDIT.SetData(r % 2 ? a : b);
         QElapsedTimer t;
         t.start();
-        MIDI_Hooks::Display_Sound();
+        Declaration_Module::EVL_EDIT.Display_Sound();
         shown += double(t.nsecsElapsed()) / 1e6;
         view.repaint();  // the screen catching up, measured apart
         painted += double(t.nsecsElapsed()) / 1e6;

@@ -134,24 +134,32 @@ void ShowAllPanels() {
     }
 }
 
-void DisplaySound() {
-    Declarations::BusyGuard busy;
-    if (DA1_Module::UNDO_PAR) DA1_Module::UNDO_PAR->ResetTotal();
-    ShowAllPanels();
-}
-
 void InstallHooks() {
     MIDI_Hooks::SetUndo = [](int index) {
         if (valid(index)) ParV(index).set_UNDO();
     };
-    if (!MIDI_Hooks::SetParamChange) MIDI_Hooks::SetParamChange = [](int i, int v) { StoreAndShow(i, v); };
-    if (!MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound = [] { DisplaySound(); };
+    TRZ_program& edit = Declaration_Module::EVL_EDIT;
+    if (!MIDI_Hooks::SetParamChange)
+        MIDI_Hooks::SetParamChange = [](int i, int v) {
+            if (valid(i) && Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.SetParamChange(i, v);
+        };
+    if (!MIDI_Hooks::Display_Sound)
+        MIDI_Hooks::Display_Sound = [&edit] {
+            if (edit.OK()) edit.Display_Sound();
+        };
     if (!MIDI_Hooks::PAMP)
         MIDI_Hooks::PAMP = [](int number) { return int(Zuruzov_DA1_Module::ParamForNrpn(number)); };
     Zuruzov_DA1_Module::ArpPanelSetValueHook = [](int64_t index, int64_t value, bool send) {
         if (Group_Class* p = panel(19)) p->Par_SetValue(index, value, send);
         else if (valid(index)) ParV(index).setValue(value, send);
     };
+}
+
+void StartUp() {
+    if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
+    if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
+    Build();
+    InstallHooks();
 }
 
 }  // namespace ParamControls
