@@ -15,6 +15,8 @@
 namespace ParamControls {
 
 namespace {
+bool g_built = false;
+
 std::vector<VekVirCont>& table() {
     static std::vector<VekVirCont> t(static_cast<size_t>(kCount));
     return t;
@@ -49,6 +51,7 @@ VekVirCont& ParV(int64_t index) {
 
 void ResetAll() {
     for (auto& c : table()) c = VekVirCont();
+    g_built = false;
 }
 
 void Build() {
@@ -70,6 +73,7 @@ void Build() {
         c.xValue = d.xValue;
     }
     wireUndo();
+    g_built = true;
 }
 
 void mirror(const VekVirCont& c) {
@@ -158,7 +162,7 @@ void InstallHooks() {
 void StartUp() {
     if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
     if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
-    Build();
+    if (!g_built) Build();
     InstallHooks();
 }
 
