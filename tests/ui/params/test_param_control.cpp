@@ -222,7 +222,7 @@ TEST_F(ParamUi, EveryControlTypePaintsAndTakesItsGesture) {
     EXPECT_EQ(slider.Range, 2);
     slider.MouseDown(5, 40);
     slider.MouseDrag(5, 30);
-    EXPECT_EQ(sent.back().value, 127 - (30 - 15) * 2);
+    EXPECT_EQ(sent.back().value, 127 - 14 * 2) << "trunc(30 - 15.5) = 14 thumb steps";
 }
 
 TEST_F(ParamUi, ValueTextsTakeAnyValue) {
