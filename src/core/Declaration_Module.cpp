@@ -5,5 +5,6 @@ namespace Declaration_Module {
 TRZ_program EVL_EDIT;
 BankStore EVL_PROG;
 BankStore BCK_PROG;
+int64_t OKSelect = 0;
 
 }  // namespace Declaration_Module

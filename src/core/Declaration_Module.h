@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "core/TRZ_program.h"
 
@@ -14,5 +15,6 @@ using BankStore = std::array<std::array<TRZ_program, kPrograms>, kBanks>;
 extern TRZ_program EVL_EDIT;   // the edit buffer
 extern BankStore EVL_PROG;     // the bank store
 extern BankStore BCK_PROG;     // staging copy for bank transmit and the bank loader
+extern int64_t OKSelect;       // answer of the last question: 0 Cancel, 1 OK, 2 NO
 
 }  // namespace Declaration_Module
