@@ -122,9 +122,9 @@ public:
     explicit QuestionBox(QWidget* parent = nullptr);
     QLabel* Label;
     QPushButton* cmdOK[3];  // 0 "&Cancel", 1 "&OK", 2 "&NO"
+    void reject() override;  // Escape and the window manager answer Cancel
 
 protected:
-    void reject() override;  // Escape and the window manager answer Cancel
     void closeEvent(QCloseEvent* e) override;
 };
 

@@ -90,4 +90,9 @@ ScopedModalRunner::ScopedModalRunner(ModalRunner runner) : m_previous(modalRunne
 }
 ScopedModalRunner::~ScopedModalRunner() { modalRunner() = std::move(m_previous); }
 
+ScopedDragRunner::ScopedDragRunner(DragRunner runner) : m_previous(dragRunner()) {
+    dragRunner() = std::move(runner);
+}
+ScopedDragRunner::~ScopedDragRunner() { dragRunner() = std::move(m_previous); }
+
 }  // namespace toolkit

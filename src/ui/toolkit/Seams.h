@@ -50,6 +50,17 @@ private:
     PopupRunner m_previous;
 };
 
+class ScopedDragRunner {
+public:
+    explicit ScopedDragRunner(DragRunner runner);
+    ~ScopedDragRunner();
+    ScopedDragRunner(const ScopedDragRunner&) = delete;
+    ScopedDragRunner& operator=(const ScopedDragRunner&) = delete;
+
+private:
+    DragRunner m_previous;
+};
+
 class ScopedModalRunner {
 public:
     explicit ScopedModalRunner(ModalRunner runner);
