@@ -17,4 +17,7 @@ extern BankStore EVL_PROG;     // the bank store
 extern BankStore BCK_PROG;     // staging copy for bank transmit and the bank loader
 extern int64_t OKSelect;       // answer of the last question: 0 Cancel, 1 OK, 2 NO
 
+extern bool offline;           // true while the instrument counts as connected
+extern bool RecWarn_ON;        // true while the sequencer-recording notice is shown
+
 }  // namespace Declaration_Module

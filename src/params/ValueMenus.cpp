@@ -22,6 +22,16 @@ MenuItem valueMenu(int64_t first, int64_t last, TextOf textOf) {
     return root;
 }
 
+// The value box (control type 0) of the sound table that carries a kind, or -1.
+int64_t valueBoxOf(int64_t kind) {
+    for (int i = 0; i < 128; ++i) {
+        const ParamDescriptor& d = ParV[static_cast<size_t>(i)];
+        if (d.Visible && d.CntType == 0 && d.Param == kind)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 MenuItem BuildParameterMenu(int64_t kind, int64_t paramIndex) {
@@ -31,6 +41,8 @@ MenuItem BuildParameterMenu(int64_t kind, int64_t paramIndex) {
         return BuildSourcesMenu();
     int64_t first = 0;
     int64_t last = kMenuLastValue;
+    if (paramIndex < 0 || paramIndex >= kParams)
+        paramIndex = valueBoxOf(kind);
     if (paramIndex >= 0 && paramIndex < kParams) {
         // Only values the parameter can hold: a "Seq Length" above 63 would mark
         // steps in the slew bytes.

@@ -77,7 +77,8 @@ QString ValDes_Destination(int64_t v);
 QString ValDes_Sources(int64_t v);
 
 // ---- Value menus (shown through ParamMenu's chooser; -1 when dismissed) ----
-// paramIndex, when 0..1023, limits the offered values to that descriptor's Min..Max.
+// The offered values are limited to the Min..Max of the parameter paramIndex, or,
+// when no index is given, of the value box that carries the kind.
 int64_t Menu_Parameter(int64_t kind, int64_t xOffset, int64_t extra, int64_t paramIndex = -1);
 int64_t Main_Menu_Parameter(int64_t kind, int64_t xOffset, int64_t third);
 int64_t Menu_Destination(int64_t xOffset, int64_t extra);

@@ -178,3 +178,32 @@ TEST(ParamTableBuild, ResetsTheReceivedNrpnNumberThroughItsHook) {
     Load_Orv_Parameters();  // with no hook set the build still completes
     EXPECT_EQ(ParV[95].NRPN, 170);
 }
+
+TEST(ParamDescriptorRows, InitializeMeNeedsASizeAndPreparesTheControlType) {
+    ParamDescriptor d;
+    d.InitializeMe(5, 1, "X", 10, 40, 0, 56, 0, 127, 3, 0, 4);
+    d.InitializeMe(5, 1, "X", 10, 40, 54, -1, 0, 127, 3, 0, 4);
+    EXPECT_FALSE(d.Visible);
+    EXPECT_TRUE(d.Caption.isEmpty());
+    EXPECT_EQ(d.NRPN, 0);
+
+    d.InitializeMe(5, 1, "X", 10, 40, 54, 56, 2, 127, 3, 0, 4);
+    EXPECT_TRUE(d.Visible);
+    EXPECT_EQ(d.Top, 24);
+    EXPECT_EQ(d.LedType, 1);
+    EXPECT_EQ(d.Range, 125);
+    EXPECT_EQ(d.mTop, 24.0);
+
+    ParamDescriptor slider;
+    slider.InitializeMe(1, 1, "S", 0, 16, 20, 100, 0, 255, 4, 0, 9);
+    EXPECT_EQ(slider.THUMBSize, 31);
+    EXPECT_EQ(slider.SliderZone, 100);
+    EXPECT_EQ(slider.Range, 4);  // 255 / 61, truncated
+
+    // A placeholder keeps what it had besides its own five fields.
+    slider.Reserved(7, 0, "---", 0, 0);
+    EXPECT_FALSE(slider.Visible);
+    EXPECT_EQ(slider.NRPN, 9);
+    EXPECT_EQ(slider.Width, 20);
+    EXPECT_EQ(slider.xIndex, 7);
+}

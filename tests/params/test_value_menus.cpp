@@ -85,6 +85,10 @@ TEST_F(FakeChooser, SeqLengthMenuOffersOnlyTheParameterRange) {
     EXPECT_EQ(Menu_Parameter(31, 0, 0, 95), -1);  // 65 steps is not on offer
     pick = "64";
     EXPECT_EQ(Menu_Parameter(31, 0, 0, 95), 63);
+    // A caller that names only the kind gets the range of the value box carrying it.
+    pick = "102";
+    EXPECT_EQ(Menu_Parameter(31, 0, 0), -1);
+    EXPECT_EQ(shown.Children.size(), 64u);
     // The value boxes whose lists end first keep their whole list.
     EXPECT_EQ(BuildParameterMenu(41, 45).Children.size(), 5u);
     EXPECT_EQ(BuildParameterMenu(32, 86).Children.size(), 6u);

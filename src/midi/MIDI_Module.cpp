@@ -1,0 +1,263 @@
+#include "midi/MIDI_Module.h"
+
+#include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "midi/MIDI_PC_Module.h"
+#include "performance/Key_Piano_Module.h"
+
+namespace MIDI_Module {
+
+int MIDI_IN_NUMBER = -1;
+int MIDI_OUT_NUMBER = -1;
+int MIDI_KBD_NUMBER = -1;
+QString MIDI_IN_STRING;
+QString MIDI_OUT_STRING;
+QString MIDI_KBD_STRING;
+std::array<QString, kMaxPorts + 1> MIDIPORT_IN_NAME;
+std::array<QString, kMaxPorts + 1> MIDIPORT_OUT_NAME;
+int MIDIPORT_IN_COUNT = 0;
+int MIDIPORT_OUT_COUNT = 0;
+
+bool ClockOn = false;
+bool RealTmCnt = false;
+bool VsysexOn = false;
+bool CCMapActive = false;
+int Win_MIDI_IO = 0;
+int Receive_TYPE = -1;
+QByteArray SYSEXSTR;
+
+int PAR_MSB = 255;
+int PAR_LSB = 255;
+int VAL_MSB = 0;
+int VAL_LSB = 0;
+int PAR_ON = 0;
+ColClass PRMC;
+QByteArray sMIDIMes;
+
+namespace {
+
+inline uint8_t byteOf(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ senders
+
+void Send_CC(int status, int data1, int data2) {
+    if (Declarations::MACX) {
+        MIDI_OSX_Module::MSBMIDIActionOutCC(status, data1, data2);
+    } else if (MIDI_PC_Module::OutputOpen()) {
+        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendMessage(byteOf(status), byteOf(data1), byteOf(data2));
+    }
+}
+
+void Send_Short(const QByteArray& message) {
+    if (message.isEmpty() || message.size() > 3) return;
+    if (Declarations::MACX) {
+        MIDI_OSX_Module::MSBMIDIActionOutBytes(message);
+    } else if (MIDI_PC_Module::OutputOpen()) {
+        const auto at = [&](int i) { return i < message.size() ? static_cast<uint8_t>(message[i]) : 0; };
+        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendMessage(at(0), at(1), at(2));
+    }
+}
+
+void Send_NRPN(int number, int value) {
+    // An NRPN number has 14 bits; anything else would send a wrong parameter.
+    if (number < 0 || number > 16383) return;
+    const int status = 0xB0 + (Key_Piano_Module::MIDI_CH & 0x0F);
+    const int high = number / 128;
+    const int low = number - 128 * high;
+    int coarse = 0;
+    int fine = 0;
+    if (value >= 0 && value <= 511) {
+        coarse = value / 128;
+        fine = value - 128 * coarse;
+    }
+    Send_CC(status, 99, high);
+    Send_CC(status, 98, low);
+    Send_CC(status, 6, coarse);
+    Send_CC(status, 38, fine);
+}
+
+void Send_PR(int status, int program) {
+    if (Declarations::MACX) {
+        MIDI_OSX_Module::MSBMIDIActionOutPR(status, program);
+    } else if (MIDI_PC_Module::OutputOpen()) {
+        QByteArray two;
+        two.append(static_cast<char>(byteOf(status)));
+        two.append(static_cast<char>(byteOf(program)));
+        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(two);
+    }
+}
+
+void Send_sysex(const QByteArray& message) {
+    const qsizetype length = message.size();
+    if (Declarations::MACX) {
+        if (length < 50) {
+            MIDI_OSX_Module::MSBMIDIActionOutSYX(message);
+            return;
+        }
+        // Small slices a millisecond apart: some interfaces lose bytes otherwise.
+        const qsizetype slice = MIDI_OUT_STRING.left(2).compare(QLatin1String("OB"), Qt::CaseInsensitive) == 0 ? 12 : 3;
+        for (qsizetype at = 0; at < length; at += slice) {
+            MIDI_OSX_Module::MSBMIDIActionOutSYX(message.mid(at, slice));
+            MIDI_OSX_Module::Delay(0.001);
+        }
+        return;
+    }
+    if (!MIDI_PC_Module::OutputOpen()) return;
+    if (length < 257) {
+        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(message);
+        return;
+    }
+    for (qsizetype at = 0; at < length; at += 128) MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(message.mid(at, 128));
+}
+
+void Seq_Start_Stop(int) {}
+
+void Show_MIDI_Setup() {
+    MIDI_IO_Core::instance();
+    if (MIDI_Hooks::ShowMIDISetup) MIDI_Hooks::ShowMIDISetup();
+}
+
+// ------------------------------------------------------------------ receive parser
+
+namespace {
+
+void controlChange(int controller, int value) {
+    switch (controller) {
+        case 99: PAR_MSB = value; break;
+        case 98: PAR_LSB = value; break;
+        case 6: VAL_MSB = value; break;
+        case 38:
+            VAL_LSB = value;
+            PAR_ON = 1;
+            PRMC.Add(PAR_MSB * 128 + PAR_LSB, VAL_MSB * 128 + VAL_LSB);
+            MIDI_IO_Core::instance().ArmDrain();
+            break;
+        case 32:
+            // Only the instrument's ten banks address a stored program.
+            if (value < 0 || value > 9) break;
+            *MIDI_Hooks::Cur_SBn = value;
+            PAR_ON = 2;
+            PRMC.AddSelection(*MIDI_Hooks::Cur_SBn, *MIDI_Hooks::Cur_SPr);
+            MIDI_IO_Core::instance().ArmDrain();
+            break;
+        default: break;
+    }
+}
+
+void dispatchSysex() {
+    // Emptied before dispatch, so a later orphan continuation is dropped and a
+    // dispatcher that fails cannot leave a half-used buffer behind.
+    const QByteArray message = sMIDIMes;
+    sMIDIMes.clear();
+    if (MIDI_Hooks::MIDIExclRec) MIDI_Hooks::MIDIExclRec(message);
+}
+
+}  // namespace
+
+void SepMess(const QByteArray& packet) {
+    for (qsizetype at = 0; at + 2 < packet.size(); at += 3)
+        controlChange(static_cast<uint8_t>(packet[at + 1]), static_cast<uint8_t>(packet[at + 2]));
+}
+
+void SysexFilter(const QByteArray& packet) {
+    if (packet.isEmpty()) return;
+    const auto status = static_cast<uint8_t>(packet[0]);
+    const auto at = [&](int i) { return static_cast<uint8_t>(packet[i]); };
+
+    if (status >= 0xB0 && status <= 0xBF) {
+        if (packet.size() > 3) {
+            SepMess(packet);
+        } else if (packet.size() == 3) {
+            controlChange(at(1), at(2));
+        }
+        return;
+    }
+    if (status >= 0xC0 && status <= 0xCF) {
+        if (packet.size() < 2) return;
+        const int program = at(1);
+        if (program > 98) return;  // no stored program has that number
+        *MIDI_Hooks::Cur_SPr = program;
+        PAR_ON = 2;
+        PRMC.AddSelection(*MIDI_Hooks::Cur_SBn, *MIDI_Hooks::Cur_SPr);
+        MIDI_IO_Core::instance().ArmDrain();
+        return;
+    }
+    if (status >= 0x80 && status <= 0x9F) {
+        if (packet.size() < 2) return;
+        if (!Key_Piano_Module::VPiano_Win || (status & 0x0F) != Key_Piano_Module::MIDI_CH) return;
+        if (status < 0x90) {
+            if (Key_Piano_Module::VPianoNoteOFF) Key_Piano_Module::VPianoNoteOFF(at(1));
+        } else {
+            if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(at(1));
+        }
+        return;
+    }
+    if (status == 0xFA) {
+        Seq_Start_Stop(11);
+        return;
+    }
+    if (status == 0xFC) {
+        Seq_Start_Stop(10);
+        return;
+    }
+    if (status == 0xF0) {
+        if (packet.size() > kMaxSysex) {
+            sMIDIMes.clear();
+            return;
+        }
+        sMIDIMes = packet;
+        if (at(packet.size() - 1) == 0xF7) dispatchSysex();
+        return;
+    }
+    if (status < 0x80 || status == 0xF7) {
+        if (sMIDIMes.isEmpty()) return;  // no message begun
+        if (sMIDIMes.size() + packet.size() > kMaxSysex) {
+            sMIDIMes.clear();
+            return;
+        }
+        sMIDIMes += packet;
+        if (at(packet.size() - 1) == 0xF7) dispatchSysex();
+        return;
+    }
+    // Clock, aftertouch, pitch bend and other system messages: nothing.
+}
+
+void ResetReceiveState() {
+    PAR_MSB = 255;
+    PAR_LSB = 255;
+    VAL_MSB = 0;
+    VAL_LSB = 0;
+    PAR_ON = 0;
+    PRMC.Clear();
+    sMIDIMes.clear();
+}
+
+// ------------------------------------------------------------------ start and stop
+
+void StartMIDI() {
+    try {
+        if (Declarations::MACX)
+            MIDI_OSX_Module::Initialize_MIDI_OSX();
+        else
+            MIDI_PC_Module::Initialize_MIDI_PC();
+    } catch (...) {
+        // A MIDI system that fails must not stop the editor from starting.
+    }
+}
+
+void StopMIDI() {
+    try {
+        if (Declarations::MACX)
+            MIDI_OSX_Module::KillMIDI_OSX();
+        else
+            MIDI_PC_Module::KillMIDI_PC();
+    } catch (...) {
+        // The saves that follow must always run.
+    }
+}
+
+}  // namespace MIDI_Module

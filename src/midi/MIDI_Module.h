@@ -1,0 +1,66 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+#include "midi/ColClass.h"
+
+// The message layer between the editor and the MIDI back ends: the senders, the receive
+// parser and the transport state that several parts share.
+namespace MIDI_Module {
+
+constexpr int kMaxPorts = 128;  // names per direction (positions 1-128 of the lists)
+constexpr int kMaxSysex = 64 * 1024;  // longest system-exclusive message assembled
+
+// Chosen ports: 0-based rows of the last listing (-1 none) and their saved names.
+extern int MIDI_IN_NUMBER;
+extern int MIDI_OUT_NUMBER;
+extern int MIDI_KBD_NUMBER;
+extern QString MIDI_IN_STRING;
+extern QString MIDI_OUT_STRING;
+extern QString MIDI_KBD_STRING;
+// Names of the last listing at positions 1 to the count; position 0 unused.
+extern std::array<QString, kMaxPorts + 1> MIDIPORT_IN_NAME;
+extern std::array<QString, kMaxPorts + 1> MIDIPORT_OUT_NAME;
+extern int MIDIPORT_IN_COUNT;
+extern int MIDIPORT_OUT_COUNT;
+
+// Options of the setup window.
+extern bool ClockOn;      // clock thru from the controller keyboard
+extern bool RealTmCnt;    // "Enable editor's controls real time update."
+extern bool VsysexOn;     // "Use Sysex parameter messages"
+extern bool CCMapActive;  // "Activate CC Mapping" (not saved)
+extern int Win_MIDI_IO;   // 1 while the setup window exists
+extern int Receive_TYPE;  // transfer code of the bank windows
+extern QByteArray SYSEXSTR;  // an OS update file, sent whole
+
+// Receive state.
+extern int PAR_MSB, PAR_LSB, VAL_MSB, VAL_LSB;  // NRPN registers (CC 99, 98, 6, 38)
+extern int PAR_ON;   // kind of the latest pending work: 0 none, 1 pairs, 2 program selection
+extern ColClass PRMC;   // the received-work queue
+extern QByteArray sMIDIMes;  // system-exclusive message being assembled (empty: none)
+
+// Senders. Channel messages go out as given; the senders choose nothing about ports.
+void Send_CC(int status, int data1, int data2);
+void Send_NRPN(int number, int value);
+void Send_PR(int status, int program);
+void Send_sysex(const QByteArray& message);
+// One complete short message of 1 to 3 bytes, sent with its own length.
+void Send_Short(const QByteArray& message);
+void Seq_Start_Stop(int code);
+void Show_MIDI_Setup();
+
+// Receive parser: every packet an input back end receives, in arrival order.
+void SysexFilter(const QByteArray& packet);
+void SepMess(const QByteArray& packet);
+
+// Starts the back end chosen by Declarations::MACX (settings read, ports listed and
+// opened, instrument search armed), and stops it (settings written, ports closed).
+// Neither ever throws.
+void StartMIDI();
+void StopMIDI();
+
+// Clears the receive state (registers back to their start values, queue, buffer).
+void ResetReceiveState();
+
+}  // namespace MIDI_Module

@@ -1,0 +1,320 @@
+#include "midi/MIDI_OSX_Module.h"
+
+#include <cstring>
+
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_Settings.h"
+#include "performance/Key_Piano_Module.h"
+
+namespace MIDI_OSX_Module {
+
+std::unique_ptr<CoreMidi::Client> client;
+std::unique_ptr<CoreMidi::OutputPort> outport;
+std::unique_ptr<CoreMidi::InputPort> MIDIOSXPortIN;
+std::unique_ptr<CoreMidi::InputPort> MIDIOSXPortKbd;
+std::vector<CoreMidi::Endpoint> realSources;
+std::vector<CoreMidi::Endpoint> realDestinations;
+std::vector<CoreMidi::Object> realSObjects;
+std::vector<CoreMidi::Object> realDObjects;
+CoreMidi::Endpoint currentSource;
+CoreMidi::Endpoint currentSourceKBD;
+CoreMidi::Endpoint currentDest;
+
+namespace {
+
+std::function<std::unique_ptr<CoreMidi::Client>()> platformFactory;
+
+QString displayName(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connected) {
+    const QString name = client->StringProperty(endpoint, CoreMidi::Property::Name).value_or(QString());
+    const QString model = client->StringProperty(endpoint, CoreMidi::Property::Model).value_or(QString());
+    const QString device = MSBGetDeviceNames(endpoint, connected);
+    QString shown = model + QLatin1Char(':') + name;
+    if (!device.isEmpty()) shown += QLatin1Char(':') + device;
+    return shown;
+}
+
+int capped(int count) { return count < 0 ? 0 : (count > MIDI_Module::kMaxPorts ? MIDI_Module::kMaxPorts : count); }
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { platformFactory = std::move(factory); }
+
+void Initialize_MIDI_OSX() {
+    using namespace MIDI_Module;
+    MIDI_Settings::readWrite(QStringLiteral("R"));
+
+    client = platformFactory ? platformFactory() : CoreMidi::createRtMidiClient();
+    client->Init(QStringLiteral("CoreMIDI"));
+    if (client->Handle() == 0 && MIDI_Hooks::MessageBox)
+        MIDI_Hooks::MessageBox(QStringLiteral("Couldn't create a MIDI Client..."));
+
+    outport = client->CreateOutputPort(QStringLiteral("outport"));
+    MIDIOSXPortIN = client->CreateInputPort(QStringLiteral("inport"), InPortRead);
+    MIDIOSXPortKbd = client->CreateInputPort(QStringLiteral("inport"), KbdPortRead);
+
+    GetDeviceNamesOSX();
+
+    MIDI_IN_NUMBER = -1;
+    MIDI_OUT_NUMBER = -1;
+    MIDI_KBD_NUMBER = -1;
+    for (int i = 0; i < MIDIPORT_IN_COUNT; ++i) {
+        if (sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_IN_NUMBER = i;
+        if (sameName(MIDI_KBD_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_KBD_NUMBER = i;
+    }
+    for (int j = 0; j < MIDIPORT_OUT_COUNT; ++j)
+        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[j + 1])) MIDI_OUT_NUMBER = j;
+
+    if (MIDI_OUT_NUMBER > -1) MIDI_OUT_OSX_ACTIVATE();
+    if (MIDI_IN_NUMBER > -1) MIDI_IN_OSX_ACTIVATE();
+    if (MIDI_KBD_NUMBER > -1) MIDI_KBD_OSX_ACTIVATE();
+
+    MIDI_IO_Core::instance().SearchForIF.start();
+}
+
+void GetDeviceNamesOSX() {
+    MSBSetupDestinations();
+    MSBSetupSources();
+}
+
+void MSBSetupSources() {
+    if (!client) return;
+    MIDI_Module::MIDIPORT_IN_COUNT = capped(client->NumberOfSources());
+    realSources.clear();
+    realSObjects.clear();
+    for (int i = 0; i < MIDI_Module::MIDIPORT_IN_COUNT; ++i) GetOSXSource(i);
+    // A source that vanished while listing leaves the count at what was named.
+    MIDI_Module::MIDIPORT_IN_COUNT = static_cast<int>(realSources.size());
+}
+
+void MSBSetupDestinations() {
+    if (!client) return;
+    MIDI_Module::MIDIPORT_OUT_COUNT = capped(client->NumberOfDestinations());
+    realDestinations.clear();
+    realDObjects.clear();
+    for (int j = 0; j < MIDI_Module::MIDIPORT_OUT_COUNT; ++j) GetOSXDestination(j);
+    MIDI_Module::MIDIPORT_OUT_COUNT = static_cast<int>(realDestinations.size());
+}
+
+void GetOSXSource(int index) {
+    if (index < 0 || index >= MIDI_Module::kMaxPorts) return;
+    const CoreMidi::Endpoint endpoint = client->GetSource(index);
+    CoreMidi::Object connected;
+    const QString shown = displayName(endpoint, connected);
+    realSObjects.push_back(connected);
+    MIDI_Module::MIDIPORT_IN_NAME[index + 1] = shown;
+    realSources.push_back(endpoint);
+}
+
+void GetOSXDestination(int index) {
+    if (index < 0 || index >= MIDI_Module::kMaxPorts) return;
+    const CoreMidi::Endpoint endpoint = client->GetDestination(index);
+    CoreMidi::Object connected;
+    const QString shown = displayName(endpoint, connected);
+    realDObjects.push_back(connected);
+    MIDI_Module::MIDIPORT_OUT_NAME[index + 1] = shown;
+    realDestinations.push_back(endpoint);
+}
+
+QString MSBGetDeviceNames(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connected) {
+    connected = CoreMidi::Object{};
+    if (!client) return QString();
+    const std::optional<QByteArray> data = client->ConnectionUniqueID(endpoint);
+    if (!data) return QString();
+    // Whole 4-byte IDs only: a short tail is not read past the end of the data.
+    for (qsizetype offset = 0; offset + 4 <= data->size(); offset += 4) {
+        int32_t id = 0;
+        std::memcpy(&id, data->constData() + offset, 4);
+        if (id == 0) continue;
+        const CoreMidi::Object object = client->FindObjectByUniqueID(id);
+        if (!object) continue;
+        connected = object;
+        return client->StringProperty(object, CoreMidi::Property::Name).value_or(QString());
+    }
+    return QString();
+}
+
+void MIDI_IN_OSX_ACTIVATE() {
+    using namespace MIDI_Module;
+    MIDI_IN_OSX_DEACTIVATE();
+    if (MIDI_IN_NUMBER < 0) {
+        currentSource = CoreMidi::Endpoint{};
+        MIDI_IN_STRING.clear();
+        return;
+    }
+    if (MIDI_IN_NUMBER >= static_cast<int>(realSources.size()) || !MIDIOSXPortIN) return;
+    currentSource = realSources[MIDI_IN_NUMBER];
+    // The instrument's own input is never the keyboard port too: thru would loop the
+    // instrument back to itself.
+    if (currentSourceKBD && currentSourceKBD == currentSource) {
+        MIDI_KBD_OSX_DEACTIVATE();
+        currentSourceKBD = CoreMidi::Endpoint{};
+    }
+    MIDIOSXPortIN->ConnectSource(currentSource);
+    MIDI_IN_STRING = MIDIPORT_IN_NAME[MIDI_IN_NUMBER + 1];
+}
+
+void MIDI_KBD_OSX_ACTIVATE() {
+    using namespace MIDI_Module;
+    if (MIDI_KBD_NUMBER >= 0 && MIDI_KBD_NUMBER < static_cast<int>(realSources.size()) && currentSource &&
+        realSources[MIDI_KBD_NUMBER] == currentSource)
+        return;  // the instrument's input: nothing opens, nothing closes
+    MIDI_KBD_OSX_DEACTIVATE();
+    if (MIDI_KBD_NUMBER < 0) {
+        currentSourceKBD = CoreMidi::Endpoint{};
+        MIDI_KBD_STRING.clear();
+        return;
+    }
+    if (MIDI_KBD_NUMBER >= static_cast<int>(realSources.size()) || !MIDIOSXPortKbd) {
+        currentSourceKBD = CoreMidi::Endpoint{};
+        return;
+    }
+    currentSourceKBD = realSources[MIDI_KBD_NUMBER];
+    MIDIOSXPortKbd->ConnectSource(currentSourceKBD);
+    MIDI_KBD_STRING = MIDIPORT_IN_NAME[MIDI_KBD_NUMBER + 1];
+}
+
+void MIDI_OUT_OSX_ACTIVATE() {
+    using namespace MIDI_Module;
+    MIDI_OUT_OSX_DEACTIVATE();
+    if (MIDI_OUT_NUMBER < 0) {
+        currentDest = CoreMidi::Endpoint{};
+        MIDI_OUT_STRING.clear();
+        return;
+    }
+    if (MIDI_OUT_NUMBER >= static_cast<int>(realDestinations.size()) || !outport) {
+        currentDest = CoreMidi::Endpoint{};
+        return;
+    }
+    currentDest = realDestinations[MIDI_OUT_NUMBER];
+    outport->ConnectSource(currentDest);
+    MIDI_OUT_STRING = MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1];
+}
+
+void MIDI_IN_OSX_DEACTIVATE() {
+    if (MIDIOSXPortIN && currentSource) MIDIOSXPortIN->DisconnectSource(currentSource);
+}
+
+void MIDI_KBD_OSX_DEACTIVATE() {
+    if (MIDIOSXPortKbd && currentSourceKBD) MIDIOSXPortKbd->DisconnectSource(currentSourceKBD);
+}
+
+void MIDI_OUT_OSX_DEACTIVATE() {
+    if (outport && currentDest) outport->DisconnectSource(currentDest);
+}
+
+void KillMIDI_OSX() {
+    // The file first: nothing below may keep it from being written.
+    try {
+        MIDI_Settings::readWrite(QStringLiteral("W"));
+    } catch (...) {
+    }
+    for (auto step : {MIDI_OUT_OSX_DEACTIVATE, MIDI_IN_OSX_DEACTIVATE, MIDI_KBD_OSX_DEACTIVATE}) {
+        try {
+            step();
+        } catch (...) {
+        }
+    }
+    currentSource = currentSourceKBD = currentDest = CoreMidi::Endpoint{};
+    try {
+        MIDIOSXPortIN.reset();
+        MIDIOSXPortKbd.reset();
+        outport.reset();
+        if (client) client->Close();
+        client.reset();
+    } catch (...) {
+    }
+}
+
+// ------------------------------------------------------------------ output
+
+void MSBMIDIActionOutBytes(const QByteArray& bytes) {
+    if (!client || !currentDest) return;
+    client->Send(outport.get(), currentDest, CoreMidi::PacketList{bytes});
+}
+
+void MSBMIDIActionOutSYX(const QByteArray& message) { MSBMIDIActionOutBytes(message); }
+
+void MSBMIDIActionOutCC(int status, int data1, int data2) {
+    QByteArray b;
+    b.append(static_cast<char>(status & 0xFF));
+    b.append(static_cast<char>(data1 & 0xFF));
+    b.append(static_cast<char>(data2 & 0xFF));
+    MSBMIDIActionOutBytes(b);
+}
+
+void MSBMIDIActionOutPR(int status, int data) {
+    QByteArray b;
+    b.append(static_cast<char>(status & 0xFF));
+    b.append(static_cast<char>(data & 0xFF));
+    MSBMIDIActionOutBytes(b);
+}
+
+void Delay(double seconds) {
+    if (client) client->Delay(seconds);
+}
+
+// ------------------------------------------------------------------ input
+
+void InPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets) {
+    for (const QByteArray& p : packets) MIDI_Module::SysexFilter(p);
+}
+
+namespace {
+
+int messageLength(uint8_t status) {
+    if (status < 0x80) return 0;
+    if (status < 0xC0) return 3;
+    if (status < 0xE0) return 2;
+    if (status < 0xF0) return 3;
+    switch (status) {
+        case 0xF0:
+        case 0xF7: return 0;  // SysEx and its fragments are never passed on
+        case 0xF1:
+        case 0xF3: return 2;
+        case 0xF2: return 3;
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets) {
+    for (const QByteArray& p : packets) {
+        qsizetype i = 0;
+        bool inSysex = false;
+        while (i < p.size()) {
+            const auto status = static_cast<uint8_t>(p[i]);
+            if (status == 0xF0) inSysex = true;
+            if (status == 0xF7) inSysex = false;
+            const int len = messageLength(status);
+            // Only real-time bytes may sit inside a SysEx run.
+            if (len == 0 || (inSysex && status < 0xF8) || i + len > p.size()) {
+                ++i;
+                continue;
+            }
+            const QByteArray message = p.mid(i, len);
+            i += len;
+            if (status >= 0xF1 && !MIDI_Module::ClockOn) continue;
+            MIDI_Module::Send_Short(message);
+            if (status <= 0x9F && Key_Piano_Module::VPiano_Win && (status & 0x0F) == Key_Piano_Module::MIDI_CH) {
+                const int note = static_cast<uint8_t>(message[1]);
+                if (status >= 0x90) {
+                    if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(note);
+                } else if (Key_Piano_Module::VPianoNoteOFF) {
+                    Key_Piano_Module::VPianoNoteOFF(note);
+                }
+            }
+        }
+    }
+}
+
+bool KeyboardOpen() { return client && MIDIOSXPortKbd && static_cast<bool>(currentSourceKBD); }
+
+int CurrentSourceCount() { return client ? capped(client->NumberOfSources()) : 0; }
+int CurrentDestinationCount() { return client ? capped(client->NumberOfDestinations()) : 0; }
+
+}  // namespace MIDI_OSX_Module

@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/midi/CoreMidiLayer.h"
+
+// The packet-based back end (used while Declarations::MACX is true): one client, one
+// output port and two input ports (instrument and controller keyboard). A port is
+// listed as model ":" name, with ":" and the connected device's name when there is one.
+namespace MIDI_OSX_Module {
+
+extern std::unique_ptr<CoreMidi::Client> client;
+extern std::unique_ptr<CoreMidi::OutputPort> outport;
+extern std::unique_ptr<CoreMidi::InputPort> MIDIOSXPortIN;
+extern std::unique_ptr<CoreMidi::InputPort> MIDIOSXPortKbd;
+extern std::vector<CoreMidi::Endpoint> realSources;
+extern std::vector<CoreMidi::Endpoint> realDestinations;
+extern std::vector<CoreMidi::Object> realSObjects;
+extern std::vector<CoreMidi::Object> realDObjects;
+extern CoreMidi::Endpoint currentSource;
+extern CoreMidi::Endpoint currentSourceKBD;
+extern CoreMidi::Endpoint currentDest;
+
+// Which MIDI service the next start-up uses (default: real ports on RtMidi).
+void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory);
+
+void Initialize_MIDI_OSX();
+void GetDeviceNamesOSX();
+void MSBSetupDestinations();
+void MSBSetupSources();
+void GetOSXDestination(int index);
+void GetOSXSource(int index);
+QString MSBGetDeviceNames(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connected);
+void MIDI_OUT_OSX_ACTIVATE();
+void MIDI_IN_OSX_ACTIVATE();
+void MIDI_KBD_OSX_ACTIVATE();
+void MIDI_OUT_OSX_DEACTIVATE();
+void MIDI_IN_OSX_DEACTIVATE();
+void MIDI_KBD_OSX_DEACTIVATE();
+void KillMIDI_OSX();
+
+// Senders: each call sends one packet with exactly these bytes to the current output.
+void MSBMIDIActionOutSYX(const QByteArray& message);
+void MSBMIDIActionOutCC(int status, int data1, int data2);
+void MSBMIDIActionOutPR(int status, int data);
+void MSBMIDIActionOutBytes(const QByteArray& bytes);
+// The blocking pause between SysEx slices.
+void Delay(double seconds);
+
+// Read events of the two input ports.
+void InPortRead(const CoreMidi::Endpoint& source, const CoreMidi::PacketList& packets);
+void KbdPortRead(const CoreMidi::Endpoint& source, const CoreMidi::PacketList& packets);
+
+// Whether the keyboard port has a source connected now.
+bool KeyboardOpen();
+// Current number of sources and destinations of the service (for the device watch).
+int CurrentSourceCount();
+int CurrentDestinationCount();
+
+}  // namespace MIDI_OSX_Module

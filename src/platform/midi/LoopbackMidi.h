@@ -1,0 +1,106 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/midi/CoreMidiLayer.h"
+#include "platform/midi/WinMidiLayer.h"
+
+// In-process MIDI ports. A Device stands for a piece of gear on the other end of the
+// cables (tests attach a simulated instrument or keyboard to it); both platform
+// shapes list the devices of the one Bus, in the order they were made.
+namespace LoopbackMidi {
+
+enum class Delivery {
+    Queued,     // packets reach the editor through the event loop, like real input
+    Immediate,  // packets reach the editor inside Device::send
+};
+
+class Device {
+public:
+    // With an output the device is listed as a source (an editor input), with an input
+    // as a destination (an editor output). Model empty = same as the name.
+    explicit Device(const QString& name, const QString& model = QString(), bool hasOutput = true,
+                    bool hasInput = true);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Sends one packet, or one packet list, to every editor input connected to it.
+    void send(const QByteArray& packet);
+    void sendList(const std::vector<QByteArray>& packets);
+
+    // Every packet the editor sent to this device, in order.
+    std::vector<QByteArray> received;
+    QByteArray receivedBytes() const;
+    // Called for each packet the editor sends to this device, after it is recorded.
+    std::function<void(const QByteArray&)> onReceive;
+
+    const QString name;
+    const QString model;
+    const int64_t sourceId;       // 0 when the device has no output
+    const int64_t destinationId;  // 0 when the device has no input
+    QByteArray connectionIds;     // connection unique IDs of the source/destination
+    bool failOpens = false;       // device-style opens of this device fail
+};
+
+class Bus {
+public:
+    static Bus& instance();
+
+    Delivery delivery = Delivery::Queued;
+    // Delivers every queued packet now (tests call this instead of spinning the loop).
+    void flush();
+    int pending() const { return m_pending; }
+
+    // Blocking delays asked for by the senders; real pauses only when realDelays.
+    int delayCalls = 0;
+    double delayedSeconds = 0.0;
+    bool realDelays = false;
+
+    bool failClientInit = false;
+    // External MIDI objects that connection IDs can resolve to (id -> name).
+    std::map<int32_t, QString> externalObjects;
+
+    // Clears counters and options (devices stay as they are).
+    void resetOptions();
+
+    // Used by the port implementations.
+    std::vector<Device*> sources() const;
+    std::vector<Device*> destinations() const;
+    Device* byId(int64_t id) const;
+    int64_t newId() { return ++m_lastId; }
+    using Deliver = std::function<void(int64_t sourceId, const std::vector<QByteArray>& packets)>;
+    using Accepts = std::function<bool(int64_t sourceId)>;
+    int64_t addListener(Accepts accepts, Deliver deliver);
+    void removeListener(int64_t key);
+    void deliverFrom(const Device& device, const std::vector<QByteArray>& packets);
+    void addDevice(Device* d);
+    void removeDevice(Device* d);
+
+private:
+    Bus();
+    struct Listener {
+        Accepts accepts;
+        Deliver deliver;
+    };
+    std::vector<Device*> m_devices;
+    std::map<int64_t, Listener> m_listeners;
+    int64_t m_lastId = 1000;
+    int m_pending = 0;
+    struct Context;
+    std::unique_ptr<Context> m_ctx;
+};
+
+std::unique_ptr<CoreMidi::Client> createCoreMidiClient();
+std::unique_ptr<WinMidi::Platform> createWinMidiPlatform();
+
+// Number of bytes of the short message that starts with this status (1 to 3);
+// 0 for F0, F7 and data bytes.
+int shortMessageLength(uint8_t status);
+
+}  // namespace LoopbackMidi

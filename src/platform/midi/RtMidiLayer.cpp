@@ -1,0 +1,480 @@
+#include "platform/midi/RtMidiLayer.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QRegularExpression>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/CoreMidiLayer.h"
+#include "platform/midi/WinMidiLayer.h"
+
+#ifdef DA1_HAVE_JACK
+#include <jack/jack.h>
+#endif
+#ifdef DA1_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+namespace RtMidiLayer {
+
+QString cleanPortName(const std::string& raw) {
+    QString name = QString::fromStdString(raw);
+#ifdef __linux__
+    static const QRegularExpression alsaNumbers(QStringLiteral(" \\d+:\\d+$"));
+    static const QRegularExpression jackSuffix(QStringLiteral("-\\d\\d$"));
+    name.remove(alsaNumbers);
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        QString client = name.left(colon);
+        client.remove(jackSuffix);
+        name = client + name.mid(colon);
+    }
+#endif
+    return name;
+}
+
+namespace {
+
+#ifdef DA1_HAVE_JACK
+void quietJack(const char*) {}
+#endif
+#ifdef DA1_HAVE_ALSA
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Problems of the MIDI system are not the user's business here: a missing system
+// simply lists no ports.
+void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
+
+RtMidi::Api chooseApi() {
+#ifdef DA1_HAVE_ALSA
+    snd_lib_error_set_handler(quietAlsa);
+#endif
+#if defined(__linux__)
+#ifdef DA1_HAVE_JACK
+    jack_set_error_function(quietJack);
+    jack_set_info_function(quietJack);
+    jack_status_t status;
+    if (jack_client_t* probe = jack_client_open("da1-probe", JackNoStartServer, &status)) {
+        jack_client_close(probe);
+        return RtMidi::UNIX_JACK;
+    }
+#endif
+    return RtMidi::LINUX_ALSA;
+#else
+    return RtMidi::UNSPECIFIED;
+#endif
+}
+
+template <class T>
+std::unique_ptr<T> makeRt(RtMidi::Api api) {
+    try {
+        auto rt = std::make_unique<T>(api, kClientName);
+        rt->setErrorCallback(quietRtMidi, nullptr);
+        return rt;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool isOwn(const QString& clean) {
+    return clean.section(QLatin1Char(':'), 0, 0) == QLatin1String(kClientName) ||
+           clean.startsWith(QLatin1String("da1-probe"));
+}
+
+// Raw port names of one direction, without the editor's own ports.
+template <class T>
+std::vector<std::string> listPorts(T* rt) {
+    std::vector<std::string> out;
+    if (!rt) return out;
+    try {
+        const unsigned n = rt->getPortCount();
+        for (unsigned i = 0; i < n; ++i) {
+            std::string raw = rt->getPortName(i);
+            if (!raw.empty() && !isOwn(cleanPortName(raw))) out.push_back(raw);
+        }
+    } catch (...) {
+    }
+    return out;
+}
+
+// Index of a raw port name in the current listing of the service, or -1.
+template <class T>
+int rawIndex(T* rt, const std::string& raw) {
+    if (!rt) return -1;
+    try {
+        const unsigned n = rt->getPortCount();
+        for (unsigned i = 0; i < n; ++i)
+            if (rt->getPortName(i) == raw) return static_cast<int>(i);
+    } catch (...) {
+    }
+    return -1;
+}
+
+// One input connection: RtMidi calls back on its own thread; every message is handed
+// to the main thread, in arrival order, through a queued call on `receiver`.
+class InputConnection {
+public:
+    using Sink = std::function<void(const QByteArray&)>;
+    InputConnection(RtMidi::Api api, Sink sink) : m_api(api), m_sink(std::move(sink)) {}
+    ~InputConnection() { close(); }
+
+    bool open(const std::string& raw, const char* portName) {
+        close();
+        m_in = makeRt<RtMidiIn>(m_api);
+        if (!m_in) return false;
+        const int index = rawIndex(m_in.get(), raw);
+        if (index < 0) {
+            m_in.reset();
+            return false;
+        }
+        try {
+            m_in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
+            m_in->setCallback(&InputConnection::callback, this);
+            m_in->openPort(static_cast<unsigned>(index), portName);
+            if (!m_in->isPortOpen()) {
+                m_in.reset();
+                return false;
+            }
+        } catch (...) {
+            m_in.reset();
+            return false;
+        }
+        return true;
+    }
+    void close() {
+        if (!m_in) return;
+        try {
+            m_in->cancelCallback();
+            m_in->closePort();
+        } catch (...) {
+        }
+        m_in.reset();  // joins RtMidi's thread before the receiver can go
+    }
+    bool isOpen() const { return static_cast<bool>(m_in); }
+
+private:
+    static void callback(double, std::vector<unsigned char>* message, void* self) {
+        if (!message || message->empty()) return;
+        auto* conn = static_cast<InputConnection*>(self);
+        QByteArray bytes(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size()));
+        QMetaObject::invokeMethod(
+            &conn->m_receiver, [conn, bytes]() { conn->m_sink(bytes); }, Qt::QueuedConnection);
+    }
+    RtMidi::Api m_api;
+    Sink m_sink;
+    QObject m_receiver;  // lives in the thread that made the connection (the main thread)
+    std::unique_ptr<RtMidiIn> m_in;
+};
+
+void sendBytes(RtMidiOut* out, const QByteArray& bytes) {
+    if (!out || bytes.isEmpty()) return;
+    try {
+        out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- packet-style client
+
+class RtClient;
+
+class RtInputPort : public CoreMidi::InputPort {
+public:
+    RtInputPort(RtClient* client, CoreMidi::ReadHandler read);
+    void ConnectSource(const CoreMidi::Endpoint& source) override;
+    void DisconnectSource(const CoreMidi::Endpoint& source) override;
+
+private:
+    RtClient* m_client;
+    CoreMidi::ReadHandler m_read;
+    CoreMidi::Endpoint m_source;
+    std::unique_ptr<InputConnection> m_conn;
+};
+
+class RtOutputPort : public CoreMidi::OutputPort {
+public:
+    explicit RtOutputPort(RtClient* client) : m_client(client) {}
+    void ConnectSource(const CoreMidi::Endpoint& destination) override;
+    void DisconnectSource(const CoreMidi::Endpoint& destination) override;
+    void sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets);
+
+private:
+    bool openOn(const CoreMidi::Endpoint& destination);
+    RtClient* m_client;
+    CoreMidi::Endpoint m_dest;
+    std::unique_ptr<RtMidiOut> m_out;
+};
+
+class RtClient : public CoreMidi::Client {
+public:
+    void Init(const QString&) override {
+        m_api = chooseApi();
+        m_listIn = makeRt<RtMidiIn>(m_api);
+        m_listOut = makeRt<RtMidiOut>(m_api);
+        m_handle = 1;  // with no MIDI system the lists stay empty, quietly
+    }
+    int64_t Handle() const override { return m_handle; }
+    std::unique_ptr<CoreMidi::OutputPort> CreateOutputPort(const QString&) override {
+        return std::make_unique<RtOutputPort>(this);
+    }
+    std::unique_ptr<CoreMidi::InputPort> CreateInputPort(const QString&, CoreMidi::ReadHandler read) override {
+        return std::make_unique<RtInputPort>(this, std::move(read));
+    }
+    int NumberOfSources() override {
+        m_sources = listPorts(m_listIn.get());
+        return static_cast<int>(m_sources.size());
+    }
+    int NumberOfDestinations() override {
+        m_destinations = listPorts(m_listOut.get());
+        return static_cast<int>(m_destinations.size());
+    }
+    CoreMidi::Endpoint GetSource(int i) override { return endpointFor(m_sources, i, true); }
+    CoreMidi::Endpoint GetDestination(int i) override { return endpointFor(m_destinations, i, false); }
+    std::optional<QString> StringProperty(const CoreMidi::Object& o, CoreMidi::Property key) override {
+        auto it = m_raw.find(o.id);
+        if (it == m_raw.end()) return std::nullopt;
+        const QString clean = cleanPortName(it->second.raw);
+        const qsizetype colon = clean.indexOf(QLatin1Char(':'));
+        const QString client = colon >= 0 ? clean.left(colon) : QString();
+        const QString port = colon >= 0 ? clean.mid(colon + 1) : clean;
+        const QString& v = key == CoreMidi::Property::Model ? client : port;
+        if (v.isEmpty()) return std::nullopt;
+        return v;
+    }
+    std::optional<QByteArray> ConnectionUniqueID(const CoreMidi::Object&) override { return std::nullopt; }
+    CoreMidi::Object FindObjectByUniqueID(int32_t) override { return {}; }
+    void Send(CoreMidi::OutputPort* port, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
+        if (!dest || !port) return;
+        static_cast<RtOutputPort*>(port)->sendTo(dest, packets);
+    }
+    void Close() override {
+        m_listIn.reset();
+        m_listOut.reset();
+        m_handle = 0;
+    }
+    void Delay(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+    RtMidi::Api api() const { return m_api; }
+    // Raw name of an endpoint and whether it is a source.
+    const std::string* rawOf(const CoreMidi::Endpoint& e, bool source) const {
+        auto it = m_raw.find(e.id);
+        return (it != m_raw.end() && it->second.source == source) ? &it->second.raw : nullptr;
+    }
+
+private:
+    struct Raw {
+        std::string raw;
+        bool source;
+    };
+    CoreMidi::Endpoint endpointFor(const std::vector<std::string>& list, int i, bool source) {
+        if (i < 0 || i >= static_cast<int>(list.size())) return {};
+        for (const auto& [id, r] : m_raw)
+            if (r.source == source && r.raw == list[i]) return CoreMidi::Endpoint{id};
+        const int64_t id = ++m_lastId;
+        m_raw[id] = Raw{list[i], source};
+        return CoreMidi::Endpoint{id};
+    }
+    RtMidi::Api m_api = RtMidi::UNSPECIFIED;
+    int64_t m_handle = 0;
+    int64_t m_lastId = 0;
+    std::unique_ptr<RtMidiIn> m_listIn;
+    std::unique_ptr<RtMidiOut> m_listOut;
+    std::vector<std::string> m_sources;
+    std::vector<std::string> m_destinations;
+    std::map<int64_t, Raw> m_raw;
+};
+
+RtInputPort::RtInputPort(RtClient* client, CoreMidi::ReadHandler read) : m_client(client), m_read(std::move(read)) {}
+
+void RtInputPort::ConnectSource(const CoreMidi::Endpoint& source) {
+    const std::string* raw = m_client->rawOf(source, true);
+    if (!raw) return;
+    m_source = source;
+    const CoreMidi::Endpoint from = source;
+    m_conn = std::make_unique<InputConnection>(m_client->api(), [this, from](const QByteArray& bytes) {
+        if (m_read) m_read(from, CoreMidi::PacketList{bytes});
+    });
+    if (!m_conn->open(*raw, "in")) m_conn.reset();
+}
+
+void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
+    if (source == m_source) {
+        m_conn.reset();
+        m_source = {};
+    }
+}
+
+bool RtOutputPort::openOn(const CoreMidi::Endpoint& destination) {
+    if (m_out && m_dest == destination) return true;
+    m_out.reset();
+    m_dest = {};
+    const std::string* raw = m_client->rawOf(destination, false);
+    if (!raw) return false;
+    auto out = makeRt<RtMidiOut>(m_client->api());
+    const int index = rawIndex(out.get(), *raw);
+    if (index < 0) return false;
+    try {
+        out->openPort(static_cast<unsigned>(index), "out");
+        if (!out->isPortOpen()) return false;
+    } catch (...) {
+        return false;
+    }
+    m_out = std::move(out);
+    m_dest = destination;
+    return true;
+}
+
+void RtOutputPort::ConnectSource(const CoreMidi::Endpoint& destination) { openOn(destination); }
+
+void RtOutputPort::DisconnectSource(const CoreMidi::Endpoint& destination) {
+    if (destination == m_dest) {
+        m_out.reset();
+        m_dest = {};
+    }
+}
+
+void RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets) {
+    if (!openOn(destination)) return;
+    for (const QByteArray& p : packets) sendBytes(m_out.get(), p);
+}
+
+// ---------------------------------------------------------------- device-style platform
+
+struct Listing {
+    RtMidi::Api api = RtMidi::UNSPECIFIED;
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
+    std::vector<std::string> sources;
+    std::vector<std::string> destinations;
+};
+
+class RtWinMidi : public WinMidi::Midi {
+public:
+    explicit RtWinMidi(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
+    int NumberOfMidiInputDevices() override {
+        m_listing->sources = listPorts(m_listing->in.get());
+        return static_cast<int>(m_listing->sources.size());
+    }
+    int NumberOfMidiOutputDevices() override {
+        m_listing->destinations = listPorts(m_listing->out.get());
+        return static_cast<int>(m_listing->destinations.size());
+    }
+    std::optional<QString> InputDeviceName(int i) override { return nameAt(m_listing->sources, i); }
+    std::optional<QString> OutputDeviceName(int i) override { return nameAt(m_listing->destinations, i); }
+    void Idle() override {}
+    int Lasterror() const override { return 0; }
+
+private:
+    static std::optional<QString> nameAt(const std::vector<std::string>& list, int i) {
+        if (i < 0 || i >= static_cast<int>(list.size())) return std::nullopt;
+        return cleanPortName(list[i]);
+    }
+    std::shared_ptr<Listing> m_listing;
+};
+
+class RtWinOutput : public WinMidi::OutputDevice {
+public:
+    explicit RtWinOutput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
+    void Open(int deviceId) override {
+        m_error = 1;
+        m_out.reset();
+        if (deviceId < 0 || deviceId >= static_cast<int>(m_listing->destinations.size())) return;
+        auto out = makeRt<RtMidiOut>(m_listing->api);
+        const int index = rawIndex(out.get(), m_listing->destinations[deviceId]);
+        if (index < 0) return;
+        try {
+            out->openPort(static_cast<unsigned>(index), "out");
+            if (!out->isPortOpen()) return;
+        } catch (...) {
+            return;
+        }
+        m_out = std::move(out);
+        m_error = 0;
+    }
+    void Close() override { m_out.reset(); }
+    void SendMessage(int status, int data1, int data2) override {
+        QByteArray b;
+        b.append(static_cast<char>(status & 0xFF));
+        b.append(static_cast<char>(data1 & 0xFF));
+        b.append(static_cast<char>(data2 & 0xFF));
+        const auto s = static_cast<uint8_t>(status & 0xFF);
+        const int len = s < 0xC0 ? 3 : s < 0xE0 ? 2 : s < 0xF0 ? 3 : (s == 0xF1 || s == 0xF3) ? 2 : s == 0xF2 ? 3 : 1;
+        sendBytes(m_out.get(), b.left(len));
+    }
+    void SendData(const QByteArray& data) override { sendBytes(m_out.get(), data); }
+    int Lasterror() const override { return m_error; }
+
+private:
+    std::shared_ptr<Listing> m_listing;
+    std::unique_ptr<RtMidiOut> m_out;
+    int m_error = 0;
+};
+
+class RtWinInput : public WinMidi::InputDevice {
+public:
+    explicit RtWinInput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
+    void Open(int deviceId, int) override {
+        m_error = 1;
+        m_raw.clear();
+        if (deviceId < 0 || deviceId >= static_cast<int>(m_listing->sources.size())) return;
+        m_raw = m_listing->sources[deviceId];
+        m_error = 0;
+    }
+    void Start() override {
+        if (m_raw.empty()) {
+            m_error = 1;
+            return;
+        }
+        m_conn = std::make_unique<InputConnection>(m_listing->api, [this](const QByteArray& b) { raise(b); });
+        m_error = m_conn->open(m_raw, "in") ? 0 : 1;
+        if (m_error) m_conn.reset();
+    }
+    void Close() override { m_conn.reset(); }
+    void Connect(WinMidi::OutputDevice*) override {}
+    int Lasterror() const override { return m_error; }
+
+private:
+    void raise(const QByteArray& b) {
+        const auto s = static_cast<uint8_t>(b[0]);
+        if (s == 0xF0 || s == 0xF7 || s < 0x80) {
+            if (DeviceLongData) DeviceLongData(0, b);
+        } else if (DeviceData) {
+            DeviceData(0, s, b.size() > 1 ? static_cast<uint8_t>(b[1]) : 0, b.size() > 2 ? static_cast<uint8_t>(b[2]) : 0, 0);
+        }
+    }
+    std::shared_ptr<Listing> m_listing;
+    std::string m_raw;
+    std::unique_ptr<InputConnection> m_conn;
+    int m_error = 0;
+};
+
+class RtWinPlatform : public WinMidi::Platform {
+public:
+    RtWinPlatform() : m_listing(std::make_shared<Listing>()) {
+        m_listing->api = chooseApi();
+        m_listing->in = makeRt<RtMidiIn>(m_listing->api);
+        m_listing->out = makeRt<RtMidiOut>(m_listing->api);
+    }
+    std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<RtWinMidi>(m_listing); }
+    std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<RtWinInput>(m_listing); }
+    std::unique_ptr<WinMidi::OutputDevice> NewOutput() override { return std::make_unique<RtWinOutput>(m_listing); }
+
+private:
+    std::shared_ptr<Listing> m_listing;
+};
+
+}  // namespace
+}  // namespace RtMidiLayer
+
+std::unique_ptr<CoreMidi::Client> CoreMidi::createRtMidiClient() { return std::make_unique<RtMidiLayer::RtClient>(); }
+
+std::unique_ptr<WinMidi::Platform> WinMidi::createRtMidiPlatform() {
+    return std::make_unique<RtMidiLayer::RtWinPlatform>();
+}
