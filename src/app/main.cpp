@@ -1,13 +1,3 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "core/win/App.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("DA-1 Editor");
-    w.setCentralWidget(new QLabel("DA-1 Editor"));
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return App::run(argc, argv); }

@@ -14,6 +14,13 @@ extern bool GONOT;         // busy flag: set while the editor itself fills contr
 extern std::array<QString, 101> ssA;  // lines of the main settings file
 extern bool XP_ON;
 
+// The instrument's SysEx header.
+QByteArray header();
+
+// Builds the shared label tables (the MIDI controller names).
+void LoadLabels();
+void LoadCCLabels();
+
 // Sets GONOT for its lifetime and restores the previous value when it ends, even
 // when the guarded work throws, so a nested display cannot clear the flag early and
 // a failure cannot leave it stuck.

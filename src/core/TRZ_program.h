@@ -5,6 +5,13 @@
 
 // One program of the instrument: a block of 1024 bytes whose byte offset is the
 // parameter index. Every store copies the whole block; no two records share one.
+//
+// Layout: 0..105 sound parameters, 106 category, 107..126 name (20 bytes, space
+// padded), 128..191 step notes (bit 7 tie), 192..255 step velocities (bit 7 = inside
+// the sequence length), 256..319 step slews, 320..1023 reserved.
+//
+// Operations on a record without a block (or one too short for the byte they touch)
+// throw std::out_of_range / std::invalid_argument; the caller decides what to do.
 class TRZ_program {
 public:
     static constexpr int kSize = 1024;
@@ -13,19 +20,67 @@ public:
     bool Dirty = false;
     int64_t mNoteVelocity = 100;
 
-    QString Name() const;
-    void SetNameA(const QString& name);
+    // --- accessors
+    QString Name() const;                 // bytes 107..126 exactly as stored
+    void SetNameA(const QString& name);   // printable ASCII, padded or cut to 20 bytes
     int Cat();
     void SetCat(int c);
+    QString Category();
     bool OK();
     QByteArray GetData() const;
     void SetData(const QByteArray& block);
     void CopyFrom(const TRZ_program& source);
+    void INITIALIZE();
     bool Arp_ON() const;
     void TurnOn_Seq();
     void TurnOn_Arp();
 
+    // --- parameter change and display
+    void SetParamChange(int index, int value);
+    void Display_Sound();
+    void Set_SeqLength(int length);
+
+    // --- initialisation, dumps
+    void Initialize_Voice();
+    void Initialize_Seq();
+    void Initialize_Seq_OK();
+    QByteArray Format_Program_ROM(int bank, int program) const;
+    // Edit-buffer dump of a program: header, 03, packed block, F7.
+    static QByteArray FormatEditDump(const TRZ_program& program);
+    void Send_Edit_Program(const TRZ_program& source, bool show);
+
+    // --- group copy and paste
+    void Copy_Group(int group);
+    void Paste_Group(int group, bool display, bool send);
+    void Fun_SetGroup(int group, const TRZ_program& source);
+    void Fun_SetLayer(const TRZ_program& source);
+    void Get_Layer_From(const TRZ_program* source);
+    void CopyLayer(int layer) const;
+
+    // --- section clipboards
+    void Copy_Sequencer_Data();
+    void Copy_Arp_Data();
+    void Copy_Flt_Data();
+    void Paste_Sequencer(const TRZ_program& source, bool turnOn, bool display, bool send);
+    void Paste_Filter(const TRZ_program& source, bool, bool, bool);
+    void Paste_Arpegio(const TRZ_program& source, bool turnOn, bool, bool);
+    void Copy_Arpeg();
+    void Paste_Arp(bool display, bool send);
+
+    // --- summary texts
+    QString Arp_Tempo() const;
+    QString Filter_Route() const;
+    QString Filter_SerParMix() const;
+    QString Arp_ClockDiv() const;
+    QString Arp_Mode() const;
+
     // Byte access that fails (std::out_of_range) on a missing or short block.
     uint8_t byteAt(int index) const;
     void setByte(int index, uint8_t value);
+
+    // The arpeggiator section in its fixed order: mode, octaves, on/off, time
+    // signature, tempo, and byte 88, which has no NRPN and is only carried along.
+    static constexpr int kArpBytes[6] = {89, 90, 91, 92, 87, 88};
+    // The filter section: high-pass, low-pass, filter envelope.
+    static constexpr int kFilterBytes[14] = {23, 24, 25, 26, 30, 19, 20, 29, 22, 21, 35, 37, 39, 41};
 };

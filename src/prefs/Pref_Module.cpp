@@ -1,7 +1,32 @@
 #include "prefs/Pref_Module.h"
 
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/SettingsText.h"
+
 namespace Pref_Module {
 
 std::array<int64_t, 21> Pref_Control{};
+std::array<QString, 21> PrefColor;
+
+bool ReadWritePref(const QString& mode) {
+    const QString path = Declarations::App_App_Path + Declaration_Module::PREF_File_Name();
+    if (mode == "R") {
+        const auto read = SettingsText::readLines(path, 41);
+        if (!read) return false;
+        QStringList lineStore = *read;
+        while (lineStore.size() < 41) lineStore << QString();
+        for (int i = 0; i <= 5; ++i) PrefColor[i] = lineStore[i];
+        for (int i = 0; i <= 20; ++i) Pref_Control[i] = SettingsText::leadingNumber(lineStore[i + 6]);
+        return true;
+    }
+    if (mode == "W") {
+        QStringList lines;
+        for (int i = 0; i <= 5; ++i) lines << QString(PrefColor[i]).remove('\r').remove('\n');
+        for (int i = 0; i <= 20; ++i) lines << QString::number(Pref_Control[i]);
+        return SettingsText::writeLines(path, lines);
+    }
+    return false;
+}
 
 }  // namespace Pref_Module

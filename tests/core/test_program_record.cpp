@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "banks/library/PROG_Lib_Module.h"
+#include "core/InitProgram.h"
+#include "core/SoundRows.h"
 #include "core/TRZ_program.h"
 
 TEST(ProgramRecord, NewRecordIsNotValidUntilItHas1024Bytes) {
@@ -20,6 +23,19 @@ TEST(ProgramRecord, NamePadsAndCutsToTwentyBytes) {
     EXPECT_EQ(p.Name(), QString(20, ' '));
     p.SetNameA("ABCDEFGHIJKLMNOPQRSTUVWXY");
     EXPECT_EQ(p.Name(), "ABCDEFGHIJKLMNOPQRST");
+    p.SetNameA("12345678901234567890");
+    EXPECT_EQ(p.Name(), "12345678901234567890");
+}
+
+TEST(ProgramRecord, TypedNamesBecomePrintableAsciiOneBytePerCharacter) {
+    TRZ_program p;
+    p.SetData(QByteArray(1024, '\0'));
+    // Two-byte, three-byte and four-byte characters, a tab: each is one '?'.
+    p.SetNameA(QString::fromUtf8("Bäss\t€ \xF0\x9F\x8E\xB9!"));
+    EXPECT_EQ(p.Name(), QString("B?ss?? ?!").leftJustified(20, ' '));
+    // Stored names are read back byte for byte, whatever they hold.
+    p.Data[107] = char(0xE9);
+    EXPECT_EQ(p.Name().at(0).unicode(), 0xE9);
 }
 
 TEST(ProgramRecord, CategoryAbove25ReadsAsZeroAndIsCorrected) {
@@ -30,7 +46,8 @@ TEST(ProgramRecord, CategoryAbove25ReadsAsZeroAndIsCorrected) {
     p.SetCat(26);
     EXPECT_EQ(p.Cat(), 0);
     p.Data[106] = char(200);
-    EXPECT_EQ(p.Cat(), 0);
+    PROG_Lib_Module::CatLabel[0] = "- Not Assigned -";
+    EXPECT_EQ(p.Category(), "- Not Assigned -");
     EXPECT_EQ(static_cast<uint8_t>(p.Data[106]), 0);
 }
 
@@ -46,4 +63,46 @@ TEST(ProgramRecord, CopiesNeverShareTheBlock) {
     b.CopyFrom(a);
     b.Data[2] = 9;
     EXPECT_EQ(a.Data[2], 5);
+    b.CopyFrom(b);
+    EXPECT_EQ(b.Data[2], 9);
+}
+
+TEST(ProgramRecord, RecordWithoutBlockFailsInsteadOfInventingData) {
+    TRZ_program empty, p;
+    EXPECT_THROW(empty.Name(), std::out_of_range);
+    EXPECT_THROW(empty.GetData(), std::invalid_argument);
+    EXPECT_THROW(p.CopyFrom(empty), std::invalid_argument);
+    EXPECT_THROW(empty.Arp_ON(), std::out_of_range);
+}
+
+TEST(ProgramRecord, ArpeggiatorSwitch) {
+    TRZ_program p;
+    p.SetData(QByteArray(1024, '\0'));
+    p.Data[91] = 2;
+    EXPECT_TRUE(p.Arp_ON());
+    p.TurnOn_Seq();
+    EXPECT_FALSE(p.Arp_ON());
+    p.TurnOn_Arp();
+    EXPECT_TRUE(p.Arp_ON());
+    EXPECT_EQ(p.Data[91], 1);
+}
+
+TEST(InitProgram, BundledInitProgramIsTheNeutralProgram) {
+    const QByteArray& bundled = InitProgram::BasicProgram_DA1();
+    ASSERT_EQ(bundled.size(), 1024);
+    EXPECT_EQ(bundled, InitProgram::compiledCopy()) << "resources/BasicProgram_DA1.da1_p is out of date";
+
+    TRZ_program p;
+    p.INITIALIZE();
+    ASSERT_TRUE(p.OK());
+    EXPECT_EQ(p.Name(), "Basic Program       ");
+    EXPECT_EQ(p.Cat(), 0);
+    EXPECT_EQ(p.byteAt(87), 120);
+    EXPECT_FALSE(p.Arp_ON());
+    for (int i = 0; i < SoundRows::kCount; ++i) {
+        EXPECT_GE(p.byteAt(i), SoundRows::rows[i].min) << "byte " << i;
+        EXPECT_LE(p.byteAt(i), SoundRows::rows[i].max) << "byte " << i;
+    }
+    // The velocity bytes agree with the sequence length.
+    for (int s = 0; s < 64; ++s) EXPECT_EQ((p.byteAt(192 + s) & 0x80) != 0, s <= p.byteAt(95)) << "step " << s;
 }

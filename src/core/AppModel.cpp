@@ -1,0 +1,218 @@
+#include "core/AppModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <exception>
+
+#include "banks/library/PROG_Lib_Module.h"
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/Migration_Module.h"
+#include "files/FileIO.h"
+#include "files/VEZ_FileL_Module.h"
+#include "performance/Key_Piano_Module.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "prefs/Pref_Module.h"
+
+namespace AppModel {
+namespace {
+
+QStringList g_steps;
+
+// Runs one step; an exception or a false result counts as a failure of that step only.
+void step(const QString& name, QStringList& failures, const std::function<bool()>& body) {
+    g_steps << name;
+    bool ok = false;
+    try {
+        ok = body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "da1editor: %s failed: %s\n", qPrintable(name), e.what());
+        failures << name;
+        return;
+    } catch (...) {
+        std::fprintf(stderr, "da1editor: %s failed\n", qPrintable(name));
+        failures << name;
+        return;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "da1editor: %s failed\n", qPrintable(name));
+        failures << name;
+    }
+}
+
+void hookStep(const QString& name, QStringList& failures, const std::function<void()>& hook) {
+    step(name, failures, [&hook] {
+        if (hook) hook();
+        return true;
+    });
+}
+
+}  // namespace
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+const QStringList& lastSteps() { return g_steps; }
+
+QStringList Event_Open() {
+    g_steps.clear();
+    QStringList failures;
+    step("line ending", failures, [] {
+        Declarations::NL = QStringLiteral("\n");
+        return true;
+    });
+    hookStep("button style", failures, hooks().setButtonStyle);
+    hookStep("undo histories", failures, hooks().createUndoHistories);
+    hookStep("parameter table", failures, hooks().loadParameters);
+    step("layer clipboard", failures, [] {
+        Declaration_Module::COPY_Layer = QByteArray("", 0);
+        return true;
+    });
+    hookStep("receive queue", failures, hooks().createReceiveQueue);
+    step("wheel step", failures, [] {
+        Pref_Module::Pref_Control[0] = 1;
+        return true;
+    });
+    step("platform flag", failures, [] {
+        Declarations::MACX = true;
+        return true;
+    });
+    hookStep("bank transfer state", failures, hooks().clearBankTransfer);
+    StartMeUp(failures);
+    step("edit buffer", failures, [] {
+        Declaration_Module::EVL_EDIT = TRZ_program();
+        Declaration_Module::EVL_EDIT.INITIALIZE();
+        return Declaration_Module::EVL_EDIT.OK();
+    });
+    step("controller names", failures, [] {
+        Declarations::LoadLabels();
+        return true;
+    });
+    step("category names", failures, [] {
+        if (PROG_Lib_Module::CatLabel[0].isEmpty()) InitCat();
+        PROG_Lib_Module::CatLabel[24] = QStringLiteral("Pads");
+        PROG_Lib_Module::CatLabel[25] = QStringLiteral("Arpeggiator");
+        return true;
+    });
+    step("sysex header", failures, [] {
+        Declarations::QHEAD = Declarations::header();
+        return true;
+    });
+    if (hooks().startMidi) {
+        hookStep("start MIDI", failures, hooks().startMidi);
+    } else {
+        // Without a MIDI back end the MIDI settings still survive the run.
+        step("start MIDI", failures, [] {
+            Declaration_Module::ReadWriteMIDI("R");
+            return true;
+        });
+    }
+    return failures;
+}
+
+void StartMeUp(QStringList& failures) {
+    step("piano defaults", failures, [] {
+        Key_Piano_Module::MIDIVolume = 100;
+        Key_Piano_Module::octave = 60;
+        return true;
+    });
+    step("system folders", failures, [] {
+        GetSystemFolders();
+        return !Declarations::App_App_Path.isEmpty();
+    });
+    step("main settings", failures, [] {
+        Declaration_Module::ReadWriteIni("R");  // a missing file is not a failure
+        return true;
+    });
+    step("preferences", failures, [] {
+        Pref_Module::ReadWritePref("R");
+        return true;
+    });
+    step("live edit", failures, [] {
+        Declaration_Module::LIVEEDIT = true;
+        return true;
+    });
+    hookStep("knob film", failures, hooks().loadKnobFilm);
+}
+
+QStringList Event_Close() {
+    g_steps.clear();
+    QStringList failures;
+    if (hooks().stopMidi) {
+        hookStep("stop MIDI", failures, hooks().stopMidi);
+    } else {
+        step("stop MIDI", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
+    }
+    step("save user banks", failures, [] { return VEZ_FileL_Module::PreSave_App(); });
+    step("save factory banks", failures, [] { return VEZ_FileL_Module::PreSave_Factory(); });
+    step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
+    return failures;
+}
+
+void InitCat() {
+    static const char* const names[32] = {
+        "- Not Assigned -", "Keys",        "Organs",     "Strings",   "Soft Lead",  "Bright Lead", "Res Lead",
+        "Sync",             "Soft Bass",   "Bright Bass", "Res Bass", "Sub Bass",   "Brass",       "Instruments",
+        "Evolution",        "Motion",      "Synth",      "Vox",       "Bells",      "Harmonics",   "Sequence",
+        "Percussion",       "Noise",       "Sound FX",   "Pads",      "Arpeggiator", "Harmonics",  "Ring",
+        "Noise",            "Bright Bass", "Res Bass",   "Sub Bass"};
+    for (int c = 0; c < 32; ++c) PROG_Lib_Module::CatLabel[c] = QString::fromLatin1(names[c]);
+}
+
+QString folderOf(const QString& executablePath) {
+    const qsizetype k = executablePath.lastIndexOf('/');
+    return executablePath.left(k + 1);
+}
+
+void GetSystemFolders() { Declarations::App_App_Path = AppPaths::appFolder(); }
+
+QString path_Preferences() {
+    const QString base = AppPaths::preferencesFolder();
+    if (base.isEmpty()) return {};
+    return base + "Vorn Editor/";
+}
+
+QByteArray Preference_File_Load_Bin(const QString& name) {
+    const QString folder = path_Preferences();
+    if (folder.size() < 6) return QByteArray("", 0);
+    const QByteArray content = ZZZZZ::Open_File(folder + name);
+    return content.isNull() ? QByteArray("", 0) : content;
+}
+
+bool Preference_File_Save_Bin(const QString& name, const QByteArray& block) {
+    const QString folder = path_Preferences();
+    if (folder.size() < 6) return false;
+    if (!QDir().mkpath(folder)) return false;
+    return AtomicFile::write(folder + name, block);
+}
+
+int64_t DB_X = 0, DB_Y = 0, m_Ticks = 0;
+
+std::function<int64_t()> Ticks = [] {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed() * 60 / 1000;
+};
+
+bool is_DoubleClick(int64_t x, int64_t y) {
+    const int64_t now = Ticks();
+    if (now - m_Ticks < 30 && DB_X - 2 < x && x < DB_X + 2 && DB_Y - 2 < y && y < DB_Y + 2) {
+        DB_X = -100;
+        DB_Y = -100;
+        m_Ticks = 0;
+        return true;
+    }
+    DB_X = x;
+    DB_Y = y;
+    m_Ticks = Ticks();
+    return false;
+}
+
+}  // namespace AppModel

@@ -1,0 +1,99 @@
+#include "core/ProgramHooks.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/SoundRows.h"
+
+namespace ProgramHooks {
+
+int defaultGroupOf(int index) {
+    if (index < 0 || index > 1023) return 0;
+    if (index < SoundRows::kCount) return SoundRows::rows[index].group;
+    if (index == 106) return 101;
+    if (index >= 107 && index <= 126) return 100;
+    if (index >= 128 && index <= 319) return 22;
+    return 0;
+}
+
+int defaultNrpnOf(int index) {
+    if (index < 0 || index > 1023) return 0;
+    if (index < SoundRows::kCount) return SoundRows::rows[index].nrpn;
+    if (index >= 107 && index <= 126) return 343 + (index - 107);
+    if (index >= 128 && index <= 191) return 256 + (index - 128);
+    if (index >= 192 && index <= 255) return 320 + (index - 192);
+    if (index >= 256 && index <= 319) return 384 + (index - 256);
+    return 0;
+}
+
+QByteArray defaultPackData(const QByteArray& data) {
+    if (data.size() != 1024) return {};
+    QByteArray out;
+    out.reserve(1171);
+    for (int start = 0; start < 1024; start += 7) {
+        const int n = start + 7 <= 1024 ? 7 : 1024 - start;
+        uint8_t top = 0;
+        QByteArray low;
+        for (int k = 0; k < n; ++k) {
+            uint8_t b = static_cast<uint8_t>(data[start + k]);
+            if (b > 127) {
+                top = static_cast<uint8_t>(top | (1u << k));
+                b = static_cast<uint8_t>(b - 128);
+            }
+            low += static_cast<char>(b);
+        }
+        out += static_cast<char>(top);
+        out += low;
+    }
+    return out;
+}
+
+namespace {
+
+void defaultSendParamChange(int callType, int index, int kind, int nrpn, int value, bool send) {
+    if (index == 91 && value > 0 && setSequencerOnOff) setSequencerOnOff(0, false);
+    Declaration_Module::EVL_EDIT.SetParamChange(index, value);
+    if (!Declarations::GONOT && send && sendNRPN) sendNRPN(nrpn, value);
+}
+
+}  // namespace
+
+std::function<int(int)> groupOf;
+std::function<int(int)> nrpnOf;
+std::function<QString(int, int)> valueText;
+std::function<QString(int, int)> formatPrg;
+std::function<void(int, bool)> setSequencerOnOff;
+std::function<void(int, int, int, int, int, bool)> sendParamChange;
+std::function<void(int, int)> sendNRPN;
+std::function<void(const QByteArray&)> sendSysex;
+std::function<QByteArray(const QByteArray&)> packData;
+std::function<int()> currentBank;
+std::function<int()> currentProgram;
+Views* views = nullptr;
+int64_t CurParNo = 0;
+
+void resetDefaults() {
+    groupOf = defaultGroupOf;
+    nrpnOf = defaultNrpnOf;
+    valueText = [](int, int) { return QString(); };
+    formatPrg = [](int bank, int program) {
+        if (bank < 0 || bank > 9) return QString();
+        const QString b = bank <= 4 ? QString("U-%1").arg(bank + 1) : QString("F-%1").arg(bank - 4);
+        return b + " P " + QString::number(program + 1).rightJustified(2, '0');
+    };
+    setSequencerOnOff = [](int, bool) {};
+    sendParamChange = defaultSendParamChange;
+    sendNRPN = [](int, int) {};
+    sendSysex = [](const QByteArray&) {};
+    packData = defaultPackData;
+    currentBank = [] { return 0; };
+    currentProgram = [] { return 0; };
+    views = nullptr;
+    CurParNo = 0;
+}
+
+namespace {
+// Installs the defaults when the library is loaded.
+const bool kInstalled = (resetDefaults(), true);
+}  // namespace
+
+}  // namespace ProgramHooks

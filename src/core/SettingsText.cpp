@@ -1,0 +1,59 @@
+#include "core/SettingsText.h"
+
+#include <QFile>
+#include <limits>
+
+#include "core/Declarations.h"
+#include "platform/AtomicFile.h"
+
+namespace SettingsText {
+
+std::optional<QStringList> readLines(const QString& path, int maxLines) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList lines;
+    QString current;
+    for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        const QChar c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines << current;
+            current.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            current += c;
+        }
+    }
+    // The last line needs no line ending; an empty file counts as one empty line.
+    if (lines.size() < maxLines && (!current.isEmpty() || lines.isEmpty())) lines << current;
+    return lines;
+}
+
+int64_t leadingNumber(const QString& line) {
+    int i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+    int64_t value = 0;
+    bool any = false;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    while (i < line.size() && line[i].isDigit() && line[i].unicode() < 128) {
+        any = true;
+        value = std::min<int64_t>(kMax, value * 10 + (line[i].unicode() - '0'));
+        ++i;
+    }
+    if (!any) return 0;
+    return negative ? -value : value;
+}
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    const QByteArray nl = Declarations::NL.isEmpty() ? QByteArray("\n") : Declarations::NL.toUtf8();
+    QByteArray data;
+    for (const QString& l : lines) {
+        data += l.toUtf8();
+        data += nl;
+    }
+    return AtomicFile::write(path, data);
+}
+
+}  // namespace SettingsText

@@ -1,0 +1,42 @@
+#pragma once
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+// The intro panel: the splash picture with the version and a notice, centred over
+// the editor window for about 2.5 seconds once per run. Clicks are taken and ignored.
+class IntroCon : public QWidget {
+    Q_OBJECT
+public:
+    explicit IntroCon(QWidget* parent = nullptr);
+
+    void ShowIntro(int width, int height);
+    void HideMe();
+    void InitSplash();
+
+    // The splash picture with its mask applied (bundle pictures, or one drawn in code).
+    static QImage splashPicture();
+    static QString noticeLine();
+
+    QImage Pic;
+    int Picleft = 0;
+    int Pictop = 0;
+    int g3 = 0;
+
+    QWidget* SplImg() const { return m_splImg; }
+    QTimer* TimerClose() { return &m_timerClose; }
+    QTimer* TimerCredit() { return &m_timerCredit; }
+    QTimer* TimerStart() { return &m_timerStart; }
+
+    void TimerStart_Action();
+    void TimerClose_Action();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* m_splImg = nullptr;
+    QTimer m_timerClose;
+    QTimer m_timerCredit;
+    QTimer m_timerStart;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <QPainter>
+#include <QWidget>
+
+namespace Declaration_Module {
+
+// Shows the window centred on the main screen's available area, never above or
+// left of its top left corner.
+void CenterWithSize(QWidget* window);
+// Tiles the 100 x 100 panel background over (0, 0) to at least (width, height).
+void MakeBackGround(QPainter& g, int width, int height);
+
+}  // namespace Declaration_Module

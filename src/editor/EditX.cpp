@@ -1,0 +1,127 @@
+#include "editor/EditX.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/ProgramHooks.h"
+#include "core/win/IntroCon.h"
+#include "core/win/MenuBarApp.h"
+#include "files/FileIO.h"
+#include "files/VEZ_FileL_Module.h"
+
+std::function<bool()> EditX::AskExit = [] {
+    return QMessageBox::question(EditX::instance(), QStringLiteral("DA-1 Editor"),
+                                 QStringLiteral("Are you sure you want to exit?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+};
+std::function<void()> EditX::RequestEditBuffer;
+
+// Until the editor pages exist, the display of a program is its name in the window.
+class EditX::NameView : public ProgramHooks::Views {
+public:
+    explicit NameView(EditX* w) : m_w(w) {}
+    void setLCD(const QString& name, const QString&, const QString&) override { m_w->showProgramName(name); }
+
+private:
+    EditX* m_w;
+};
+
+namespace {
+QPointer<EditX> g_window;
+}
+
+EditX* EditX::instance() {
+    if (!g_window) g_window = new EditX;
+    return g_window;
+}
+
+EditX::EditX() {
+    setObjectName(QStringLiteral("EditX"));
+    setWindowTitle(QStringLiteral("DA-1 Editor"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMenuBar(MenuBarApp::instance());
+
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_body);
+    m_name = new QLabel(m_body);
+    m_name->setObjectName(QStringLiteral("ProgramName"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(28);
+    f.setBold(true);
+    m_name->setFont(f);
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setStyleSheet(QStringLiteral("color: #f0b428; background: #16171a; padding: 12px;"));
+    layout->addWidget(m_name);
+    m_panel = new QLabel(QStringLiteral("Edit buffer"), m_body);
+    static_cast<QLabel*>(m_panel)->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_panel, 1);
+    setCentralWidget(m_body);
+
+    m_intro = new IntroCon(this);
+    m_timerIntr.setInterval(200);
+    m_timerIntr.setSingleShot(true);
+    connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
+
+    m_view = std::make_unique<NameView>(this);
+    if (!ProgramHooks::views) ProgramHooks::views = m_view.get();
+    resize(1100, 760);
+}
+
+EditX::~EditX() {
+    if (ProgramHooks::views == m_view.get()) ProgramHooks::views = nullptr;
+}
+
+void EditX::setCentralPanel(QWidget* panel) {
+    if (!panel || panel == m_panel) return;
+    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
+    delete layout->replaceWidget(m_panel, panel);
+    delete m_panel;
+    m_panel = panel;
+    layout->setStretchFactor(panel, 1);
+}
+
+void EditX::showProgramName(const QString& name) { m_name->setText(name.trimmed()); }
+QString EditX::shownName() const { return m_name->text(); }
+
+void EditX::Event_Open() {
+    // The bank page's start-up loads until that page exists: factory banks first.
+    const QString folder = Declarations::App_App_Path;
+    VEZ_FileL_Module::PreLoad_Factory(ZZZZZ::Open_File(folder + Declaration_Module::Data_Factory_File_Name()));
+    VEZ_FileL_Module::PreLoad_App(ZZZZZ::Open_File(folder + Declaration_Module::Data_User_File_Name()));
+    if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
+    m_timerIntr.start();
+}
+
+void EditX::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_opened) return;
+    m_opened = true;
+    Event_Open();
+}
+
+void EditX::closeEvent(QCloseEvent* event) {
+    if (!AskExit || !AskExit()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+void EditX::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_intro && m_intro->isVisible()) m_intro->HideMe();
+}
+
+void EditX::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && RequestEditBuffer)
+        QTimer::singleShot(100, this, [] {
+            if (RequestEditBuffer) RequestEditBuffer();
+        });
+}

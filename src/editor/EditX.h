@@ -1,0 +1,52 @@
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class IntroCon;
+
+// The editor window. For now it shows the edit buffer's name above one central
+// area; the editor's pages go into that area through setCentralPanel().
+class EditX : public QMainWindow {
+    Q_OBJECT
+public:
+    // The single editor window, created on first use.
+    static EditX* instance();
+    ~EditX() override;
+
+    // The one place where the editor's pages are put (replaces the placeholder).
+    void setCentralPanel(QWidget* panel);
+    QWidget* centralPanel() const { return m_panel; }
+
+    IntroCon* IntroPanel() const { return m_intro; }
+    QTimer* TimerIntr() { return &m_timerIntr; }
+    // Shows the edit buffer's name (what the display shows until the editor pages exist).
+    void showProgramName(const QString& name);
+    QString shownName() const;
+
+    // Asked before the window closes: "Are you sure you want to exit?"; tests replace it.
+    static std::function<bool()> AskExit;
+    // Called 100 ms after each activation to request the instrument's edit buffer.
+    static std::function<void()> RequestEditBuffer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    EditX();
+    void Event_Open();
+
+    QWidget* m_body = nullptr;
+    QLabel* m_name = nullptr;
+    QWidget* m_panel = nullptr;
+    IntroCon* m_intro = nullptr;
+    QTimer m_timerIntr;
+    bool m_opened = false;
+    class NameView;
+    std::unique_ptr<NameView> m_view;
+};

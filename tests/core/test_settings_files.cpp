@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "banks/library/PROG_Lib_Module.h"
+#include "core/AppModel.h"
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/SettingsText.h"
+#include "performance/Key_Piano_Module.h"
+
+namespace {
+
+class SettingsFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Declaration_Module::MidiSettings& midi = Declaration_Module::midiSettings;
+
+    void SetUp() override {
+        Declarations::App_App_Path = dir.path() + "/";
+        Declarations::NL = "\n";
+        for (auto& s : Declarations::ssA) s.clear();
+        for (auto& c : PROG_Lib_Module::CatLabel) c.clear();
+        *midi.inNumber = *midi.outNumber = *midi.kbdNumber = 0;
+        *midi.inString = *midi.kbdString = *midi.outString = "";
+        *midi.clockOn = *midi.realTmCnt = *midi.vsysexOn = false;
+        Declarations::XP_ON = false;
+        Key_Piano_Module::MIDI_CH = 0;
+        Key_Piano_Module::MIDIVolume = 100;
+    }
+    void TearDown() override { Declarations::App_App_Path.clear(); }
+
+    QString path(const QString& name) const { return Declarations::App_App_Path + name; }
+    void writeFile(const QString& name, const QByteArray& content) const {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QStringList fileLines(const QString& name) const {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.endsWith('\n'));
+        text.chop(1);
+        return text.split('\n');
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsFiles, MissingFilesChangeNothingAndAreWrittenWhole) {
+    EXPECT_FALSE(Declaration_Module::ReadWriteIni("R"));
+    EXPECT_FALSE(Declaration_Module::ReadWriteMIDI("R"));
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 100);
+    AppModel::InitCat();
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("W"));
+    const QStringList ini = fileLines("tembrolt.ini");
+    ASSERT_EQ(ini.size(), 49);
+    EXPECT_EQ(ini[2], "0");
+    EXPECT_EQ(ini[5], "- Not Assigned -");
+    EXPECT_EQ(ini[28], "Sound FX");
+    EXPECT_EQ(ini[29], "0");
+    EXPECT_EQ(ini[32], "100");
+    EXPECT_EQ(fileLines("vekdsipas.ini"), QStringList({"0", "0", "0", "", "", "", "off", "off", "off", "off"}));
+}
+
+TEST_F(SettingsFiles, WrittenFilesReadBackTheSame) {
+    AppModel::InitCat();
+    PROG_Lib_Module::CatLabel[3] = "My  Strings";
+    Declarations::ssA[1] = "kept as read";
+    *midi.inNumber = 2;
+    *midi.outNumber = 1;
+    *midi.kbdNumber = -1;
+    *midi.inString = "USB Port  In 1";
+    *midi.kbdString = "Keys";
+    *midi.outString = "USB Port Out";
+    *midi.clockOn = true;
+    *midi.realTmCnt = true;
+    Declarations::XP_ON = true;
+    Key_Piano_Module::MIDI_CH = 9;
+    Key_Piano_Module::MIDIVolume = 87;
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("W"));
+    const auto cats = PROG_Lib_Module::CatLabel;
+
+    SetUp();
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("R"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    EXPECT_EQ(Declarations::ssA[1], "kept as read");
+    for (int c = 0; c <= 23; ++c) EXPECT_EQ(PROG_Lib_Module::CatLabel[c], cats[c]);
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 9);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 87);
+    EXPECT_EQ(*midi.inNumber, 2);
+    EXPECT_EQ(*midi.outNumber, 1);
+    EXPECT_EQ(*midi.kbdNumber, -1);
+    EXPECT_EQ(*midi.inString, "USB Port  In 1");
+    EXPECT_EQ(*midi.kbdString, "Keys");
+    EXPECT_EQ(*midi.outString, "USB Port Out");
+    EXPECT_TRUE(*midi.clockOn);
+    EXPECT_TRUE(*midi.realTmCnt);
+    EXPECT_FALSE(*midi.vsysexOn);
+    EXPECT_TRUE(Declarations::XP_ON);
+    // Written again, the files are byte for byte the same.
+    const QStringList ini = fileLines("tembrolt.ini"), mid = fileLines("vekdsipas.ini");
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("W"));
+    EXPECT_EQ(fileLines("tembrolt.ini"), ini);
+    EXPECT_EQ(fileLines("vekdsipas.ini"), mid);
+}
+
+TEST_F(SettingsFiles, SwitchLinesReadByTheirOwnRules) {
+    writeFile("vekdsipas.ini", "0\n0\n0\nin\nkbd\nout\noff\n");
+    *midi.clockOn = true;
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    EXPECT_TRUE(*midi.clockOn) << "line 7 can only switch clock thru on";
+    EXPECT_TRUE(*midi.realTmCnt) << "a missing line 8 reads as on";
+    writeFile("vekdsipas.ini", "0\r\n0\r\n0\r\n\r\n\r\n\r\non\r\noff\r\non\r\non");
+    *midi.clockOn = false;
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    EXPECT_TRUE(*midi.clockOn);
+    EXPECT_FALSE(*midi.realTmCnt);
+    EXPECT_TRUE(*midi.vsysexOn);
+    EXPECT_TRUE(Declarations::XP_ON);
+}
+
+TEST_F(SettingsFiles, ValuesOutOfRangeAreReplaced) {
+    QByteArray ini = "x\nline2\n7\n99999\n-5\n";
+    for (int c = 0; c < 24; ++c) ini += "Cat\n";
+    ini += "16\n\n\n300\n";
+    writeFile("tembrolt.ini", ini);
+    Declaration_Module::PortListed = [](int, int index) { return index >= -1 && index < 4; };
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("R"));
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, 0);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 100);
+    EXPECT_EQ(*midi.inNumber, -1);
+    EXPECT_EQ(*midi.outNumber, -1);
+    EXPECT_EQ(*midi.kbdNumber, -1);
+    writeFile("tembrolt.ini", "x\nline2\n3\n2.9\nabc\n");
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("R"));
+    EXPECT_EQ(*midi.inNumber, 3);
+    EXPECT_EQ(*midi.outNumber, 2);
+    EXPECT_EQ(*midi.kbdNumber, 0);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 100) << "a missing velocity line is out of range";
+    Declaration_Module::PortListed = [](int, int index) { return index >= -1; };
+
+    // A file longer than its store: extra lines are ignored.
+    QByteArray longFile;
+    for (int n = 0; n < 300; ++n) longFile += QByteArray::number(n) + "\n";
+    writeFile("vekdsipas.ini", longFile);
+    EXPECT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+}
+
+TEST_F(SettingsFiles, OtherModesTouchNothingAndFailedWritesAreReported) {
+    EXPECT_FALSE(Declaration_Module::ReadWriteIni("X"));
+    EXPECT_FALSE(Declaration_Module::ReadWriteMIDI("r"));
+    EXPECT_FALSE(QFile::exists(path("tembrolt.ini")));
+    EXPECT_FALSE(QFile::exists(path("vekdsipas.ini")));
+    // A folder where the file should be: the write fails and says so.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tembrolt.ini"));
+    EXPECT_FALSE(Declaration_Module::ReadWriteIni("W"));
+}
+
+TEST(SettingsText, LeadingNumber) {
+    const std::pair<const char*, int64_t> cases[] = {{"12", 12}, {"-1", -1}, {"2.9", 2}, {"-1.5", -1}, {"", 0},
+                                                     {"abc", 0}, {" 7x", 7}, {"+3", 3}, {"99999999999999", 2147483647}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(SettingsText::leadingNumber(text), value) << text;
+}
