@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "banks/library/PROG_Lib_Module.h"
 #include "core/Declaration_Module.h"
+#include "performance/Key_Piano_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
@@ -62,16 +64,21 @@ void ClickLabel::mousePressEvent(QMouseEvent* e) {
 }
 
 QString categoryName(int64_t category) {
-    if (ToolkitHooks::CategoryName) return ToolkitHooks::CategoryName(category);
-    return QString::number(category);
+    if (category < 0 || category > 25) return QString();
+    return PROG_Lib_Module::CatLabel[size_t(category)];
 }
 
-int64_t popCategoryMenu() {
-    QList<MenuEntry> entries;
-    for (int n = 0; n <= 25; ++n) entries.append({categoryName(n), n, false});
-    const auto chosen = popUpMenu(entries, QCursor::pos());
-    if (!chosen || *chosen < 0 || *chosen > 25) return -1;
-    return *chosen;
+int64_t popCategoryMenu(const QString& kind) {
+    const int c = Declaration_Module::PopCatMenu(kind, 0, 0);
+    return c >= 0 && c <= 25 ? c : -1;
+}
+
+void wireModelHooks() {
+    Declaration_Module::PopupMenuHook = [](const std::vector<Declaration_Module::MenuItem>& items) {
+        QList<MenuEntry> entries;
+        for (const auto& i : items) entries.append({i.text, i.tag, false});
+        return popUpMenu(entries, QCursor::pos()).value_or(-1);
+    };
 }
 
 }  // namespace toolkit
@@ -128,7 +135,7 @@ RenameDialog::RenameDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void RenameDialog::categoryMenu() {
-    const int64_t n = toolkit::popCategoryMenu();
+    const int64_t n = toolkit::popCategoryMenu(QStringLiteral("RN"));
     if (n >= 0) SetCategoryChoice(n);
 }
 
@@ -150,7 +157,8 @@ void RenameDialog::PushButton2_Action() {
         if (SetPrgUndo) SetPrgUndo(*p, BankX, ProgX);
         p->SetNameA(text);
         p->SetCat(int(categX));
-        if (SendWriteProgram) SendWriteProgram(*p, BankX, ProgX);
+        const TRZ_program copy = *p;
+        if (Declaration_Module::SendWriteProgram) Declaration_Module::SendWriteProgram(copy, int(BankX), int(ProgX));
     } else if (Typex == QLatin1String("LL")) {
         // Only a selected library row is renamed.
         const int64_t row = LibrarySelectedRow ? LibrarySelectedRow() : -1;
@@ -169,7 +177,7 @@ void RenameDialog::PushButton2_Action() {
     } else if (Typex == QLatin1String("ED")) {
         p->SetNameA(text);
         p->SetCat(int(categX));
-        if (SendEditProgram) SendEditProgram(*p, true);
+        p->Send_Edit_Program(*p, true);
     }
     close();
 }
@@ -307,7 +315,7 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void WriteProgramDialog::categoryMenu() {
-    const int64_t n = toolkit::popCategoryMenu();
+    const int64_t n = toolkit::popCategoryMenu(QStringLiteral("WR"));
     if (n >= 0) SetCategoryChoice(n);
 }
 
@@ -359,9 +367,9 @@ void WriteProgramDialog::oks_Action() {
     if (!complete(edit)) return;
     edit.SetNameA(toolkit::cleanProgramName(sper->text()));
     edit.SetCat(int(categX));
-    if (ToolkitHooks::SendWriteProgram) ToolkitHooks::SendWriteProgram(edit, P_Prog, row);
+    if (Declaration_Module::SendWriteProgram) Declaration_Module::SendWriteProgram(edit, int(P_Prog), int(row));
     if (ToolkitHooks::BankList) ToolkitHooks::BankList(P_Prog, row);
-    if (ToolkitHooks::DisplaySound) ToolkitHooks::DisplaySound();
+    edit.Display_Sound();
     close();
 }
 
@@ -386,7 +394,7 @@ void WriteProgramDialog::resizeEvent(QResizeEvent* e) {
 }
 
 void WriteProgramDialog::keyPressEvent(QKeyEvent* e) {
-    if (ToolkitHooks::PlayNoteON && !e->text().isEmpty()) ToolkitHooks::PlayNoteON(e->text().left(1));
+    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().at(0).unicode());
     QDialog::keyPressEvent(e);
 }
 
@@ -500,7 +508,7 @@ void StatusWindow::paintEvent(QPaintEvent*) {
 }
 
 void StatusWindow::keyPressEvent(QKeyEvent* e) {
-    if (ToolkitHooks::PlayNoteON && !e->text().isEmpty()) ToolkitHooks::PlayNoteON(e->text().left(1));
+    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().at(0).unicode());
     e->ignore();
 }
 

@@ -31,9 +31,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// Pops the 26 category names at the mouse and answers the chosen number, or -1.
-int64_t popCategoryMenu();
+// The shared category menu for a dialog kind ("RN" or "WR"): the chosen number, or -1.
+int64_t popCategoryMenu(const QString& kind);
 QString categoryName(int64_t category);
+
+// Routes the model's pop-up menus through the toolkit's menu seam. Called once at
+// start-up (and by tests).
+void wireModelHooks();
 
 }  // namespace toolkit
 

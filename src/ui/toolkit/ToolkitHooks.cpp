@@ -3,20 +3,14 @@
 namespace ToolkitHooks {
 
 std::function<void(int64_t, int64_t, int64_t, int64_t)> SendCommandMessage;
-std::function<bool(int64_t x, int64_t y)> IsDoubleClick;
 std::function<void(int64_t bank, int64_t program)> ExchangeSetSourceA;
 std::function<void(int64_t bank, int64_t program)> ExchangeSetSourceB;
 std::function<void()> ExchangeExecute;
 std::function<void(int64_t mode, int64_t index)> ProgSelectShowMe;
-std::function<QString(int64_t category)> CategoryName;
 std::function<int64_t()> CurBank;
 std::function<int64_t()> CurProgram;
-std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SendWriteProgram;
-std::function<void(const TRZ_program&, bool show)> SendEditProgram;
 std::function<void(int64_t bank, int64_t slot)> BankList;
-std::function<void()> DisplaySound;
 std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SetPrgUndo;
-std::function<void(const QString& key)> PlayNoteON;
 std::function<TRZ_program*(int64_t category, int64_t position)> LibraryProgram;
 std::function<int64_t()> LibraryCurCat;
 std::function<int64_t()> LibrarySelectedRow;
@@ -28,20 +22,14 @@ std::function<void(int64_t index)> SnapList;
 
 void reset() {
     SendCommandMessage = nullptr;
-    IsDoubleClick = nullptr;
     ExchangeSetSourceA = nullptr;
     ExchangeSetSourceB = nullptr;
     ExchangeExecute = nullptr;
     ProgSelectShowMe = nullptr;
-    CategoryName = nullptr;
     CurBank = nullptr;
     CurProgram = nullptr;
-    SendWriteProgram = nullptr;
-    SendEditProgram = nullptr;
     BankList = nullptr;
-    DisplaySound = nullptr;
     SetPrgUndo = nullptr;
-    PlayNoteON = nullptr;
     LibraryProgram = nullptr;
     LibraryCurCat = nullptr;
     LibrarySelectedRow = nullptr;

@@ -12,8 +12,6 @@ namespace ToolkitHooks {
 
 // Command dispatcher of the drawn push buttons (index, command, a, b).
 extern std::function<void(int64_t, int64_t, int64_t, int64_t)> SendCommandMessage;
-// The application's shared double-click test, given the press position.
-extern std::function<bool(int64_t x, int64_t y)> IsDoubleClick;
 
 // Bank-slot exchange of the bank browser (program drag between bank grids).
 extern std::function<void(int64_t bank, int64_t program)> ExchangeSetSourceA;
@@ -23,20 +21,14 @@ extern std::function<void()> ExchangeExecute;
 extern std::function<void(int64_t mode, int64_t index)> ProgSelectShowMe;
 
 // set, the dialogs pop the 26 names themselves through the menu seam.
-extern std::function<QString(int64_t category)> CategoryName;
 
 // Current bank and program of the instrument.
 extern std::function<int64_t()> CurBank;
 extern std::function<int64_t()> CurProgram;
-// Writing and showing programs.
-extern std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SendWriteProgram;
-extern std::function<void(const TRZ_program&, bool show)> SendEditProgram;
+// Refreshing the bank views of a slot.
 extern std::function<void(int64_t bank, int64_t slot)> BankList;
-extern std::function<void()> DisplaySound;  // show the edit buffer in every view
 // Undo entry of a program about to be overwritten in a bank slot.
 extern std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SetPrgUndo;
-// The computer-keyboard piano's key handler.
-extern std::function<void(const QString& key)> PlayNoteON;
 
 // Rename targets outside the bank store and the edit buffer. The getters answer
 // null for a position that holds no program.

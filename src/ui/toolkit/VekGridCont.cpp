@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/AppModel.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
@@ -298,7 +299,7 @@ bool VekGridCont::mouseDownAt(int x, int y) {
     drag_On = false;
     drag_OBJ = false;
     Bank_Module::dragprg_OBJ = false;
-    if (ToolkitHooks::IsDoubleClick && ToolkitHooks::IsDoubleClick(x, y)) {
+    if (AppModel::is_DoubleClick(x, y)) {
         emit mouse_DoubleClick();
         return false;
     }

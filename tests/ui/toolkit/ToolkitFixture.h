@@ -8,7 +8,10 @@
 #include <vector>
 #include <QString>
 
+#include "banks/library/PROG_Lib_Module.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
 
@@ -25,6 +28,14 @@ class ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ToolkitHooks::reset();
+        toolkit::wireModelHooks();
+        AppModel::InitCat();
+        savedWrite = Declaration_Module::SendWriteProgram;
+        savedTicks = AppModel::Ticks;
+        // every click comes long after the last one unless a test says otherwise
+        AppModel::Ticks = [this] { return tick += 1000; };
+        AppModel::DB_X = AppModel::DB_Y = -100;
+        AppModel::m_Ticks = 0;
         for (int b = 0; b < Declaration_Module::kBanks; ++b)
             for (int p = 0; p < Declaration_Module::kPrograms; ++p) {
                 TRZ_program& pr = Declaration_Module::EVL_PROG[b][p];
@@ -37,6 +48,8 @@ protected:
     }
     void TearDown() override {
         ToolkitHooks::reset();
+        Declaration_Module::SendWriteProgram = savedWrite;
+        AppModel::Ticks = savedTicks;
         toolkit::setPopupRunner({});
         toolkit::setModalRunner({});
         toolkit::setDragRunner({});
@@ -59,6 +72,9 @@ protected:
             return tag;
         };
     }
+    std::function<void(const TRZ_program&, int, int)> savedWrite;
+    std::function<int64_t()> savedTicks;
+    int64_t tick = 0;
     QList<toolkit::MenuEntry> lastMenu;
     int menus = 0;
 };

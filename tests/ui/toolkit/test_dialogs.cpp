@@ -9,6 +9,7 @@
 
 #include "ToolkitFixture.h"
 #include "ui/toolkit/Buttons.h"
+#include "core/ProgramHooks.h"
 #include "ui/toolkit/Dialogs.h"
 
 using DialogTest = ToolkitTest;
@@ -55,12 +56,11 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
 }
 
 TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
-    ToolkitHooks::CategoryName = [](int64_t n) { return QStringLiteral("Cat%1").arg(n); };
     QStringList log;
     ToolkitHooks::SetPrgUndo = [&](const TRZ_program& p, int64_t b, int64_t s) {
         log << QStringLiteral("undo %1 %2").arg(b * 1000 + s).arg(p.Name().trimmed());
     };
-    ToolkitHooks::SendWriteProgram = [&](const TRZ_program& p, int64_t b, int64_t s) {
+    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
         log << QStringLiteral("write %1 %2 %3").arg(b).arg(s).arg(p.Name().trimmed());
     };
     TRZ_program& slot = Declaration_Module::EVL_PROG[1][4];
@@ -71,7 +71,7 @@ TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
         auto& rn = static_cast<RenameDialog&>(d);
         shown = rn.EText->text();
         rn.Categ->pressed();
-        EXPECT_EQ(rn.Categ->text(), "Cat3");
+        EXPECT_EQ(rn.Categ->text(), PROG_Lib_Module::CatLabel[3]);
         rn.EText->setText(QStringLiteral("Newnames"));
         rn.PushButton2->click();
     });
@@ -105,7 +105,7 @@ TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
 
     // the edit buffer: typed text becomes printable ASCII, cut to 20 bytes
     bool sent = false;
-    ToolkitHooks::SendEditProgram = [&](const TRZ_program&, bool show) { sent = show; };
+    ProgramHooks::sendSysex = [&](const QByteArray&) { sent = true; };
     toolkit::ScopedModalRunner ok([&](QDialog& d) {
         auto& rn = static_cast<RenameDialog&>(d);
         rn.EText->setText(QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC Bass with a long tail"));
@@ -114,6 +114,7 @@ TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
     renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED"));
     EXPECT_EQ(nameBytes(Declaration_Module::EVL_EDIT), QByteArray("Caf? ? Bass with a l"));
     EXPECT_TRUE(sent);
+    ProgramHooks::sendSysex = nullptr;
 }
 
 TEST_F(DialogTest, RenameLibraryRowOnlyWhenARowIsSelected) {
@@ -154,11 +155,10 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     ToolkitHooks::CurBank = [] { return int64_t(6); };
     ToolkitHooks::CurProgram = [] { return int64_t(36); };
     QStringList log;
-    ToolkitHooks::SendWriteProgram = [&](const TRZ_program& p, int64_t b, int64_t s) {
+    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
         log << QStringLiteral("write %1 %2 [%3] %4").arg(b).arg(s).arg(p.Name()).arg(p.byteAt(106));
     };
     ToolkitHooks::BankList = [&](int64_t b, int64_t s) { log << QStringLiteral("list %1 %2").arg(b).arg(s); };
-    ToolkitHooks::DisplaySound = [&] { log << QStringLiteral("show"); };
     WriteProgramDialog* w = writesnd::writesnd();
     w->show();
     EXPECT_EQ(w->windowTitle(), "Write Program to Vavede DA-1");
@@ -198,15 +198,14 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     w->Categ->pressed();
     w->sper->setText(QStringLiteral("A name of twenty-five ch"));
     w->oks->click();
-    EXPECT_EQ(log, QStringList({"write 6 36 [A name of twenty-fiv] 12", "list 6 36", "show"}));
+    EXPECT_EQ(log, QStringList({"write 6 36 [A name of twenty-fiv] 12", "list 6 36"}));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Name(), "A name of twenty-fiv");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(writesnd::exists());  // closed and discarded
     Prefer_Module::ButStyle_app = 0;
 }
 
 TEST_F(DialogTest, StatusWindowRestartsItsCountAndClosesItself) {
-    QStringList keys;
-    ToolkitHooks::PlayNoteON = [&](const QString& k) { keys << k; };
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 105"));
     StatusWindow* first = StatWin::StatWin();
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 110"));
@@ -216,8 +215,8 @@ TEST_F(DialogTest, StatusWindowRestartsItsCountAndClosesItself) {
     EXPECT_EQ(first->Timer1->interval(), 1000);
     EXPECT_GT(first->Timer1->remainingTime(), 900);
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-    QCoreApplication::sendEvent(first, &z);
-    EXPECT_EQ(keys, QStringList({"z"}));  // keys still play while it shows
+    QCoreApplication::sendEvent(first, &z);  // keys go on to the piano while it shows
+    EXPECT_FALSE(z.isAccepted());
     QElapsedTimer clock;
     clock.start();
     while (StatWin::exists() && clock.elapsed() < 3000) {

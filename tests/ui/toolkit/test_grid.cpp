@@ -90,16 +90,20 @@ TEST_F(GridTest, PressSelectsRowsAndStyleZeroHasItsPopUps) {
 
 TEST_F(GridTest, DoubleClickRaisesOnlyItsEvent) {
     Grid t(0, 200, 399, 99);
-    bool second = false;
-    ToolkitHooks::IsDoubleClick = [&](int64_t, int64_t) { return second; };
+    int64_t now = 1000;
+    AppModel::Ticks = [&] { return now; };
     Spy& dbl = spy(&t.g, &VekGridCont::mouse_DoubleClick);
-    t.g.simulatePress(10, 10);
-    t.g.simulateRelease(10, 10);
-    second = true;
+    t.g.simulatePress(195, 5);
+    t.g.simulateRelease(195, 5);
+    now += 10;
     const int64_t value = t.g.Value;
-    EXPECT_FALSE(t.g.simulatePress(195, 5));  // even on the scroll arrow
+    EXPECT_FALSE(t.g.simulatePress(196, 6));  // the second click, even on the scroll arrow
     EXPECT_EQ(dbl.count(), 1);
     EXPECT_EQ(t.g.Value, value);
+    EXPECT_EQ(t.g.Row, -1);
+    now += 100;  // too late for a double click
+    t.g.simulatePress(10, 10);
+    EXPECT_EQ(dbl.count(), 1);
     EXPECT_EQ(t.g.Row, 0);
 }
 
