@@ -1,6 +1,7 @@
 #include "params/Zuruzov_DA1_Module.h"
 
 #include "globals/PGlobals_Module.h"
+#include "midi/MIDI_Module.h"
 #include "params/SoundRows.h"
 #include "sequencer/Seqen_Module.h"
 
@@ -19,12 +20,12 @@ int64_t Seq_ONOFF_Value = 0;
 int64_t Seq_REC_Value = 0;
 bool PAR_SYNC = false;
 
-std::function<void(int64_t, int64_t)> SendNrpnHook;
-std::function<void()> ResetReceivedNrpnHook;
 std::function<void()> RepaintSeqSwitchHook;
 std::function<void(int64_t, int64_t, bool)> ArpPanelSetValueHook;
 
 namespace {
+
+constexpr int kSeqOnOffNrpn = 168;  // the instrument's sequencer run state; no program byte
 
 struct GroupNames {
     int group;
@@ -57,8 +58,9 @@ constexpr GroupNames kGroupNameTable[] = {
 }  // namespace
 
 void Construct_DA1() {
-    if (ResetReceivedNrpnHook)
-        ResetReceivedNrpnHook();
+    // No NRPN number has been received yet.
+    MIDI_Module::PAR_MSB = 255;
+    MIDI_Module::PAR_LSB = 255;
     for (const GroupNames& g : kGroupNameTable) {
         GrpName[static_cast<size_t>(g.group)] = QString::fromLatin1(g.longName);
         GrpNameS[static_cast<size_t>(g.group)] = QString::fromLatin1(g.shortName);
@@ -129,8 +131,11 @@ void Set_Sequencer_OnOff(int64_t value, bool send) {
     // The sequencer and the arpeggiator exclude each other: show the arpeggiator off.
     if (value == 1 && ArpPanelSetValueHook)
         ArpPanelSetValueHook(91, 0, false);
-    if (send && SendNrpnHook)
-        SendNrpnHook(168, value);
+    if (send) {
+        // A value the message cannot carry goes out as 0, as every NRPN does.
+        const bool fits = value >= 0 && value <= 511;
+        MIDI_Module::Send_NRPN(kSeqOnOffNrpn, fits ? static_cast<int>(value) : 0);
+    }
 }
 
 }  // namespace Zuruzov_DA1_Module

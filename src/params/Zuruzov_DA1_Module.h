@@ -41,10 +41,6 @@ void Construct_DA1();
 int64_t ParamForNrpn(int64_t number);
 
 // ---- Hooks to neighbouring subsystems (unset: nothing happens) ----
-// Sends one NRPN message (MIDI transport's Send_NRPN).
-extern std::function<void(int64_t number, int64_t value)> SendNrpnHook;
-// Sets the received NRPN number parts (MIDI_Module PAR_MSB / PAR_LSB) to 255.
-extern std::function<void()> ResetReceivedNrpnHook;
 // Repaints the sequencer switch of the editor's top frame.
 extern std::function<void()> RepaintSeqSwitchHook;
 // Shows a value on the top frame's ARPEGGIATOR panel (Par_SetValue(index, value, send)).

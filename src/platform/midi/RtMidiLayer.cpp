@@ -2,6 +2,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <QFile>
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
@@ -74,6 +75,10 @@ RtMidi::Api chooseApi() {
 
 template <class T>
 std::unique_ptr<T> makeRt(RtMidi::Api api) {
+#if defined(__linux__)
+    // Without the sequencer device ALSA can only fail, and would say so on stderr.
+    if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
+#endif
     try {
         auto rt = std::make_unique<T>(api, kClientName);
         rt->setErrorCallback(quietRtMidi, nullptr);
