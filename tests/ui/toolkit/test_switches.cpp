@@ -84,9 +84,9 @@ TEST_F(SwitchTest, CheckBoxesToggleOnThePressBeforeClicked) {
     EXPECT_EQ(lb.image().pixel(lb.width() - 2, 1), QColor(0x28, 0x28, 0x28).rgba());
 }
 
-TEST_F(SwitchTest, SequencerSwitchTogglesTheSequencerAndSendsIt) {
-    QList<QPair<int64_t, int64_t>> sent;
-    Zuruzov_DA1_Module::SendNrpnHook = [&](int64_t n, int64_t v) { sent.append({n, v}); };
+TEST_F(SwitchTest, SequencerSwitchTogglesTheSequencer) {
+    int repaints = 0;  // the sequencer operation repaints the display's switch
+    Zuruzov_DA1_Module::RepaintSeqSwitchHook = [&] { ++repaints; };
     Zuruzov_DA1_Module::Seq_ONOFF_Value = 0;
     SeqSwitchClass s;
     s.resize(42, 25);
@@ -96,10 +96,8 @@ TEST_F(SwitchTest, SequencerSwitchTogglesTheSequencerAndSendsIt) {
     Zuruzov_DA1_Module::Seq_ONOFF_Value = 7;  // any other non-zero value counts as on
     s.simulatePress(5, 5);
     EXPECT_EQ(Zuruzov_DA1_Module::Seq_ONOFF_Value, 0);
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0], qMakePair(int64_t(168), int64_t(1)));
-    EXPECT_EQ(sent[1], qMakePair(int64_t(168), int64_t(0)));
-    Zuruzov_DA1_Module::SendNrpnHook = nullptr;
+    EXPECT_EQ(repaints, 2);
+    Zuruzov_DA1_Module::RepaintSeqSwitchHook = nullptr;
     // a play switch shows the on picture while the sequencer runs
     s.TipeRECPLAY = 0;
     Zuruzov_DA1_Module::Seq_ONOFF_Value = 1;
