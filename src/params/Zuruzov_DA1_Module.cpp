@@ -20,6 +20,8 @@ int64_t Seq_ONOFF_Value = 0;
 int64_t Seq_REC_Value = 0;
 bool PAR_SYNC = false;
 
+std::function<void(int64_t, int64_t)> SendNrpnHook;
+std::function<void()> ResetReceivedNrpnHook;
 std::function<void()> RepaintSeqSwitchHook;
 std::function<void(int64_t, int64_t, bool)> ArpPanelSetValueHook;
 
@@ -61,6 +63,8 @@ void Construct_DA1() {
     // No NRPN number has been received yet.
     MIDI_Module::PAR_MSB = 255;
     MIDI_Module::PAR_LSB = 255;
+    if (ResetReceivedNrpnHook)
+        ResetReceivedNrpnHook();
     for (const GroupNames& g : kGroupNameTable) {
         GrpName[static_cast<size_t>(g.group)] = QString::fromLatin1(g.longName);
         GrpNameS[static_cast<size_t>(g.group)] = QString::fromLatin1(g.shortName);
@@ -134,7 +138,10 @@ void Set_Sequencer_OnOff(int64_t value, bool send) {
     if (send) {
         // A value the message cannot carry goes out as 0, as every NRPN does.
         const bool fits = value >= 0 && value <= 511;
-        MIDI_Module::Send_NRPN(kSeqOnOffNrpn, fits ? static_cast<int>(value) : 0);
+        if (SendNrpnHook)
+            SendNrpnHook(kSeqOnOffNrpn, fits ? value : 0);
+        else
+            MIDI_Module::Send_NRPN(kSeqOnOffNrpn, fits ? static_cast<int>(value) : 0);
     }
 }
 

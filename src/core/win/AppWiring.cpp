@@ -78,6 +78,10 @@ void install() {
             Declaration_Module::EVL_EDIT.SetParamChange(index, value);
         };
     if (!MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound = [] { Declaration_Module::EVL_EDIT.Display_Sound(); };
+    if (!Zuruzov_DA1_Module::SendNrpnHook)
+        Zuruzov_DA1_Module::SendNrpnHook = [](int64_t n, int64_t v) { MIDI_Module::Send_NRPN(int(n), int(v)); };
+    if (!Zuruzov_DA1_Module::ResetReceivedNrpnHook)
+        Zuruzov_DA1_Module::ResetReceivedNrpnHook = [] { MIDI_Module::PAR_MSB = MIDI_Module::PAR_LSB = 255; };
     if (!ParamServices::KnobFilm) ParamServices::KnobFilm = [] { return Additions_Module::KnobFilmImage; };
 
     AppModel::Hooks& h = AppModel::hooks();
