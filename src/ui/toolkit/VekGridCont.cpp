@@ -171,7 +171,14 @@ void VekGridCont::RePaint(QPainter& g) {
     Make_LIst();
     if (!LIST.isNull()) g.drawImage(0, 0, LIST);
     Make_Scroll();
-    if (!SLD.isNull()) g.drawImage(width() - 16, 16, SLD);
+    if (!SLD.isNull()) {
+        g.drawImage(width() - 16, 16, SLD);
+    } else if (height() > 32) {
+        // never scrolled: an empty track
+        g.fillRect(width() - 16, 16, 16, height() - 32, toolkit::rgb(0x454545));
+        g.setPen(toolkit::rgb(0x858585));
+        g.drawRect(width() - 16, 16, 15, height() - 33);
+    }
     g.drawImage(width() - 16, 0, _x_Top_Ver::Top_Ver());
     g.drawImage(width() - 16, height() - 16, _x_Bottom_Ver::Bottom_Ver());
 }

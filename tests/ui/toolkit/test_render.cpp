@@ -29,13 +29,16 @@ protected:
     // Puts the widget on a panel of the editor's background and saves it.
     void shoot(const QString& name, QWidget& w, bool onPanel = true) {
         toolkit::openTree(&w);
-        QImage img = w.grab().toImage();
+        QImage img;
         if (onPanel) {
-            QImage panel(img.size() + QSize(16, 16), QImage::Format_ARGB32);
-            QPainter p(&panel);
+            // as a host shows it: the panel shows wherever the control paints nothing
+            img = QImage(w.size() + QSize(16, 16), QImage::Format_ARGB32);
+            QPainter p(&img);
             p.drawImage(0, 0, _x_ParGBack::ParGBack());
-            p.drawImage(8, 8, img);
-            img = panel;
+            p.end();
+            w.render(&img, QPoint(8, 8), QRegion(), QWidget::DrawChildren);
+        } else {
+            img = w.grab().toImage();
         }
         ASSERT_FALSE(img.isNull()) << qPrintable(name);
         EXPECT_TRUE(img.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
@@ -62,6 +65,25 @@ protected:
         }
         g.end();
         sheet.save(dir + QStringLiteral("/_sheet.png"));
+        // the small controls three times as large, pixel for pixel
+        QImage zoom(1100, 900, QImage::Format_ARGB32);
+        zoom.fill(QColor(0x55, 0x57, 0x5c));
+        QPainter z(&zoom);
+        x = 6, y = 6, rowH = 0;
+        for (const auto& [name, img] : shots) {
+            if (img.width() > 120 || img.height() > 60) continue;
+            const QImage big = img.scaled(img.size() * 3);
+            if (x + big.width() > zoom.width()) {
+                x = 6;
+                y += rowH + 8;
+                rowH = 0;
+            }
+            z.drawImage(x, y, big);
+            x += big.width() + 8;
+            rowH = std::max(rowH, big.height());
+        }
+        z.end();
+        zoom.save(dir + QStringLiteral("/_zoom.png"));
         ToolkitTest::TearDown();
     }
 };
