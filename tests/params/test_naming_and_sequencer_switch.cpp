@@ -49,6 +49,8 @@ protected:
     void TearDown() override {
         RepaintSeqSwitchHook = nullptr;
         ArpPanelSetValueHook = nullptr;
+        SendNrpnHook = nullptr;  // the MIDI start-up sets it
+        ResetReceivedNrpnHook = nullptr;
         Seq_ONOFF_Value = 0;
         MidiTest::TearDown();
     }
