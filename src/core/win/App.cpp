@@ -1,5 +1,7 @@
 #include "core/win/App.h"
 
+#include "core/win/AppWiring.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,6 +42,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     if (!Declaration_Module::PopupMenuHook) Declaration_Module::PopupMenuHook = popUpAtPointer;
     AppModel::Hooks& h = AppModel::hooks();
     if (!h.loadKnobFilm) h.loadKnobFilm = [] { KnobFilm::Load(); };
+    AppWiring::install();
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/AppModel.h"
+#include "ui/toolkit/Pictures.h"
 
 namespace {
 
@@ -80,13 +81,13 @@ IntroCon::IntroCon(QWidget* parent) : QWidget(parent) {
     m_timerCredit.start();
 }
 
-QString IntroCon::noticeLine() { return QStringLiteral("An editor and librarian for the Vavede DA-1 synthesizer"); }
+QString IntroCon::noticeLine() { return QStringLiteral("For the Vavede DA-1 synthesizer"); }
 
 QImage IntroCon::splashPicture() {
     static const QImage picture = [] {
-        QImage pic(QStringLiteral(":/pictures/Splash_Screen_Img.bmp"));
+        const QImage pic = _x_Splash_Screen_Img::Splash_Screen_Img();
         if (pic.isNull()) return drawnSplash();
-        return withMask(pic, QImage(QStringLiteral(":/pictures/Splash_Screen_Img_Mask.bmp")));
+        return withMask(pic, _x_Splash_Screen_Img_Mask::Splash_Screen_Img_Mask());
     }();
     return picture;
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/Declaration_Module.h"
+#include "ui/toolkit/Pictures.h"
 
 namespace Declaration_Module {
 
@@ -21,7 +22,7 @@ void CenterWithSize(QWidget* window) {
 
 void MakeBackGround(QPainter& g, int width, int height) {
     static const QImage tile = [] {
-        QImage t(":/pictures/ParGBack.bmp");
+        QImage t = _x_ParGBack::ParGBack();
         if (t.isNull()) {
             t = QImage(100, 100, QImage::Format_RGB32);
             t.fill(QColor(0x2b, 0x2b, 0x2e));
