@@ -21,7 +21,6 @@ std::function<int(int)> PAMP;
 std::function<void(int)> SetUndo;
 std::function<void(int, int)> SetParamChange;
 std::function<void()> Display_Sound;
-std::function<void(int)> Set_Sequencer_OnOff;
 std::function<void(int, int)> MAIN_Parameter;
 std::function<void(int, int)> QuickProgram;
 std::function<void()> ShowRecWarn;
@@ -44,7 +43,6 @@ void resetAll() {
     SetUndo = nullptr;
     SetParamChange = nullptr;
     Display_Sound = nullptr;
-    Set_Sequencer_OnOff = nullptr;
     MAIN_Parameter = nullptr;
     QuickProgram = nullptr;
     ShowRecWarn = nullptr;

@@ -22,7 +22,8 @@ extern std::function<void(int command, int bank, int program)> Dump_Reqest;
 extern int* Cur_SBn;
 extern int* Cur_SPr;
 
-// Parameter index that has a received NRPN number (0 = none); unset: none.
+// Parameter index that has a received NRPN number (0 = none); unset: the parameter
+// model's reverse map.
 extern std::function<int(int number)> PAMP;
 // Records a parameter's current value as an undo step before a received change.
 extern std::function<void(int index)> SetUndo;
@@ -31,8 +32,6 @@ extern std::function<void(int index)> SetUndo;
 extern std::function<void(int index, int value)> SetParamChange;
 // Shows the whole edit buffer in every view, sending nothing.
 extern std::function<void()> Display_Sound;
-// Sequencer on/off shown on the display (received NRPN 168), sending nothing.
-extern std::function<void(int value)> Set_Sequencer_OnOff;
 // Received global setting, NRPN 1024-1049.
 extern std::function<void(int number, int value)> MAIN_Parameter;
 // Received quick-program slot program or bank, NRPN 1050-1075: store the global value

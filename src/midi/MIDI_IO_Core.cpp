@@ -10,6 +10,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
 
 namespace {
@@ -133,7 +134,7 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
         if (Declaration_Module::RecWarn_ON && MIDI_Hooks::CloseRecWarn) MIDI_Hooks::CloseRecWarn();
     };
     if (number == 168) {
-        if (MIDI_Hooks::Set_Sequencer_OnOff) MIDI_Hooks::Set_Sequencer_OnOff(v);
+        Zuruzov_DA1_Module::Set_Sequencer_OnOff(v, false);
         if (RecordingOn == 1) {
             RecordingOn = 0;
             closeNotice();
@@ -153,7 +154,8 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     }
     if (number >= 0 && number < 1024) {
         if (value < 0 || value > 255) return;  // a program byte holds 0-255
-        const int index = MIDI_Hooks::PAMP ? MIDI_Hooks::PAMP(n) : 0;
+        const int index =
+            MIDI_Hooks::PAMP ? MIDI_Hooks::PAMP(n) : static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
         if (index == 0 && number > 0) return;
         if (index < 0 || index >= TRZ_program::kSize) return;
         if (index < 100 && MIDI_Hooks::SetUndo) MIDI_Hooks::SetUndo(index);

@@ -5,6 +5,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
 
 namespace MIDI_Module {
@@ -238,7 +239,18 @@ void ResetReceiveState() {
 
 // ------------------------------------------------------------------ start and stop
 
+void InstallHooks() {
+    Zuruzov_DA1_Module::SendNrpnHook = [](int64_t number, int64_t value) {
+        Send_NRPN(static_cast<int>(number), static_cast<int>(value));
+    };
+    Zuruzov_DA1_Module::ResetReceivedNrpnHook = [] {
+        PAR_MSB = 255;
+        PAR_LSB = 255;
+    };
+}
+
 void StartMIDI() {
+    InstallHooks();
     try {
         if (Declarations::MACX)
             MIDI_OSX_Module::Initialize_MIDI_OSX();

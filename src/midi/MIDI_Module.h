@@ -58,6 +58,9 @@ void SepMess(const QByteArray& packet);
 // opened, instrument search armed), and stops it (settings written, ports closed).
 // Neither ever throws.
 void StartMIDI();
+// Points the parameter model's sending and register-reset hooks at this module (done
+// by StartMIDI; start-up may call it earlier).
+void InstallHooks();
 void StopMIDI();
 
 // Clears the receive state (registers back to their start values, queue, buffer).

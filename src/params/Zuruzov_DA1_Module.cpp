@@ -1,6 +1,7 @@
 #include "params/Zuruzov_DA1_Module.h"
 
 #include "globals/PGlobals_Module.h"
+#include "midi/MIDI_Module.h"
 #include "params/SoundRows.h"
 #include "sequencer/Seqen_Module.h"
 
@@ -25,6 +26,8 @@ std::function<void()> RepaintSeqSwitchHook;
 std::function<void(int64_t, int64_t, bool)> ArpPanelSetValueHook;
 
 namespace {
+
+constexpr int kSeqOnOffNrpn = 168;  // the instrument's sequencer run state; no program byte
 
 struct GroupNames {
     int group;
@@ -57,6 +60,9 @@ constexpr GroupNames kGroupNameTable[] = {
 }  // namespace
 
 void Construct_DA1() {
+    // No NRPN number has been received yet.
+    MIDI_Module::PAR_MSB = 255;
+    MIDI_Module::PAR_LSB = 255;
     if (ResetReceivedNrpnHook)
         ResetReceivedNrpnHook();
     for (const GroupNames& g : kGroupNameTable) {
@@ -129,8 +135,14 @@ void Set_Sequencer_OnOff(int64_t value, bool send) {
     // The sequencer and the arpeggiator exclude each other: show the arpeggiator off.
     if (value == 1 && ArpPanelSetValueHook)
         ArpPanelSetValueHook(91, 0, false);
-    if (send && SendNrpnHook)
-        SendNrpnHook(168, value);
+    if (send) {
+        // A value the message cannot carry goes out as 0, as every NRPN does.
+        const bool fits = value >= 0 && value <= 511;
+        if (SendNrpnHook)
+            SendNrpnHook(kSeqOnOffNrpn, fits ? value : 0);
+        else
+            MIDI_Module::Send_NRPN(kSeqOnOffNrpn, fits ? static_cast<int>(value) : 0);
+    }
 }
 
 }  // namespace Zuruzov_DA1_Module

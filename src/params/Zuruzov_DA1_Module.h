@@ -41,9 +41,10 @@ void Construct_DA1();
 int64_t ParamForNrpn(int64_t number);
 
 // ---- Hooks to neighbouring subsystems (unset: nothing happens) ----
-// Sends one NRPN message (MIDI transport's Send_NRPN).
+// Sends one NRPN message; unset, the sequencer switch calls MIDI_Module::Send_NRPN itself.
 extern std::function<void(int64_t number, int64_t value)> SendNrpnHook;
-// Sets the received NRPN number parts (MIDI_Module PAR_MSB / PAR_LSB) to 255.
+// Extra work when the table build clears the received NRPN number (it sets
+// MIDI_Module::PAR_MSB / PAR_LSB to 255 itself).
 extern std::function<void()> ResetReceivedNrpnHook;
 // Repaints the sequencer switch of the editor's top frame.
 extern std::function<void()> RepaintSeqSwitchHook;

@@ -59,6 +59,7 @@ protected:
         MIDI_IO_Core::instance().reset();
         MIDI_IO_Core::instance().TimerConn.stop();
         MIDI_Hooks::resetAll();
+        LoopbackMidi::Bus::instance().resetOptions();
         Declarations::MACX = false;
     }
 

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "midi/MidiFixture.h"
+#include "params/Zuruzov_DA1_Module.h"
 
 using miditest::MidiTest;
 
@@ -16,14 +17,19 @@ protected:
         startWith(synth);
         synth.received.clear();
         Declaration_Module::EVL_EDIT.SetData(QByteArray(TRZ_program::kSize, '\0'));
-        MIDI_Hooks::PAMP = [](int number) { return number == 40 ? 12 : number == 500 ? 300 : 0; };
+        savedPamp = Zuruzov_DA1_Module::PAMP;
+        Zuruzov_DA1_Module::PAMP.fill(0);
+        Zuruzov_DA1_Module::PAMP[40] = 12;
+        Zuruzov_DA1_Module::PAMP[500] = 300;
         MIDI_Hooks::SetUndo = [this](int index) { calls.push_back("undo " + std::to_string(index)); };
         MIDI_Hooks::SetParamChange = [this](int index, int value) {
             EXPECT_TRUE(Declarations::GONOT);
             Declaration_Module::EVL_EDIT.setByte(index, static_cast<uint8_t>(value));
             calls.push_back("set " + std::to_string(index) + "=" + std::to_string(value));
         };
-        MIDI_Hooks::Set_Sequencer_OnOff = [this](int v) { calls.push_back("seq " + std::to_string(v)); };
+        Zuruzov_DA1_Module::RepaintSeqSwitchHook = [this] {
+            calls.push_back("seq " + std::to_string(Zuruzov_DA1_Module::Seq_ONOFF_Value));
+        };
         MIDI_Hooks::ShowRecWarn = [this] {
             Declaration_Module::RecWarn_ON = true;
             calls.push_back("show notice");
@@ -43,6 +49,12 @@ protected:
         };
         MIDI_Hooks::Display_Sound = [this] { calls.push_back("display"); };
     }
+    void TearDown() override {
+        Zuruzov_DA1_Module::PAMP = savedPamp;
+        Zuruzov_DA1_Module::RepaintSeqSwitchHook = nullptr;
+        MidiTest::TearDown();
+    }
+    std::array<int64_t, Zuruzov_DA1_Module::kNrpnMapSize> savedPamp{};
     // Applies the queue as the 10 ms timer would.
     void drain() { MIDI_IO_Core::instance().PArMIDITimer_Action(); }
     void nrpn(int number, int value) {

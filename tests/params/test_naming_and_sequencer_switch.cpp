@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenCsv.h"
+#include "midi/MidiFixture.h"
 #include "params/Zuruzov_DA1_Module.h"
 
 using namespace Zuruzov_DA1_Module;
@@ -30,22 +31,29 @@ TEST(BankNaming, ProgramLocations) {
 
 namespace {
 
-struct SwitchProbe : ::testing::Test {
+// The switch on the loopback MIDI ports, with the instrument on global channel 4.
+class SwitchProbe : public miditest::MidiTest {
+protected:
+    LoopbackMidi::Device synth{QStringLiteral("vavede da-1")};
     void SetUp() override {
+        MidiTest::SetUp();
+        startWith(synth);
+        synth.received.clear();
+        Key_Piano_Module::MIDI_CH = 3;
         Seq_ONOFF_Value = 0;
-        SendNrpnHook = [this](int64_t n, int64_t v) { sent.emplace_back(n, v); };
         RepaintSeqSwitchHook = [this] { repaintedWith.push_back(Seq_ONOFF_Value); };
         ArpPanelSetValueHook = [this](int64_t i, int64_t v, bool send) {
             arp.push_back({i, v, send ? 1 : 0});
         };
     }
     void TearDown() override {
-        SendNrpnHook = nullptr;
         RepaintSeqSwitchHook = nullptr;
         ArpPanelSetValueHook = nullptr;
+        SendNrpnHook = nullptr;  // the MIDI start-up sets it
+        ResetReceivedNrpnHook = nullptr;
         Seq_ONOFF_Value = 0;
+        MidiTest::TearDown();
     }
-    std::vector<std::pair<int64_t, int64_t>> sent;
     std::vector<int64_t> repaintedWith;
     std::vector<std::array<int64_t, 3>> arp;
 };
@@ -57,23 +65,25 @@ TEST_F(SwitchProbe, SendsOnlyWhenAskedAndTurnsTheArpeggiatorOffOnlyForOne) {
     EXPECT_EQ(Seq_ONOFF_Value, 0);
     EXPECT_EQ(repaintedWith, std::vector<int64_t>({0}));
     EXPECT_TRUE(arp.empty());
-    EXPECT_TRUE(sent.empty());
 
     Set_Sequencer_OnOff(2, false);  // stored as received; only exactly 1 touches the arpeggiator
     EXPECT_EQ(Seq_ONOFF_Value, 2);
     EXPECT_TRUE(arp.empty());
-    EXPECT_TRUE(sent.empty());
 
     Set_Sequencer_OnOff(1, false);
     ASSERT_EQ(arp.size(), 1u);
     EXPECT_EQ(arp[0], (std::array<int64_t, 3>{91, 0, 0}));
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(synth.received.empty());  // nothing at all went out so far
 
     Set_Sequencer_OnOff(1, true);
-    EXPECT_EQ(sent, (std::vector<std::pair<int64_t, int64_t>>{{168, 1}}));
+    EXPECT_EQ(synth.receivedBytes(), miditest::hex("B36301B36228B30600B32601"));
+    synth.received.clear();
     Set_Sequencer_OnOff(0, true);
-    EXPECT_EQ(sent.back(), (std::pair<int64_t, int64_t>{168, 0}));
-    EXPECT_EQ(repaintedWith, std::vector<int64_t>({0, 2, 1, 1, 0}));
+    EXPECT_EQ(synth.receivedBytes(), miditest::hex("B36301B36228B30600B32600"));
+    synth.received.clear();
+    Set_Sequencer_OnOff(INT64_MAX, true);  // a value the message cannot carry goes out as 0
+    EXPECT_EQ(synth.receivedBytes(), miditest::hex("B36301B36228B30600B32600"));
+    EXPECT_EQ(repaintedWith, std::vector<int64_t>({0, 2, 1, 1, 0, INT64_MAX}));
 }
 
 TEST(SequencerSwitch, WorksWithNoHooksSet) {

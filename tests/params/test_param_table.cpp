@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GoldenCsv.h"
+#include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 
 using namespace Zuruzov_DA1_Module;
@@ -169,14 +170,12 @@ TEST_F(ParamTable, GroupNamesAndRectanglesMatchGoldenData) {
     }
 }
 
-TEST(ParamTableBuild, ResetsTheReceivedNrpnNumberThroughItsHook) {
-    int calls = 0;
-    ResetReceivedNrpnHook = [&] { ++calls; };
+TEST(ParamTableBuild, ClearsTheReceivedNrpnNumber) {
+    MIDI_Module::PAR_MSB = 1;
+    MIDI_Module::PAR_LSB = 40;
     Load_Orv_Parameters();
-    ResetReceivedNrpnHook = nullptr;
-    EXPECT_EQ(calls, 1);
-    Load_Orv_Parameters();  // with no hook set the build still completes
-    EXPECT_EQ(ParV[95].NRPN, 170);
+    EXPECT_EQ(MIDI_Module::PAR_MSB, 255);
+    EXPECT_EQ(MIDI_Module::PAR_LSB, 255);
 }
 
 TEST(ParamDescriptorRows, InitializeMeNeedsASizeAndPreparesTheControlType) {

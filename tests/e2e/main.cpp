@@ -1,0 +1,26 @@
+// End-to-end test entry point: one JACK server for the whole run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "JackServer.h"
+#include "support/TempHome.h"
+
+namespace e2e {
+JackServer* server = nullptr;
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    da1test::TempHome home;
+    QCoreApplication app(argc, argv);
+    e2e::JackServer jack;
+    if (!jack.start()) {
+        fprintf(stderr, "the JACK server did not start:\n%s\n", qPrintable(jack.log()));
+        return 1;
+    }
+    e2e::server = &jack;
+    const int result = RUN_ALL_TESTS();
+    jack.stop();
+    return result;
+}
