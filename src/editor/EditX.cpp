@@ -13,6 +13,9 @@
 #include "core/win/MenuBarApp.h"
 #include "files/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/ParamViews.h"
+#include "ui/params/VoicePage.h"
 
 std::function<bool()> EditX::AskExit = [] {
     return QMessageBox::question(EditX::instance(), QStringLiteral("DA-1 Editor"),
@@ -68,12 +71,17 @@ EditX::EditX() {
     connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
 
     m_view = std::make_unique<NameView>(this);
-    if (!ProgramHooks::views) ProgramHooks::views = m_view.get();
+    // Until the editor's pages exist, the page area shows the top frame's and the voice
+    // page's group panels.
+    ParamControls::StartUp();
+    m_paramViews = std::make_unique<ParamViews>(m_view.get());
+    setCentralPanel(new ParamEditorView(m_body));
+    if (!ProgramHooks::views) ProgramHooks::views = m_paramViews.get();
     resize(1100, 760);
 }
 
 EditX::~EditX() {
-    if (ProgramHooks::views == m_view.get()) ProgramHooks::views = nullptr;
+    if (ProgramHooks::views == m_paramViews.get()) ProgramHooks::views = nullptr;
 }
 
 void EditX::setCentralPanel(QWidget* panel) {

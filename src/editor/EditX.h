@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/ProgramHooks.h"
+
 class IntroCon;
 
 // The editor window. For now it shows the edit buffer's name above one central
@@ -49,4 +51,5 @@ private:
     bool m_opened = false;
     class NameView;
     std::unique_ptr<NameView> m_view;
+    std::unique_ptr<ProgramHooks::Views> m_paramViews;  // the parameter controls, then m_view
 };

@@ -109,6 +109,66 @@ std::vector<std::string> listPorts(T* rt) {
     return out;
 }
 
+#ifdef DA1_HAVE_JACK
+// Lists JACK's MIDI ports through a client that is never activated: unlike an RtMidi
+// object it is not woken every JACK period, which matters while the editor idles.
+class JackLister {
+public:
+    JackLister() {
+        jack_status_t status;
+        m_client = jack_client_open(kClientName, JackNoStartServer, &status);
+    }
+    ~JackLister() {
+        if (m_client) jack_client_close(m_client);
+    }
+    bool ok() const { return m_client != nullptr; }
+    std::vector<std::string> ports(bool sources) const {
+        std::vector<std::string> out;
+        if (!m_client) return out;
+        const char** names =
+            jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, sources ? JackPortIsOutput : JackPortIsInput);
+        if (!names) return out;
+        for (const char** n = names; *n; ++n)
+            if (!isOwn(cleanPortName(*n))) out.emplace_back(*n);
+        jack_free(names);
+        return out;
+    }
+
+private:
+    jack_client_t* m_client = nullptr;
+};
+#else
+class JackLister {
+public:
+    bool ok() const { return false; }
+    std::vector<std::string> ports(bool) const { return {}; }
+};
+#endif
+
+// Ports of one direction as the chosen service lists them.
+struct PortLister {
+    RtMidi::Api api = RtMidi::UNSPECIFIED;
+    std::unique_ptr<JackLister> jack;
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
+    void open(RtMidi::Api chosen) {
+        api = chosen;
+        if (api == RtMidi::UNIX_JACK) {
+            jack = std::make_unique<JackLister>();
+        } else {
+            in = makeRt<RtMidiIn>(api);
+            out = makeRt<RtMidiOut>(api);
+        }
+    }
+    void close() {
+        jack.reset();
+        in.reset();
+        out.reset();
+    }
+    std::vector<std::string> sources() { return jack ? jack->ports(true) : listPorts(in.get()); }
+    std::vector<std::string> destinations() { return jack ? jack->ports(false) : listPorts(out.get()); }
+};
+
 // Index of a raw port name in the current listing of the service, or -1.
 template <class T>
 int rawIndex(T* rt, const std::string& raw) {
@@ -221,8 +281,7 @@ class RtClient : public CoreMidi::Client {
 public:
     void Init(const QString&) override {
         m_api = chooseApi();
-        m_listIn = makeRt<RtMidiIn>(m_api);
-        m_listOut = makeRt<RtMidiOut>(m_api);
+        m_lister.open(m_api);
         m_handle = 1;  // with no MIDI system the lists stay empty, quietly
     }
     int64_t Handle() const override { return m_handle; }
@@ -233,11 +292,11 @@ public:
         return std::make_unique<RtInputPort>(this, std::move(read));
     }
     int NumberOfSources() override {
-        m_sources = listPorts(m_listIn.get());
+        m_sources = m_lister.sources();
         return static_cast<int>(m_sources.size());
     }
     int NumberOfDestinations() override {
-        m_destinations = listPorts(m_listOut.get());
+        m_destinations = m_lister.destinations();
         return static_cast<int>(m_destinations.size());
     }
     CoreMidi::Endpoint GetSource(int i) override { return endpointFor(m_sources, i, true); }
@@ -260,8 +319,7 @@ public:
         static_cast<RtOutputPort*>(port)->sendTo(dest, packets);
     }
     void Close() override {
-        m_listIn.reset();
-        m_listOut.reset();
+        m_lister.close();
         m_handle = 0;
     }
     void Delay(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
@@ -289,8 +347,7 @@ private:
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
     int64_t m_handle = 0;
     int64_t m_lastId = 0;
-    std::unique_ptr<RtMidiIn> m_listIn;
-    std::unique_ptr<RtMidiOut> m_listOut;
+    PortLister m_lister;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_destinations;
     std::map<int64_t, Raw> m_raw;
@@ -354,8 +411,7 @@ void RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi:
 
 struct Listing {
     RtMidi::Api api = RtMidi::UNSPECIFIED;
-    std::unique_ptr<RtMidiIn> in;
-    std::unique_ptr<RtMidiOut> out;
+    PortLister lister;
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
 };
@@ -364,11 +420,11 @@ class RtWinMidi : public WinMidi::Midi {
 public:
     explicit RtWinMidi(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     int NumberOfMidiInputDevices() override {
-        m_listing->sources = listPorts(m_listing->in.get());
+        m_listing->sources = m_listing->lister.sources();
         return static_cast<int>(m_listing->sources.size());
     }
     int NumberOfMidiOutputDevices() override {
-        m_listing->destinations = listPorts(m_listing->out.get());
+        m_listing->destinations = m_listing->lister.destinations();
         return static_cast<int>(m_listing->destinations.size());
     }
     std::optional<QString> InputDeviceName(int i) override { return nameAt(m_listing->sources, i); }
@@ -464,8 +520,7 @@ class RtWinPlatform : public WinMidi::Platform {
 public:
     RtWinPlatform() : m_listing(std::make_shared<Listing>()) {
         m_listing->api = chooseApi();
-        m_listing->in = makeRt<RtMidiIn>(m_listing->api);
-        m_listing->out = makeRt<RtMidiOut>(m_listing->api);
+        m_listing->lister.open(m_listing->api);
     }
     std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<RtWinMidi>(m_listing); }
     std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<RtWinInput>(m_listing); }

@@ -111,15 +111,16 @@ void Group_Class::ParamS_SetValueS() {
     // back as they go: they must hold the program's value by then, not a stale one.
     if (haveProgram)
         for (int64_t k = 0; k <= ParEnd; ++k) ParamControls::ParV(CntNo[k]).xValue = edit.byteAt(int(CntNo[k]));
-    QPainter g;
-    if (!BUFF.isNull()) g.begin(&BUFF);
     for (int64_t k = 0; k <= ParEnd; ++k) {
-        const int64_t i = CntNo[k];
-        VekVirCont& c = ParamControls::ParV(i);
-        c.setValue(haveProgram ? edit.byteAt(int(i)) : c.xValue, false);
-        if (g.isActive()) c.GetImage(g);
+        VekVirCont& c = ParamControls::ParV(CntNo[k]);
+        c.setValue(haveProgram ? edit.byteAt(int(CntNo[k])) : c.xValue, false);
     }
-    if (g.isActive()) g.end();
+    // Composed once all values are set: a relabelled control repaints itself (and
+    // this panel) while the values go in.
+    if (!BUFF.isNull()) {
+        QPainter g(&BUFF);
+        for (int64_t k = 0; k <= ParEnd; ++k) ParamControls::ParV(CntNo[k]).GetImage(g);
+    }
     reDraw(false);
 }
 

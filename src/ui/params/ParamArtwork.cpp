@@ -102,8 +102,8 @@ QImage withLegend(const QImage& plain, const QImage& unlitLed) {
         p.setFont(font(10));
         p.setPen(kLegend);
         switch (d.CntType) {
-            case 3:  // the effect knobs print their own, changing captions
-                if (g != 6 && g != 13) centred(p, d.Caption, cx, below);
+            case 3:  // the tall effect knobs print their own, changing captions
+                if ((g != 6 && g != 13) || d.Height < 66) centred(p, d.Caption, cx, below);
                 break;
             case 0:
             case 102:  // its own caption falls below its picture

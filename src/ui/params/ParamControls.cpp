@@ -15,6 +15,8 @@
 namespace ParamControls {
 
 namespace {
+bool g_built = false;
+
 std::vector<VekVirCont>& table() {
     static std::vector<VekVirCont> t(static_cast<size_t>(kCount));
     return t;
@@ -49,6 +51,7 @@ VekVirCont& ParV(int64_t index) {
 
 void ResetAll() {
     for (auto& c : table()) c = VekVirCont();
+    g_built = false;
 }
 
 void Build() {
@@ -70,6 +73,7 @@ void Build() {
         c.xValue = d.xValue;
     }
     wireUndo();
+    g_built = true;
 }
 
 void mirror(const VekVirCont& c) {
@@ -134,24 +138,32 @@ void ShowAllPanels() {
     }
 }
 
-void DisplaySound() {
-    Declarations::BusyGuard busy;
-    if (DA1_Module::UNDO_PAR) DA1_Module::UNDO_PAR->ResetTotal();
-    ShowAllPanels();
-}
-
 void InstallHooks() {
     MIDI_Hooks::SetUndo = [](int index) {
         if (valid(index)) ParV(index).set_UNDO();
     };
-    if (!MIDI_Hooks::SetParamChange) MIDI_Hooks::SetParamChange = [](int i, int v) { StoreAndShow(i, v); };
-    if (!MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound = [] { DisplaySound(); };
+    TRZ_program& edit = Declaration_Module::EVL_EDIT;
+    if (!MIDI_Hooks::SetParamChange)
+        MIDI_Hooks::SetParamChange = [](int i, int v) {
+            if (valid(i) && Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.SetParamChange(i, v);
+        };
+    if (!MIDI_Hooks::Display_Sound)
+        MIDI_Hooks::Display_Sound = [&edit] {
+            if (edit.OK()) edit.Display_Sound();
+        };
     if (!MIDI_Hooks::PAMP)
         MIDI_Hooks::PAMP = [](int number) { return int(Zuruzov_DA1_Module::ParamForNrpn(number)); };
     Zuruzov_DA1_Module::ArpPanelSetValueHook = [](int64_t index, int64_t value, bool send) {
         if (Group_Class* p = panel(19)) p->Par_SetValue(index, value, send);
         else if (valid(index)) ParV(index).setValue(value, send);
     };
+}
+
+void StartUp() {
+    if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
+    if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
+    if (!g_built) Build();
+    InstallHooks();
 }
 
 }  // namespace ParamControls

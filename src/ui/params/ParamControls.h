@@ -46,13 +46,14 @@ void StoreAndShow(int64_t index, int64_t value);
 // Refreshes every visible panel and both envelope editors from the edit buffer.
 void ShowAllPanels();
 
-// The controls' part of showing a whole program: with the busy flag set, empties the
-// parameter undo history and refreshes every visible panel and envelope editor.
-void DisplaySound();
-
 // Connects the controls to the MIDI transport and the parameter model: undo steps of
 // received changes, received values shown on their controls, the arpeggiator panel.
 // Hooks that another part already set are left alone.
 void InstallHooks();
+
+// Everything the controls need before the first panel opens: the parameter table
+// (built when nobody has built it yet), the undo histories (likewise), the controls
+// and the hooks.
+void StartUp();
 
 }  // namespace ParamControls

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <cmath>
 
 #include "core/Declarations.h"
 #include "midi/MIDI_Module.h"
@@ -10,6 +9,7 @@
 #include "ui/params/ParamArtwork.h"
 #include "ui/params/ParamControls.h"
 #include "ui/toolkit/Pictures.h"
+#include "core/win/KnobFilm.h"
 
 namespace ParamServices {
 
@@ -36,23 +36,6 @@ QImage standIn(const QString& name) {
     return img;
 }
 
-QImage drawnFilm() {
-    QImage film(58 * 61, 56, QImage::Format_ARGB32_Premultiplied);
-    film.fill(Qt::transparent);
-    QPainter p(&film);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int n = 0; n <= 60; ++n) {
-        const QPointF c(58 * n + 28, 28);
-        p.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
-        p.setBrush(QColor(0x3A, 0x3E, 0x44));
-        p.drawEllipse(c, 20, 20);
-        const double deg = 235.0 - 290.0 * n / 60.0;  // clockwise from lower left
-        const double rad = deg * M_PI / 180.0;
-        p.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c, c + QPointF(std::cos(rad) * 16, -std::sin(rad) * 16));
-    }
-    return film;
-}
 }  // namespace
 
 void sendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nrpn, int64_t value,
@@ -61,7 +44,12 @@ void sendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nrpn, i
         SendParamChange(kind, index, param, nrpn, value, send);
         return;
     }
-    if (kind == 99) return;  // no value menu without the protocol entry point
+    if (kind == 99) {
+        value = Zuruzov_DA1_Module::Menu_Parameter(param, 0, 0, index);
+        if (value < 0) return;
+    }
+    if (!ParamControls::valid(index)) return;
+    if (index == 91 && value > 0) Zuruzov_DA1_Module::Set_Sequencer_OnOff(0, false);
     ParamControls::StoreAndShow(index, value);
     if (send && !Declarations::GONOT) MIDI_Module::Send_NRPN(int(nrpn), int(value));
 }
@@ -94,8 +82,8 @@ const QImage& knobFilm() {
     QImage& film = filmCache();
     if (film.isNull() && KnobFilm) film = KnobFilm();
     if (film.isNull()) {
-        static QImage drawn = drawnFilm();
-        return drawn;
+        if (Additions_Module::KnobFilmImage.isNull()) ::KnobFilm::Load();
+        film = Additions_Module::KnobFilmImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return film;
 }

@@ -12,8 +12,7 @@ namespace ParamServices {
 // The parameter-change entry point: stores the value in the edit buffer, shows it on
 // the parameter's control and panel, and sends the NRPN when send is true and the
 // editor is not busy. Kind 99 asks for the value through the value menu first.
-// Unset: the byte is stored in the edit buffer and shown, and the NRPN is sent
-// (unless busy); no value menu.
+// Unset: the same done here with the parameter model's value menu and the MIDI senders.
 extern std::function<void(int64_t kind, int64_t index, int64_t param, int64_t nrpn,
                           int64_t value, bool send)>
     SendParamChange;
@@ -25,7 +24,7 @@ extern std::function<QString(int64_t kind, int64_t value)> SndValDes;
 // Unset: the toolkit's bundle picture of that name.
 extern std::function<QImage(const QString& name)> Picture;
 
-// The knob film strip: 61 frames of 56 x 56 at x = 58 * n. Unset: a drawn strip.
+// The knob film strip: 61 frames of 56 x 56 at x = 58 * n. Unset: the one read at start-up.
 extern std::function<QImage()> KnobFilm;
 
 // Calls the hook or the fallback.

@@ -9,7 +9,7 @@
 #include "ui/params/ParamServices.h"
 
 ParamTopFrame::ParamTopFrame(QWidget* parent) : QWidget(parent) {
-    resize(1112, 112);
+    resize(1124, 112);
     for (int64_t g : {15, 17, 18, 19}) {
         auto* p = new Group_Class(g, this);
         p->hide();
@@ -36,7 +36,7 @@ void ParamTopFrame::paintEvent(QPaintEvent*) {
 }
 
 ParamVoicePage::ParamVoicePage(QWidget* parent) : QWidget(parent) {
-    resize(1112, 600);
+    resize(1124, 600);
     for (int64_t g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 21, 22}) {
         auto* p = new Group_Class(g, this);
         p->hide();
@@ -78,7 +78,9 @@ ParamEditorView::ParamEditorView(QWidget* parent) : QWidget(parent) {
     m_voice = new ParamVoicePage(this);
     m_top->move(0, 0);
     m_voice->move(0, 112);
-    resize(1112, 712);
+    // Wide enough for the widest row of panels (slider: 626 + 496).
+    resize(1124, 712);
+    setMinimumSize(1124, 712);
     m_top->arrange();
     m_voice->arrange();
 }

@@ -95,6 +95,8 @@ void DrawnControl::doRelease(int x, int y, Qt::MouseButton b, Qt::KeyboardModifi
 }
 
 void DrawnControl::mousePressEvent(QMouseEvent* e) {
+    // With no other button held this is a fresh press, whatever became of the last.
+    if (e->buttons() == e->button()) m_pressClaimed = false;
     const QPoint p = e->position().toPoint();
     doPress(p.x(), p.y(), e->button(), e->modifiers(), e->globalPosition().toPoint());
     e->accept();

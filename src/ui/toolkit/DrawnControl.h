@@ -77,6 +77,10 @@ signals:
     void OpenMe();
 
 protected:
+    // Ends a claimed press without a release, for a gesture that the framework
+    // finished elsewhere (a drag and drop swallows the release).
+    void endPress() { m_pressClaimed = false; }
+
     // Subclass hooks; the defaults do nothing and claim nothing.
     virtual void openMe() { emit OpenMe(); }
     virtual void paintMe(QPainter& g) { (void)g; }

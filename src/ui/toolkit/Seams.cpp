@@ -2,17 +2,20 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDrag>
 #include <QMenu>
 
 namespace toolkit {
 namespace {
 
-std::optional<int> defaultPopup(const QList<MenuEntry>& entries, const QPoint& pos) {
-    if (entries.isEmpty()) return std::nullopt;
-    QMenu menu;
+void fillMenu(QMenu& menu, const QList<MenuEntry>& entries) {
     for (const MenuEntry& e : entries) {
         if (e.text == QLatin1String("-")) {
             menu.addSeparator();
+            continue;
+        }
+        if (!e.children.isEmpty()) {
+            fillMenu(*menu.addMenu(e.text), e.children);
             continue;
         }
         QAction* a = menu.addAction(e.text);
@@ -22,6 +25,12 @@ std::optional<int> defaultPopup(const QList<MenuEntry>& entries, const QPoint& p
             a->setChecked(true);
         }
     }
+}
+
+std::optional<int> defaultPopup(const QList<MenuEntry>& entries, const QPoint& pos) {
+    if (entries.isEmpty()) return std::nullopt;
+    QMenu menu;
+    fillMenu(menu, entries);
     QAction* chosen = menu.exec(pos);
     if (!chosen) return std::nullopt;
     return chosen->data().toInt();
@@ -39,7 +48,21 @@ ModalRunner& modalRunner() {
     return r;
 }
 
+DragRunner& dragRunner() {
+    static DragRunner r;
+    return r;
+}
+
 }  // namespace
+
+void setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
+
+void runDrag(QDrag& drag) {
+    if (dragRunner())
+        dragRunner()(drag);
+    else
+        drag.exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
 
 void setPopupRunner(PopupRunner runner) { popupRunner() = std::move(runner); }
 
@@ -66,5 +89,10 @@ ScopedModalRunner::ScopedModalRunner(ModalRunner runner) : m_previous(modalRunne
     modalRunner() = std::move(runner);
 }
 ScopedModalRunner::~ScopedModalRunner() { modalRunner() = std::move(m_previous); }
+
+ScopedDragRunner::ScopedDragRunner(DragRunner runner) : m_previous(dragRunner()) {
+    dragRunner() = std::move(runner);
+}
+ScopedDragRunner::~ScopedDragRunner() { dragRunner() = std::move(m_previous); }
 
 }  // namespace toolkit

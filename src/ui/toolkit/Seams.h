@@ -6,14 +6,17 @@
 #include <optional>
 
 class QDialog;
+class QDrag;
 
 namespace toolkit {
 
-// One entry of a pop-up menu; the text "-" makes a separator.
+// One entry of a pop-up menu; the text "-" makes a separator. An entry with
+// children is a submenu (its own tag is never chosen).
 struct MenuEntry {
     QString text;
     int tag = 0;
     bool checked = false;
+    QList<MenuEntry> children = {};
 };
 
 // Pops a menu up at a screen position and gives back the chosen entry's tag, or
@@ -29,6 +32,12 @@ using ModalRunner = std::function<void(QDialog&)>;
 void setModalRunner(ModalRunner runner);  // an empty runner restores the default
 void runModal(QDialog& dialog);
 
+// Runs a drag and drop to its end. The default calls QDrag::exec; tests install a
+// runner that delivers the drag where they want it.
+using DragRunner = std::function<void(QDrag&)>;
+void setDragRunner(DragRunner runner);  // an empty runner restores the default
+void runDrag(QDrag& drag);
+
 // Installs a runner for the lifetime of the object and puts back the previous one.
 class ScopedPopupRunner {
 public:
@@ -39,6 +48,17 @@ public:
 
 private:
     PopupRunner m_previous;
+};
+
+class ScopedDragRunner {
+public:
+    explicit ScopedDragRunner(DragRunner runner);
+    ~ScopedDragRunner();
+    ScopedDragRunner(const ScopedDragRunner&) = delete;
+    ScopedDragRunner& operator=(const ScopedDragRunner&) = delete;
+
+private:
+    DragRunner m_previous;
 };
 
 class ScopedModalRunner {

@@ -176,3 +176,58 @@ TEST_F(ParamUi, LedStripsLightTheLedOfTheValueOnly) {
     par(92).setValue(0, false);
     EXPECT_EQ(pixel(par(92), 86 + 5, 66 + 5), QColor(0, 0, 255));
 }
+
+TEST_F(ParamUi, EveryControlTypePaintsAndTakesItsGesture) {
+    struct Case {
+        int64_t type, w, h, max;
+        bool paints;
+        int64_t pressX, pressY;
+        bool claims;
+        int64_t afterPress;  // value sent at the press, -1 for none
+    };
+    const Case cases[] = {
+        {VekVirCont::kValueMenu, 70, 22, 5, true, 10, 5, true, -1},
+        {VekVirCont::kOnOff, 60, 26, 1, true, 5, 5, false, 1},
+        {VekVirCont::kKnob, 54, 56, 127, true, 27, 27, true, -1},
+        {VekVirCont::kSlider, 20, 80, 127, false, 5, 5, false, -1},
+        {VekVirCont::kToggle, 20, 20, 1, false, 5, 5, false, 1},
+        {VekVirCont::kDragTarget, 20, 20, 127, false, 5, 5, false, -1},
+        {VekVirCont::kThreeSpots, 100, 30, 2, true, 30, 5, false, 1},
+        {VekVirCont::kValueBox, 100, 20, 9, true, 5, 5, false, -1},
+        {VekVirCont::kSwitch, 60, 26, 1, true, 5, 5, false, 1},
+        {VekVirCont::kThreeLeds, 65, 26, 2, true, 20, 5, false, 1},
+        {VekVirCont::kOneLed, 28, 26, 1, true, 5, 5, false, 1},
+        {VekVirCont::kStripArpMode, 80, 80, 4, true, 5, 40, false, 2},
+        {VekVirCont::kStripArpOct, 70, 51, 2, true, 5, 40, false, 2},
+        {VekVirCont::kStripGlide, 74, 74, 3, true, 5, 40, false, 2},
+        {VekVirCont::kStripLfo, 80, 79, 4, true, 5, 40, false, 2},
+        {VekVirCont::kStripTimeSig, 158, 78, 9, true, 100, 40, false, 7},
+    };
+    for (const Case& c : cases) {
+        VekVirCont k;
+        k.InitializeMe(2000, 6, "CAPTION", 0, 16, c.w, c.h, 0, c.max, c.type, 0, 905);
+        k.setValue(0, false);
+        bool drawn = false;
+        for (int y = 0; y < k.ImageX.height() && !drawn; ++y)
+            for (int x = 0; x < k.ImageX.width() && !drawn; ++x) drawn = qAlpha(k.ImageX.pixel(x, y)) != 0;
+        EXPECT_EQ(drawn, c.paints) << "type " << c.type;
+        sent.clear();
+        EXPECT_EQ(k.MouseDown(c.pressX, c.pressY), c.claims) << "type " << c.type;
+        EXPECT_EQ(sent.empty() ? -1 : sent.back().value, c.afterPress) << "type " << c.type;
+        k.MouseUp(c.pressX, c.pressY);
+    }
+    // The slider follows the pointer's height: 2 value units per pixel on 0..127.
+    VekVirCont slider;
+    slider.InitializeMe(2000, 6, "S", 0, 16, 20, 80, 0, 127, VekVirCont::kSlider, 0, 905);
+    EXPECT_EQ(slider.Range, 2);
+    slider.MouseDown(5, 40);
+    slider.MouseDrag(5, 30);
+    EXPECT_EQ(sent.back().value, 127 - 14 * 2) << "trunc(30 - 15.5) = 14 thumb steps";
+}
+
+TEST_F(ParamUi, ValueTextsTakeAnyValue) {
+    for (int64_t kind = -2; kind < 500; ++kind)
+        for (int64_t v : {int64_t(-100000), int64_t(-1), int64_t(256), int64_t(1) << 40})
+            (void)Zuruzov_DA1_Module::SndValDes(kind, v);
+    SUCCEED();
+}

@@ -1,6 +1,8 @@
 #include "ParamFixture.h"
 #include "midi/MidiFixture.h"
+#include "core/ProgramHooks.h"
 #include "ui/params/EnvClass.h"
+#include "ui/params/ParamViews.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/VoicePage.h"
 
@@ -12,6 +14,7 @@ class Received : public miditest::MidiTest {
 protected:
     LoopbackMidi::Device synth{QStringLiteral("vavede da-1")};
     std::unique_ptr<ParamEditorView> view;
+    ParamViews views;
 
     void SetUp() override {
         MidiTest::SetUp();
@@ -27,10 +30,13 @@ protected:
         Declaration_Module::EVL_EDIT.SetData(QByteArray(TRZ_program::kSize, '\0'));
         Pref_Module::Pref_Control[0] = 1;
         Pref_Module::Pref_Control[1] = 1;
+        ProgramHooks::resetDefaults();
+        ProgramHooks::views = &views;
         view = std::make_unique<ParamEditorView>();
     }
     void TearDown() override {
         view.reset();
+        ProgramHooks::resetDefaults();
         ParamServices::Picture = nullptr;
         ParamServices::KnobFilm = nullptr;
         ParamServices::clearPictureCache();

@@ -34,8 +34,7 @@ TEST_F(VoicePageView, EveryPanelShowsItsControlsFromTheEditBuffer) {
     Declaration_Module::EVL_EDIT.setByte(44, 1);
     Declaration_Module::EVL_EDIT.setByte(45, 2);
     ParamEditorView view;
-    view.resize(1112, 712);
-    for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}) {
+        for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}) {
         Group_Class* p = view.voicePage()->ParGroupA(g);
         ASSERT_TRUE(p && p->isVisible) << "group " << g;
         EXPECT_EQ(p->pos(), QPoint(int(Zuruzov_DA1_Module::GrpLEFT[size_t(g)]),
@@ -56,6 +55,6 @@ TEST_F(VoicePageView, EveryPanelShowsItsControlsFromTheEditBuffer) {
     EXPECT_EQ(par(52).Caption, "FEEDBACK");
     EXPECT_EQ(par(51).Caption, "RATE");
     const QImage shot = view.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(1112, 712));
+    EXPECT_EQ(shot.size(), QSize(1124, 712));
     EXPECT_TRUE(shot.save(screenFolder() + "/voice_page.png"));
 }

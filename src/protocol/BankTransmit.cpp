@@ -1,0 +1,143 @@
+#include "midi/MIDI_Module.h"
+#include "protocol/BankTransmit.h"
+
+#include "core/Declaration_Module.h"
+#include "protocol/BankNames.h"
+#include "protocol/MidiOut.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/VEZ_Format.h"
+
+namespace {
+constexpr int kDumpLength = 1184;
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+}  // namespace
+
+BankTransmit& BankTransmit::instance() {
+    static BankTransmit* transmit = new BankTransmit;  // lives for the whole run
+    return *transmit;
+}
+
+BankTransmit::BankTransmit() {
+    m_timerSend.setInterval(kTickMs);
+    m_timerClose.setSingleShot(true);
+    m_timerClose.setInterval(kCloseMs);
+    connect(&m_timerSend, &QTimer::timeout, this, &BankTransmit::TimerSend_Action);
+    connect(&m_timerClose, &QTimer::timeout, this, &BankTransmit::Close);
+}
+
+void BankTransmit::Open() {
+    m_timerSend.stop();
+    m_timerClose.stop();
+    m_heading = m_status = QStringLiteral(":");
+    m_progress = 0;
+    m_maximum = 100;
+    m_startEnabled = true;
+    TRNINcR = 0;
+    m_written.clear();
+    m_shown = true;
+    Event_Activate();
+    emit showRequested();
+}
+
+void BankTransmit::Event_Activate() {
+    const int t = MIDI_Module::Receive_TYPE;
+    if (t >= 1 && t <= 5)
+        m_heading = QStringLiteral("Transmit Program  ") + Window_Menus::GetBankNameLong(t - 1);
+    else if (t >= 6 && t <= 10)
+        m_heading = QStringLiteral("Transmi Program  ") + Window_Menus::GetBankNameLong(t - 1);
+    else if (t == 11)
+        m_heading = QStringLiteral("Transmit Program Banks");
+    else if (t == 12)
+        m_heading = QStringLiteral("Transmit Factory Program Banks");
+    emit changed();
+}
+
+void BankTransmit::StartCom_Click() {
+    // A new run must not be cut short by the close timer of the previous one.
+    m_timerClose.stop();
+    Program_Module::Receive_ON = true;
+    TRNINcR = 1;
+    m_status = QStringLiteral("Check MIDI Communication");
+    m_maximum = static_cast<int>(VEZ_Format::Q_BANK_SYX.size()) + 1;
+    m_progress = 0;
+    m_timerSend.start();
+    m_startEnabled = false;
+    emit changed();
+}
+
+void BankTransmit::TimerSend_Action() {
+    const int t = MIDI_Module::Receive_TYPE;
+    if (t < 1 || t > 12) return;
+    const int64_t n = VEZ_Format::Q_BANK_SYX.size();
+    if (TRNINcR > n || TRNINcR < 1) {
+        finish();
+        return;
+    }
+    const qsizetype k = static_cast<qsizetype>(TRNINcR - 1);
+    const QByteArray m = VEZ_Format::Q_BANK_SYX.value(k);
+    const QByteArray d = VEZ_Format::Q_BANK_PRG.value(k);
+    ++TRNINcR;
+    int b;
+    int p;
+    if (t <= 10) {
+        b = t - 1;
+        p = static_cast<int>(k);  // item k of a one-bank queue is slot k
+    } else {
+        b = m.size() == kDumpLength ? static_cast<unsigned char>(m[10]) : -1;
+        p = m.size() == kDumpLength ? static_cast<unsigned char>(m[11]) : -1;
+    }
+    // An item that is no whole dump, or names no slot of the ten banks, is skipped.
+    if (m.size() != kDumpLength || b < 0 || b > 9 || p < 0 || p > 98) {
+        ++m_progress;
+        emit changed();
+        return;
+    }
+    TRZ_program& slot = Declaration_Module::EVL_PROG[b][p];
+    if (d.size() == 1024) {
+        slot.SetData(d);
+        m_written.insert(b);
+    }
+    const QString name = slot.Data.size() >= 127 ? slot.Name() : QString();
+    const QString bankName = Window_Menus::GetBankName(b);
+    if (t <= 5)
+        m_status = QStringLiteral("Transmiting Program: ") + bankName + QStringLiteral(" :") + twoDigits(p + 1) + ' ' + name;
+    else if (t <= 10)
+        m_status = QStringLiteral("Transmiting Program:") + bankName + QStringLiteral(" :") + twoDigits(p + 1) + ' ' + name;
+    else
+        m_status = QStringLiteral("Transmiting Program: ") + bankName + ' ' + twoDigits(p + 1) + ' ' + name;
+    MidiOut::sysex(m);
+    ++m_progress;
+    if (!Program_Module::Receive_ON) {
+        m_timerSend.stop();
+        m_startEnabled = true;
+    }
+    emit changed();
+}
+
+void BankTransmit::finish() {
+    const int t = MIDI_Module::Receive_TYPE;
+    m_timerSend.stop();
+    m_startEnabled = true;
+    m_status = t <= 10 ? QStringLiteral("Program Bank ") + Window_Menus::GetBankName(t - 1) + QStringLiteral(" Sent!")
+                       : QStringLiteral("Program Banks Sent!");
+    m_progress = 0;
+    m_timerClose.start();
+    emit changed();
+}
+
+void BankTransmit::Close() {
+    m_timerSend.stop();
+    m_timerClose.stop();
+    const bool wasShown = m_shown;
+    m_shown = false;
+    // Redraw the banks this window actually wrote into.
+    const std::set<int> written = std::move(m_written);
+    m_written.clear();
+    for (int bank : written)
+        if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
+    Program_Module::Receive_ON = false;
+    MIDI_Module::Receive_TYPE = 0;
+    emit changed();
+    if (wasShown) emit closeRequested();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <set>
+
+// The bank transmit cycle behind the "Transmit" window: sends the queued program dumps
+// one per 10 ms tick, copies each into the bank slot it writes, and closes 300 ms after
+// the last. The window only mirrors this state.
+class BankTransmit : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 10;
+    static constexpr int kCloseMs = 300;
+
+    static BankTransmit& instance();
+
+    // Shows the window in its ready state; the queue and the transfer code are set.
+    void Open();
+    void Event_Activate();
+    void StartCom_Click();
+    void TimerSend_Action();
+    void Close();    // Close button, close box or the close timer
+
+    QString heading() const { return m_heading; }
+    QString status() const { return m_status; }
+    int progress() const { return m_progress; }
+    int maximum() const { return m_maximum; }
+    bool startEnabled() const { return m_startEnabled; }
+    bool isShown() const { return m_shown; }
+    bool isSending() const { return m_timerSend.isActive(); }
+    bool isClosing() const { return m_timerClose.isActive(); }
+    int64_t TRNINcR = 0;
+
+signals:
+    void changed();
+    void showRequested();
+    void closeRequested();
+
+private:
+    BankTransmit();
+    void finish();
+
+    QTimer m_timerSend;
+    QTimer m_timerClose;
+    QString m_heading = QStringLiteral(":");
+    QString m_status = QStringLiteral(":");
+    int m_progress = 0;
+    int m_maximum = 100;
+    bool m_startEnabled = true;
+    bool m_shown = false;
+    std::set<int> m_written;  // banks that took a program in this window's runs
+};

@@ -1,0 +1,115 @@
+#include "protocol/Program_Module.h"
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "performance/Key_Piano_Module.h"
+#include "protocol/BankReceive.h"
+#include "midi/MIDI_Hooks.h"
+#include "protocol/MidiOut.h"
+#include "protocol/ModelSelect.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/VEZ_MIDI_Module.h"
+#include "protocol/VEZ_Zip.h"
+
+namespace Program_Module {
+
+int Cur_SBn = 0;
+int Cur_SPr = 0;
+int64_t drag_prg_count = 0;
+bool Receive_ON = false;
+
+namespace {
+constexpr int kTrimmedProgramDump = 1178;
+constexpr int kTrimmedEditDump = 1176;
+constexpr int kDiagnosticMax = 15;
+
+void showInEditor() { Declaration_Module::EVL_EDIT.Display_Sound(); }
+}  // namespace
+
+void InstallMidiHooks() {
+    MIDI_Hooks::MIDIExclRec = VEZ_MIDI_Module::MIDIExclRec;
+    MIDI_Hooks::Poll = ModelSelect::Poll;
+    MIDI_Hooks::Dump_Reqest = VEZ_MIDI_Module::Dump_Reqest;
+    MIDI_Hooks::Cur_SBn = &Cur_SBn;
+    MIDI_Hooks::Cur_SPr = &Cur_SPr;
+}
+
+void SelectPrg(int64_t bank, int64_t program) {
+    if (program == -1) return;
+    Cur_SBn = static_cast<int>(bank);
+    Cur_SPr = static_cast<int>(program);
+    for (int i = 0; i < 10; ++i) {
+        if (i == Cur_SBn) continue;
+        const int row = ProtocolHooks::gridSelectedRow ? ProtocolHooks::gridSelectedRow(i) : -1;
+        if (row >= 0 && ProtocolHooks::gridListIndex) ProtocolHooks::gridListIndex(i, -1);
+    }
+    if (ProtocolHooks::gridListIndex && bank >= 0 && bank <= 9)
+        ProtocolHooks::gridListIndex(static_cast<int>(bank), static_cast<int>(program));
+    if (Declarations::GONOT) return;
+    const int ch = Key_Piano_Module::MIDI_CH;
+    MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
+    MidiOut::programChange(0xC0 + ch, Cur_SPr);
+    VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+}
+
+void BankList(int bank, int program) {
+    if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
+    if (Declaration_Module::Win_Lib > 0 && bank == Cur_SBn && ProtocolHooks::librarianRow)
+        ProtocolHooks::librarianRow(bank, program);
+}
+
+bool DragProgram(const TRZ_program* program) {
+    if (!program || program->Data.isNull()) return false;
+    auto& list = Declaration_Module::drag_prg;
+    if (drag_prg_count < 0 || drag_prg_count >= static_cast<int64_t>(list.size())) return false;
+    TRZ_program copy;
+    copy.CopyFrom(*program);
+    list[static_cast<size_t>(drag_prg_count)] = copy;
+    ++drag_prg_count;
+    return true;
+}
+
+void Sound_Dump(const QByteArray& trimmed) {
+    const int length = static_cast<int>(trimmed.size());
+    if (length <= kDiagnosticMax) {
+        if (ProtocolHooks::messageBox)
+            ProtocolHooks::messageBox(QStringLiteral("PROGRAM EDIT BUFFER DUMP len:( %1) %2")
+                                          .arg(length)
+                                          .arg(VEZ_MIDI_Module::Display_Excl(trimmed)));
+        return;
+    }
+    const bool programDump = length == kTrimmedProgramDump;
+    if (!programDump && length != kTrimmedEditDump) return;
+    int bank = 0;
+    int program = 0;
+    if (programDump) {
+        bank = static_cast<unsigned char>(trimmed[4]);
+        program = static_cast<unsigned char>(trimmed[5]);
+        // A slot the instrument does not have: drop it before anything changes.
+        if (bank > 9 || program > 98) return;
+    }
+    const QByteArray record = VEZ_Zip::UnPackData(trimmed);
+
+    if (Receive_ON && programDump) {
+        // During a transfer only the answer to the pending receive request is stored;
+        // anything else would overwrite a slot nobody asked for.
+        BankReceive* receive = BankReceive::active();
+        if (!receive || !receive->awaits(bank, program)) return;
+        Declaration_Module::EVL_PROG[bank][program].SetData(record);
+        receive->programReceived(bank, program);
+        return;
+    }
+
+    if (programDump) {
+        Cur_SBn = bank;
+        Cur_SPr = program;
+    }
+    Declaration_Module::EVL_EDIT.SetData(record);
+    if (programDump) {
+        Declaration_Module::EVL_PROG[bank][program].SetData(record);
+        BankList(bank, program);
+    }
+    showInEditor();
+}
+
+}  // namespace Program_Module

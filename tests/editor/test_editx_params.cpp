@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "core/Declaration_Module.h"
+#include "editor/EditX.h"
+#include "ui/params/Group_Class.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
+#include "ui/params/VoicePage.h"
+
+TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
+    Declaration_Module::EVL_EDIT.INITIALIZE();
+    EditX* w = EditX::instance();
+    auto* view = qobject_cast<ParamEditorView*>(w->centralPanel());
+    if (!view) GTEST_SKIP() << "the page area was replaced earlier in this run";
+    w->show();
+    for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16})
+        EXPECT_TRUE(view->voicePage()->ParGroupA(g)->isVisible) << g;
+    for (int64_t g : {15, 17, 18, 19}) EXPECT_TRUE(view->topFrame()->ParGroupA(g)->isVisible) << g;
+    // A stored change reaches its control and panel through the program record.
+    Declaration_Module::EVL_EDIT.SetParamChange(7, 100);
+    EXPECT_EQ(ParamControls::ParV(7).xValue, 100);
+    const QString dir = QCoreApplication::applicationDirPath() + "/screens";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w->grab().save(dir + "/editor_window.png"));
+}

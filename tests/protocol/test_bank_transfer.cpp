@@ -1,0 +1,378 @@
+#include "ProtocolFixture.h"
+
+#include <memory>
+
+#include "midi/MIDI_Module.h"
+#include "protocol/FactoryBanks.h"
+#include "protocol/TransferCommands.h"
+#include "protocol/VEZ_MIDI_Module.h"
+#include "support/SimLink.h"
+#include "support/VirtualDA1.h"
+
+using da1test::VirtualDA1;
+
+class BankTransfer : public ProtocolTest {
+protected:
+    void SetUp() override {
+        ProtocolTest::SetUp();
+        linkPtr = std::make_unique<da1test::SimLink>(da1);
+        ProtocolHooks::updateBanks = [this](int b) { updated << b; };
+        ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
+    }
+    void TearDown() override {
+        FactoryBanks::source = nullptr;
+        linkPtr.reset();
+        ProtocolTest::TearDown();
+    }
+    BankReceive& rec = BankReceive::instance();
+    BankTransmit& trn = BankTransmit::instance();
+    VirtualDA1 da1;
+    std::unique_ptr<da1test::SimLink> linkPtr;
+    da1test::SimLink& link() { return *linkPtr; }
+    QList<int> updated;
+    QStringList messages;
+};
+
+TEST_F(BankTransfer, ReceivingOneUserBank) {
+    rec.ShowMe(1);
+    EXPECT_EQ(rec.heading(), "Receive Program User Bank 1");
+    rec.Event_Activate();
+    EXPECT_EQ(rec.heading(), "Receive Program Bank U-1");
+    rec.StartCom_Action();
+    EXPECT_EQ(rec.status(), "Requesting Program Bank U-1");
+    EXPECT_EQ(rec.maximum(), 100);
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    ASSERT_EQ(da1.programRequests.size(), 99);
+    for (int p = 0; p < 99; ++p) {
+        EXPECT_EQ(da1.programRequests[p], qMakePair(0, p));
+        ASSERT_EQ(Declaration_Module::EVL_PROG[0][p].Data, da1.banks[0][p]) << p;
+    }
+    EXPECT_EQ(rec.progress(), 99);
+    EXPECT_EQ(rec.status(), "Bank U-1 Received.");
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    EXPECT_EQ(Program_Module::Cur_SBn, 0);  // a bank receive leaves the current program alone
+    EXPECT_EQ(Program_Module::Cur_SPr, 0);
+}
+
+TEST_F(BankTransfer, ReceivingAllUserBanksRequests495InOrder) {
+    da1.packetSize = 256;  // answers arrive in several packets
+    QStringList statuses;
+    QObject scope;
+    QObject::connect(&rec, &BankReceive::changed, &scope, [&] { statuses << rec.status(); });
+    rec.ShowMe(11);
+    EXPECT_EQ(rec.heading(), "Receive User Program Banks");
+    rec.StartCom_Action();
+    EXPECT_EQ(rec.status(), "Requesting All Program Banks ");
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 30000));
+    ASSERT_EQ(da1.programRequests.size(), 495);
+    for (int i = 0; i < 495; ++i) ASSERT_EQ(da1.programRequests[i], qMakePair(i / 99, i % 99)) << i;
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(Declaration_Module::EVL_PROG[b][98].Data, da1.banks[b][98]);
+    EXPECT_TRUE(statuses.contains("Receiving Bank U0 Program: 98"));
+    EXPECT_EQ(rec.status(), " Bank Received.");
+}
+
+TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
+    da1.stallAfterProgram = 10;
+    QElapsedTimer sinceRequest;
+    qint64 waited = -1;
+    QString question;
+    link().onSent = [&](const QByteArray&) { sinceRequest.start(); };
+    ProtocolHooks::askMOK = [&](const QString& text, bool cancel, bool ok, bool no) {
+        waited = sinceRequest.elapsed();
+        question = text;
+        EXPECT_TRUE(cancel && ok && !no);
+        da1.stallAfterProgram = -1;  // the instrument is back
+        return 1;
+    };
+    rec.ShowMe(3);
+    rec.StartCom_Action();
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 15000));
+    EXPECT_EQ(question, "Data not received or received incomplete - request again?");
+    EXPECT_GE(waited, 1200);
+    EXPECT_LT(waited, 6000);
+    ASSERT_EQ(da1.programRequests.size(), 100);
+    EXPECT_EQ(da1.programRequests[11], qMakePair(2, 11));
+    EXPECT_EQ(da1.programRequests[12], qMakePair(2, 11));  // the same request again
+    EXPECT_EQ(Declaration_Module::EVL_PROG[2][98].Data, da1.banks[2][98]);
+    EXPECT_EQ(rec.status(), "Bank U-3 Received.");
+}
+
+TEST_F(BankTransfer, AnswerArrivingDuringTheQuestionIsNotRequestedTwice) {
+    da1.stallAfterProgram = 10;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) {
+        // While the question is open the late answer arrives and the cycle goes on.
+        da1.stallAfterProgram = -1;
+        da1.sendProgramDump(0, 11);
+        waitFor([&] { return da1.programRequests.size() > 13; }, 2000);
+        return 1;  // OK, pressed after the fact
+    };
+    rec.ShowMe(1);
+    rec.StartCom_Action();
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 15000));
+    EXPECT_EQ(da1.programRequests.count(qMakePair(0, 11)), 1);
+    EXPECT_EQ(da1.programRequests.count(qMakePair(0, 12)), 1);
+    EXPECT_EQ(da1.programRequests.size(), 99);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][11].Data, da1.banks[0][11]);
+}
+
+TEST_F(BankTransfer, CancelStallsAndStartBeginsAgainAtProgramZero) {
+    da1.stallAfterProgram = 2;
+    int asked = 0;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) {
+        ++asked;
+        return 0;
+    };
+    rec.ShowMe(6);
+    rec.StartCom_Action();
+    EXPECT_EQ(rec.status(), "Requesting Program Bank F-1");
+    ASSERT_TRUE(waitFor([&] { return asked == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rec.isWaiting());
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(da1.programRequests.last(), qMakePair(5, 3));
+    da1.stallAfterProgram = -1;
+    rec.StartCom_Action();
+    EXPECT_EQ(da1.programRequests.last(), qMakePair(5, 0));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    EXPECT_EQ(rec.status(), "Bank F-1 Received.");
+}
+
+TEST_F(BankTransfer, OnlyTheAwaitedDumpIsStoredDuringAReceive) {
+    const QByteArray untouched = Declaration_Module::EVL_PROG[3][5].Data;
+    da1.stallAfterProgram = 4;
+    int asked = 0;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) {
+        ++asked;
+        return 0;
+    };
+    rec.ShowMe(2);
+    rec.StartCom_Action();
+    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() == 6; }));
+    // Unrequested program dumps (another bank, a wrong slot) are dropped; an
+    // edit-buffer dump still reaches the edit buffer.
+    da1.sendProgramDump(3, 5);
+    da1.sendProgramDump(1, 7);
+    da1.sendEditDump();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::EVL_PROG[3][5].Data, untouched);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[1][7].Data, QByteArray(1024, '\0'));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, da1.editBuffer);
+    EXPECT_EQ(rec.progress(), 5);
+    // A corrupted answer naming the next slot is not taken for the awaited one.
+    da1.stallAfterProgram = -1;
+    da1.corruptNext = true;
+    da1.sendProgramDump(1, 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::EVL_PROG[1][6].Data, QByteArray(1024, '\0'));
+    // The awaited answer moves the cycle on.
+    da1.sendProgramDump(1, 5);
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[1][98].Data, da1.banks[1][98]);
+}
+
+TEST_F(BankTransfer, ShortOrDroppedAnswerLeadsToTheQuestion) {
+    int asked = 0;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) { return ++asked, 1; };
+    rec.ShowMe(1);
+    rec.StartCom_Action();
+    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() == 3; }));
+    da1.shortNext = true;
+    ASSERT_TRUE(waitFor([&] { return asked == 1; }, 5000));
+    da1.dropNext = true;
+    ASSERT_TRUE(waitFor([&] { return asked == 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][98].Data, da1.banks[0][98]);
+}
+
+TEST_F(BankTransfer, ClosingMidwayKeepsWhatArrived) {
+    rec.ShowMe(1);
+    rec.StartCom_Action();
+    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() == 20; }));
+    rec.Close();
+    const int requests = da1.programRequests.size();
+    QElapsedTimer t;
+    t.start();
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(da1.programRequests.size(), requests);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][10].Data, da1.banks[0][10]);
+}
+
+TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
+    for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[1][p].SetData(VirtualDA1::testRecord(5000 + p));
+    QString question;
+    ProtocolHooks::askYesNo = [&](const QString& q) { return question = q, true; };
+    Window_Menus::Menu_Transmit_Bank(1);
+    EXPECT_EQ(question, "This will replace User Bank 2: 01 ... 99. Are you sure?");
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 99);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
+    EXPECT_TRUE(trn.isShown());
+    EXPECT_EQ(trn.heading(), "Transmit Program  User Bank 2");
+    updated.clear();
+    QStringList statuses;
+    QObject scope;
+    QObject::connect(&trn, &BankTransmit::changed, &scope, [&] { statuses << trn.status(); });
+    trn.StartCom_Click();
+    EXPECT_EQ(trn.maximum(), 100);
+    EXPECT_FALSE(trn.startEnabled());
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 10000));
+    EXPECT_EQ(trn.status(), "Program Bank U-2 Sent!");
+    EXPECT_EQ(trn.progress(), 0);
+    for (int p = 0; p < 99; ++p) ASSERT_EQ(da1.banks[1][p], Declaration_Module::EVL_PROG[1][p].Data) << p;
+    EXPECT_TRUE(statuses.contains("Transmiting Program: U-2 :01 Sim 5000            "));
+    ASSERT_TRUE(waitFor([&] { return !trn.isShown(); }, 2000));
+    EXPECT_EQ(updated, QList<int>{1});  // the bank actually written
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+}
+
+TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {
+    bool blocked = false;
+    ProtocolHooks::blockLibrarianRefresh = [&] { blocked = true; };
+    ProtocolHooks::askYesNo = [](const QString&) { return false; };
+    Window_Menus::Menu_Transmit_Bank(0);
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(VEZ_Format::Q_BANK_SYX.isEmpty());
+    EXPECT_FALSE(trn.isShown());
+}
+
+TEST_F(BankTransfer, TransmitSkipsItemsThatAreNoWholeDumpOrNameNoSlot) {
+    TRZ_program good;
+    good.SetData(VirtualDA1::testRecord(1));
+    TRZ_program bad;
+    bad.SetData(QByteArray(1000, '\1'));
+    VEZ_Format::Clear();
+    VEZ_Format::Format_Program_Set(good, 0, 0);
+    VEZ_Format::Format_Program_Set(bad, 0, 1);
+    VEZ_Format::Format_Program_Set(good, 12, 1);   // no such bank
+    VEZ_Format::Format_Program_Set(good, 3, 99);   // no such slot
+    VEZ_Format::Format_Program_Set(good, 3, 4);
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 5);
+    EXPECT_TRUE(VEZ_Format::Q_BANK_SYX[1].isEmpty());
+    MIDI_Module::Receive_TYPE = 11;
+    trn.Open();
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }));
+    EXPECT_EQ(link().sent.size(), 2);
+    EXPECT_EQ(da1.banks[0][0], good.Data);
+    EXPECT_EQ(da1.banks[3][4], good.Data);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[3][4].Data, good.Data);
+    EXPECT_EQ(trn.status(), "Program Banks Sent!");
+    trn.Close();
+    EXPECT_EQ(updated, (QList<int>{0, 3}));
+}
+
+TEST_F(BankTransfer, EmptyQueueEndsAtOnceAndStartDuringCloseDelayIsNotCutShort) {
+    MIDI_Module::Receive_TYPE = 1;
+    trn.Open();
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }));
+    EXPECT_TRUE(link().sent.isEmpty());
+    EXPECT_EQ(trn.status(), "Program Bank U-1 Sent!");
+
+    // Start again within the 300 ms: the new run completes before the window closes.
+    for (int p = 0; p < 99; ++p) Declaration_Module::BCK_PROG[0][p].SetData(VirtualDA1::testRecord(p));
+    VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, 0, true);
+    trn.StartCom_Click();
+    EXPECT_FALSE(trn.isClosing());
+    ASSERT_TRUE(waitFor([&] { return !trn.isShown(); }, 10000));
+    EXPECT_EQ(link().sent.size(), 99);
+    EXPECT_EQ(da1.banks[0][98], Declaration_Module::BCK_PROG[0][98].Data);
+}
+
+TEST_F(BankTransfer, DumpsDuringATransmitNeverTouchTheBanks) {
+    Window_Menus::Menu_Transmit_All_user();
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 11);
+    EXPECT_EQ(trn.heading(), "Transmit Program Banks");
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return link().sent.size() >= 3; }));
+    da1.sendProgramDump(4, 50);
+    da1.sendEditDump();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Declaration_Module::EVL_PROG[4][50].Data, QByteArray(1024, '\0'));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, da1.editBuffer);
+    trn.Close();
+    const int sent = link().sent.size();
+    waitFor([] { return false; }, 50);
+    EXPECT_EQ(link().sent.size(), sent);
+    EXPECT_EQ(updated.mid(updated.size() - 1), QList<int>{0});
+}
+
+TEST_F(BankTransfer, FactoryBanksFromTheBundle) {
+    const QByteArray payload = FactoryBanks::BundlePayload();
+    ASSERT_EQ(payload.size(), FactoryBanks::kPayloadSize);
+    TRZ_program first;
+    first.SetData(payload.left(1024));
+    EXPECT_EQ(first.Name(), "F1-01 Init          ");
+    TRZ_program last;
+    last.SetData(payload.right(1024));
+    EXPECT_EQ(last.Name(), "F5-99 Init          ");
+
+    int answer = 2;
+    QString question;
+    ProtocolHooks::askMOK = [&](const QString& q, bool, bool, bool) { return question = q, answer; };
+    Window_Menus::Menu_Transmit_Bank_FactoryToUser(2, 0);  // NO: load only
+    EXPECT_EQ(question, "Send Programs U-1? ");
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][0].Name(), "F3-01 Init          ");
+    EXPECT_FALSE(trn.isShown());
+
+    answer = 1;
+    Window_Menus::Menu_Transmit_Bank_FactoryToUser(2, 1);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 99);
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX[5][10], 1);
+    EXPECT_EQ(Declaration_Module::BCK_PROG[1][5].Name(), "F3-06 Init          ");
+    trn.Close();
+
+    Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
+    EXPECT_EQ(question, "Send Banks to Vavede DA-1? ");
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 12);
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
+    EXPECT_EQ(trn.heading(), "Transmit Factory Program Banks");
+    trn.Close();
+
+    answer = 2;
+    Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
+    EXPECT_EQ(Declaration_Module::EVL_PROG[9][98].Name(), "F5-99 Init          ");
+}
+
+TEST_F(BankTransfer, IncompleteFactoryDataChangesNothing) {
+    FactoryBanks::source = [] { return FactoryBanks::Wrap(QByteArray(506880 - 1024, '\0')); };
+    ProtocolHooks::askMOK = [](const QString&, bool, bool, bool) { return 2; };
+    Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
+    Window_Menus::Menu_Transmit_Bank_FactoryToUser(0, 0);
+    EXPECT_EQ(messages, (QStringList{"Program Bank not complete!", "Program Bank not complete!"}));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[5][0].Data, QByteArray(1024, '\0'));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][0].Data, QByteArray(1024, '\0'));
+    EXPECT_FALSE(trn.isShown());
+}
+
+TEST_F(BankTransfer, QueueKeepsSlotOrderAndASecondFillerReplacesIt) {
+    for (int b = 0; b < 5; ++b) VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, b, b == 0);
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.first().mid(10, 2), hex("0000"));
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.last().mid(10, 2), hex("0462"));
+    VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, 3, true);
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 99);
+    ASSERT_EQ(VEZ_Format::Q_BANK_PRG.size(), 99);
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(VEZ_Format::Q_BANK_SYX[i].mid(10, 2), QByteArray() + char(3) + char(i));
+}
+
+TEST_F(BankTransfer, PasteSingleProgramIntoTheCurrentSlot) {
+    Window_Menus::Menu_Paste_Program_Single();  // empty clipboard: nothing
+    EXPECT_TRUE(link().sent.isEmpty());
+    TRZ_program& clip = Declaration_Module::COPY_PRG[0];
+    clip.SetData(VirtualDA1::testRecord(77));
+    Program_Module::Cur_SBn = 2;
+    Program_Module::Cur_SPr = 3;
+    Window_Menus::Menu_Paste_Program_Single();
+    EXPECT_EQ(Declaration_Module::EVL_PROG[2][3].Data, clip.Data);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, clip.Data);
+    EXPECT_EQ(da1.editBuffer, clip.Data);
+    EXPECT_NE(da1.banks[2][3], clip.Data);  // not written into program memory
+    clip = TRZ_program();
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "../ProtocolFixture.h"
+#include "protocol/win/BankWindows.h"
+#include "support/SimLink.h"
+#include "support/VirtualDA1.h"
+
+namespace {
+// Pictures of the windows for a person to look at, under the build folder.
+void snapshot(QWidget& w, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/snapshots");
+    QDir().mkpath(dir);
+    w.grab().save(dir + '/' + name + QStringLiteral(".png"));
+}
+}  // namespace
+
+class BankWindows : public ProtocolTest {};
+
+TEST_F(BankWindows, ReceiveWindowShowsTheCycle) {
+    da1test::VirtualDA1 da1;
+    da1test::SimLink link(da1);
+    ProtocolUi::install();
+    M_REC& w = M_REC::instance();
+    BankReceive::instance().ShowMe(2);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Receive");
+    EXPECT_EQ(w.size(), QSize(423, 106));
+    EXPECT_EQ(w.SType->text(), "Receive Program User Bank 2");
+    snapshot(w, "receive_ready");
+    w.StartCom->click();
+    EXPECT_EQ(w.Stat->text(), "Requesting Program Bank U-2");
+    ASSERT_TRUE(waitFor([&] { return w.PBar->value() >= 40; }, 5000));
+    snapshot(w, "receive_running");
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }, 10000));
+    EXPECT_EQ(w.Stat->text(), "Bank U-2 Received.");
+    EXPECT_EQ(w.PBar->value(), 99);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[1][98].Data, da1.banks[1][98]);
+}
+
+TEST_F(BankWindows, ClosingTheReceiveWindowEndsTheTransfer) {
+    ProtocolUi::install();
+    M_REC& w = M_REC::instance();
+    BankReceive::instance().ShowMe(11);
+    w.StartCom->click();
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    w.close();
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(BankWindows, TransmitWindowSendsAndClosesItself) {
+    da1test::VirtualDA1 da1;
+    da1test::SimLink link(da1);
+    ProtocolUi::install();
+    for (int p = 0; p < 99; ++p)
+        Declaration_Module::BCK_PROG[6][p].SetData(da1test::VirtualDA1::testRecord(700 + p));
+    VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, 6, true);
+    MIDI_Module::Receive_TYPE = 7;
+    BankTransmit::instance().Open();
+    M_TRN& w = M_TRN::instance();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Transmit");
+    EXPECT_EQ(w.SType->text(), "Transmi Program  Factory Bank 2");
+    snapshot(w, "transmit_ready");
+    w.StartCom->click();
+    EXPECT_FALSE(w.StartCom->isEnabled());
+    EXPECT_EQ(w.PBar->maximum(), 100);
+    ASSERT_TRUE(waitFor([&] { return w.PBar->value() >= 50; }, 5000));
+    EXPECT_TRUE(w.Stat->text().startsWith("Transmiting Program:F-2 :"));
+    snapshot(w, "transmit_running");
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }, 10000));
+    EXPECT_EQ(w.Stat->text(), "Program Bank F-2 Sent!");
+    EXPECT_TRUE(w.StartCom->isEnabled());
+    for (int p = 0; p < 99; ++p) ASSERT_EQ(da1.banks[6][p], Declaration_Module::BCK_PROG[6][p].Data);
+}

@@ -1,0 +1,231 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "ToolkitFixture.h"
+#include "ui/toolkit/Buttons.h"
+#include "core/ProgramHooks.h"
+#include "ui/toolkit/Dialogs.h"
+
+using DialogTest = ToolkitTest;
+
+namespace {
+QByteArray nameBytes(const TRZ_program& p) { return p.Data.mid(107, 20); }
+}  // namespace
+
+TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
+    QList<bool> visible;
+    auto answer = [&](int button) {
+        return [&visible, button](QDialog& d) {
+            auto& q = static_cast<QuestionBox&>(d);
+            visible = {!q.cmdOK[0]->isHidden(), !q.cmdOK[1]->isHidden(), !q.cmdOK[2]->isHidden()};
+            if (button >= 0)
+                q.cmdOK[button]->click();
+            else
+                q.reject();  // Escape or the window manager
+        };
+    };
+    {
+        toolkit::ScopedModalRunner r(answer(1));
+        EXPECT_EQ(MesQ::MOKBox(QStringLiteral("Send Banks to Vavede DA-1? "), true, true, false), 1);
+    }
+    EXPECT_EQ(visible, QList<bool>({true, true, false}));
+    EXPECT_EQ(Declaration_Module::OKSelect, 1);
+    {
+        toolkit::ScopedModalRunner r(answer(-1));  // closed without a button
+        EXPECT_EQ(MesQ::MOKBox(QStringLiteral("Delete?"), true, true, false), 0);
+    }
+    EXPECT_EQ(Declaration_Module::OKSelect, 0);
+    {
+        toolkit::ScopedModalRunner r(answer(2));
+        EXPECT_EQ(MesQ::MOKBox(QStringLiteral("Save?"), false, true, true), 2);
+    }
+    EXPECT_EQ(visible, QList<bool>({false, true, true}));
+    {
+        toolkit::ScopedModalRunner r(answer(-1));
+        MesQ::MOKBox(QStringLiteral("?"), false, false, false);
+    }
+    EXPECT_EQ(visible, QList<bool>({false, true, false}));  // OK shows anyway
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MesQ::exists());  // each question gets a fresh box
+}
+
+TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
+    QStringList log;
+    ToolkitHooks::SetPrgUndo = [&](const TRZ_program& p, int64_t b, int64_t s) {
+        log << QStringLiteral("undo %1 %2").arg(b * 1000 + s).arg(p.Name().trimmed());
+    };
+    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
+        log << QStringLiteral("write %1 %2 %3").arg(b).arg(s).arg(p.Name().trimmed());
+    };
+    TRZ_program& slot = Declaration_Module::EVL_PROG[1][4];
+    slot.SetNameA(QStringLiteral("  Old Name"));
+    QString shown;
+    toolkit::ScopedPopupRunner menu(choose(3));
+    toolkit::ScopedModalRunner r([&](QDialog& d) {
+        auto& rn = static_cast<RenameDialog&>(d);
+        shown = rn.EText->text();
+        rn.Categ->pressed();
+        EXPECT_EQ(rn.Categ->text(), PROG_Lib_Module::CatLabel[3]);
+        rn.EText->setText(QStringLiteral("Newnames"));
+        rn.PushButton2->click();
+    });
+    renwin::Set_Rename(slot, 1, 4, QStringLiteral("BN"));
+    EXPECT_EQ(shown, "Old Name");  // shown without its leading blanks
+    EXPECT_EQ(nameBytes(slot), QByteArray("Newnames            "));
+    EXPECT_EQ(slot.byteAt(106), 3);
+    EXPECT_EQ(log, QStringList({"undo 1004 Old Name", "write 1 4 Newnames"}));
+}
+
+TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
+    TRZ_program& slot = Declaration_Module::EVL_PROG[2][7];
+    const QByteArray before = slot.Data;
+    toolkit::ScopedPopupRunner menu(choose(5));
+    int shows = 0;
+    toolkit::ScopedModalRunner cancel([&](QDialog& d) {
+        ++shows;
+        auto& rn = static_cast<RenameDialog&>(d);
+        rn.Categ->pressed();
+        rn.EText->setText(QStringLiteral("Changed"));
+        rn.PushButton1->click();
+    });
+    renwin::Set_Rename(slot, 2, 7, QStringLiteral("BN"));
+    EXPECT_EQ(slot.Data, before);
+    // places that hold no program are not opened
+    TRZ_program stray;
+    renwin::Set_Rename(stray, 10, 0, QStringLiteral("BN"));
+    renwin::Set_Rename(stray, 3, 99, QStringLiteral("BN"));
+    renwin::Set_Rename(stray, 0, 5, QStringLiteral("SN"));  // no snapshot list
+    EXPECT_EQ(shows, 1);
+
+    // the edit buffer: typed text becomes printable ASCII, cut to 20 bytes
+    bool sent = false;
+    ProgramHooks::sendSysex = [&](const QByteArray&) { sent = true; };
+    toolkit::ScopedModalRunner ok([&](QDialog& d) {
+        auto& rn = static_cast<RenameDialog&>(d);
+        rn.EText->setText(QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC Bass with a long tail"));
+        rn.PushButton2->click();
+    });
+    renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED"));
+    EXPECT_EQ(nameBytes(Declaration_Module::EVL_EDIT), QByteArray("Caf? ? Bass with a l"));
+    EXPECT_TRUE(sent);
+    ProgramHooks::sendSysex = nullptr;
+}
+
+TEST_F(DialogTest, RenameLibraryRowOnlyWhenARowIsSelected) {
+    TRZ_program lib;
+    lib.SetData(QByteArray(TRZ_program::kSize, '\0'));
+    lib.SetNameA(QStringLiteral("Lib Sound"));
+    lib.SetCat(7);
+    int64_t selected = -1;
+    QString rowName;
+    ToolkitHooks::LibraryProgram = [&](int64_t c, int64_t p) { return c == 4 && p == 12 ? &lib : nullptr; };
+    ToolkitHooks::LibraryCurCat = [] { return int64_t(4); };
+    ToolkitHooks::LibrarySelectedRow = [&] { return selected; };
+    ToolkitHooks::LibrarySetRowName = [&](int64_t, const QString& n) { rowName = n; };
+    bool categVisible = true;
+    toolkit::ScopedPopupRunner menu(choose(9));
+    toolkit::ScopedModalRunner r([&](QDialog& d) {
+        auto& rn = static_cast<RenameDialog&>(d);
+        categVisible = !rn.Categ->isHidden();
+        rn.Categ1->pressed();  // the choice is kept but never used
+        rn.EText->setText(QStringLiteral("Renamed"));
+        rn.PushButton2->click();
+    });
+    TRZ_program other;  // what an opener passes does not matter: the stored one is shown
+    other.SetData(QByteArray(TRZ_program::kSize, '\0'));
+    renwin::Set_Rename(other, 4, 12, QStringLiteral("LL"));
+    EXPECT_FALSE(categVisible);
+    EXPECT_EQ(lib.Name().trimmed(), "Lib Sound");  // no row selected: unchanged
+    EXPECT_TRUE(rowName.isEmpty());
+    selected = 3;
+    renwin::Set_Rename(other, 4, 12, QStringLiteral("LL"));
+    EXPECT_EQ(lib.Name(), "Renamed             ");
+    EXPECT_EQ(rowName, lib.Name());
+    EXPECT_EQ(lib.Cat(), 7);
+}
+
+TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
+    Prefer_Module::ButStyle_app = 203;
+    ToolkitHooks::CurBank = [] { return int64_t(6); };
+    ToolkitHooks::CurProgram = [] { return int64_t(36); };
+    QStringList log;
+    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
+        log << QStringLiteral("write %1 %2 [%3] %4").arg(b).arg(s).arg(p.Name()).arg(p.byteAt(106));
+    };
+    ToolkitHooks::BankList = [&](int64_t b, int64_t s) { log << QStringLiteral("list %1 %2").arg(b).arg(s); };
+    WriteProgramDialog* w = writesnd::writesnd();
+    w->show();
+    EXPECT_EQ(w->windowTitle(), "Write Program to Vavede DA-1");
+    EXPECT_EQ(w->VekB[2]->Caption, "U - 3");
+    ASSERT_EQ(w->BankCombo->topLevelItemCount(), 99);
+    EXPECT_EQ(w->BankCombo->topLevelItem(0)->text(0), "F-2 P 01");
+    EXPECT_EQ(w->BankCombo->topLevelItem(98)->text(0), "F-2 P 99");
+    EXPECT_EQ(w->BankCombo->topLevelItem(5)->text(1), "B6P5                ");
+    EXPECT_EQ(w->selectedRow(), 36);
+    EXPECT_EQ(w->sper->text(), "  Edit Sound        ");
+
+    // a bank button keeps the current program's row, not the one picked
+    w->selectRow(3);
+    w->VekB[2]->Clicked();
+    EXPECT_EQ(w->BankCombo->topLevelItem(0)->text(0), "U-3 P 01");
+    EXPECT_EQ(w->selectedRow(), 36);
+    w->SetProgram(6);
+
+    // resizing moves the list's foot and the buttons; the width stays
+    w->resize(700, 290);
+    EXPECT_EQ(w->width(), 500);
+    EXPECT_EQ(w->BankCombo->height(), 172);
+    EXPECT_EQ(w->scl->y(), 210);
+    EXPECT_EQ(w->oks->y(), 244);
+
+    // OK with no slot chosen changes nothing
+    const QByteArray before = Declaration_Module::EVL_EDIT.Data;
+    w->BankCombo->clearSelection();
+    w->sper->setText(QStringLiteral("Not Stored"));
+    w->oks_Action();
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, before);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+
+    w->selectRow(36);
+    toolkit::ScopedPopupRunner menu(choose(12));
+    w->Categ->pressed();
+    w->sper->setText(QStringLiteral("A name of twenty-five ch"));
+    w->oks->click();
+    EXPECT_EQ(log, QStringList({"write 6 36 [A name of twenty-fiv] 12", "list 6 36"}));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Name(), "A name of twenty-fiv");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(writesnd::exists());  // closed and discarded
+    Prefer_Module::ButStyle_app = 0;
+}
+
+TEST_F(DialogTest, StatusWindowRestartsItsCountAndClosesItself) {
+    StatWin::ShowStatus(QStringLiteral("Note Velocity: 105"));
+    StatusWindow* first = StatWin::StatWin();
+    StatWin::ShowStatus(QStringLiteral("Note Velocity: 110"));
+    EXPECT_EQ(StatWin::StatWin(), first);  // the same window
+    EXPECT_EQ(first->Stat->text(), "Note Velocity: 110");
+    EXPECT_TRUE(first->Timer1->isSingleShot());
+    EXPECT_EQ(first->Timer1->interval(), 1000);
+    EXPECT_GT(first->Timer1->remainingTime(), 900);
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(first, &z);  // keys go on to the piano while it shows
+    EXPECT_FALSE(z.isAccepted());
+    QElapsedTimer clock;
+    clock.start();
+    while (StatWin::exists() && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(StatWin::exists());
+    EXPECT_GE(clock.elapsed(), 800);  // not before its second
+    EXPECT_EQ(StatWin::StatWin()->Stat->text(), "Label:");  // a new one from its design values
+    StatWin::StatWin()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
