@@ -61,7 +61,7 @@ TEST_F(MidiWindow, ViewsShowEitherThePortListsOrTheKeyboardControls) {
     for (QWidget* c : keyboard) EXPECT_FALSE(shown(c));
     EXPECT_EQ(w.Cbo()->geometry(), QRect(302, 70, 270, 100));
 
-    w.MSButton2()->Changed();
+    w.MSButton2()->Clicked();
     w.SetViews(1);  // twice gives the same layout
     for (QWidget* c : ports) EXPECT_FALSE(shown(c));
     for (QWidget* c : keyboard) EXPECT_TRUE(shown(c));
@@ -147,9 +147,9 @@ TEST_F(MidiWindow, OptionsChannelStatusAndClose) {
         toolkit::ScopedPopupRunner pick([](const QList<toolkit::MenuEntry>& entries, const QPoint&) {
             EXPECT_EQ(entries.size(), 17);
             EXPECT_EQ(entries[0].text, QStringLiteral("All Channels"));
-            return std::optional<int>(16);
+            return std::optional<int>(entries[16].tag);
         });
-        w.MChannel()->popUp(QPoint());
+        w.MChannel()->PopChan();
     }
     EXPECT_EQ(synth.receivedBytes(), hex("B06308B06202B00600B02610"));
     EXPECT_EQ(Key_Piano_Module::MIDI_CH, 15);
