@@ -194,22 +194,3 @@ void GroupPrgClass::PopUp_gMenu() {
     SelectItem(bank, *chosen - 100 * bank);
 }
 
-// ---------------------------------------------------------------- PM_lock_Class
-
-PM_lock_Class::PM_lock_Class(QWidget* parent) : DrawnControl(parent) {}
-
-void PM_lock_Class::setON(bool value) {
-    mON = value;
-    reDraw(false);
-}
-
-bool PM_lock_Class::mouseDownAt(int, int) {
-    mON = !mON;
-    reDraw(false);
-    return false;
-}
-
-void PM_lock_Class::paintMe(QPainter& g) {
-    const QImage& pic = _x_lockBut::lockBut();
-    if (!pic.isNull()) g.drawImage(QRect(0, 0, 12, 12), pic, QRect(mON ? 12 : 0, 0, 12, 12));
-}

@@ -78,19 +78,3 @@ protected:
     bool mouseWheelAt(int x, int y, int deltaX, int deltaY) override;
 };
 
-// Parameter-host helpers: the lock toggle of the patch maker.
-class PM_lock_Class : public toolkit::DrawnControl {
-    Q_OBJECT
-    Q_PROPERTY(bool ON READ ON WRITE setON)
-public:
-    explicit PM_lock_Class(QWidget* parent = nullptr);
-    bool ON() const { return mON; }
-    void setON(bool value);
-
-protected:
-    void paintMe(QPainter& g) override;
-    bool mouseDownAt(int x, int y) override;
-
-private:
-    bool mON = false;
-};
