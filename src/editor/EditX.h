@@ -32,12 +32,15 @@ public:
     static std::function<bool()> AskExit;
     // Called 100 ms after each activation to request the instrument's edit buffer.
     static std::function<void()> RequestEditBuffer;
+    // Called once, right after the window is first on screen (work that can wait).
+    static std::function<void()> WhenOnScreen;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditX();
@@ -49,6 +52,7 @@ private:
     IntroCon* m_intro = nullptr;
     QTimer m_timerIntr;
     bool m_opened = false;
+    bool m_exitConfirmed = false;
     class NameView;
     std::unique_ptr<NameView> m_view;
     std::unique_ptr<ProgramHooks::Views> m_paramViews;  // the parameter controls, then m_view

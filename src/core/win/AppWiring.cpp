@@ -90,8 +90,14 @@ void install() {
         h.loadParameters = [] {
             Zuruzov_DA1_Module::Load_Orv_Parameters();
             useParameterTable();
-            ParamControls::Build();
             ParamControls::InstallHooks();
+        };
+    // The drawn controls are set up as the editor window opens, once it is on screen,
+    // so the window does not wait for a thousand control pictures.
+    if (!EditX::WhenOnScreen)
+        EditX::WhenOnScreen = [] {
+            ParamControls::Build();
+            ParamControls::ShowAllPanels();
         };
     if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
