@@ -17,6 +17,7 @@
 #include "core/Declaration_Module.h"
 #include "performance/Key_Piano_Module.h"
 #include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "protocol/ZZZZZ.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/Buttons.h"
@@ -81,6 +82,14 @@ void wireModelHooks() {
         for (const auto& i : items) entries.append({i.text, i.tag, false});
         return popUpMenu(entries, QCursor::pos()).value_or(-1);
     };
+    ProtocolHooks::askMOK = [](const QString& text, bool cancel, bool ok, bool no) {
+        return int(MesQ::MOKBox(text, cancel, ok, no));
+    };
+}
+
+void StartUp() {
+    wireModelHooks();
+    Prefer_Module::ButStyle_app = 203;
 }
 
 }  // namespace toolkit
@@ -122,7 +131,7 @@ RenameDialog::RenameDialog(QWidget* parent) : QDialog(parent) {
     Categ = new toolkit::ClickLabel(QStringLiteral("Category"), this);
     Categ->setGeometry(163, 40, 108, 20);
     Categ->setFont(sysFont(12, true));
-    Categ->setStyleSheet(darkAppearance() ? QString() : QStringLiteral("color: #000040;"));
+    Categ->setStyleSheet(darkAppearance() ? QStringLiteral("color: #000000;") : QStringLiteral("color: #000040;"));
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
     PushButton1->setGeometry(71, 68, 69, 22);
     PushButton1->setFont(toolkit::font(QStringLiteral("Arial"), 11));

@@ -55,6 +55,12 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
     EXPECT_EQ(visible, QList<bool>({false, true, false}));  // OK shows anyway
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(MesQ::exists());  // each question gets a fresh box
+    // the protocol's questions come here once the toolkit is wired
+    toolkit::ScopedModalRunner r(answer(2));
+    ASSERT_TRUE(ProtocolHooks::askMOK);
+    EXPECT_EQ(ProtocolHooks::askMOK(QStringLiteral("Data not received or received incomplete - request again?"), true,
+                                    true, true),
+              2);
 }
 
 TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
