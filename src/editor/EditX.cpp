@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -24,7 +23,6 @@ std::function<bool()> EditX::AskExit = [] {
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 };
 std::function<void()> EditX::RequestEditBuffer;
-std::function<void()> EditX::WhenOnScreen;
 
 // Until the editor pages exist, the display of a program is its name in the window.
 class EditX::NameView : public ProgramHooks::Views {
@@ -111,18 +109,7 @@ void EditX::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_opened) return;
     m_opened = true;
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     Event_Open();
-}
-
-bool EditX::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [] {
-            if (WhenOnScreen) WhenOnScreen();
-        });
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditX::closeEvent(QCloseEvent* event) {

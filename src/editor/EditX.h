@@ -32,15 +32,12 @@ public:
     static std::function<bool()> AskExit;
     // Called 100 ms after each activation to request the instrument's edit buffer.
     static std::function<void()> RequestEditBuffer;
-    // Called once, right after the window is first on screen (work that can wait).
-    static std::function<void()> WhenOnScreen;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditX();
