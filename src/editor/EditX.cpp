@@ -113,9 +113,13 @@ void EditX::showEvent(QShowEvent* event) {
 }
 
 void EditX::closeEvent(QCloseEvent* event) {
-    if (!AskExit || !AskExit()) {
-        event->ignore();
-        return;
+    // Quitting closes every window again: the answer already given stands.
+    if (!m_exitConfirmed) {
+        if (!AskExit || !AskExit()) {
+            event->ignore();
+            return;
+        }
+        m_exitConfirmed = true;
     }
     event->accept();
     QApplication::quit();

@@ -49,6 +49,7 @@ private:
     IntroCon* m_intro = nullptr;
     QTimer m_timerIntr;
     bool m_opened = false;
+    bool m_exitConfirmed = false;
     class NameView;
     std::unique_ptr<NameView> m_view;
     std::unique_ptr<ProgramHooks::Views> m_paramViews;  // the parameter controls, then m_view

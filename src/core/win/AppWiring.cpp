@@ -9,31 +9,17 @@
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "protocol/ModuleNew.h"
+#include "protocol/Program_Module.h"
+#include "protocol/VEZ_MIDI_Module.h"
+#include "protocol/VEZ_Zip.h"
+#include "protocol/ZZZZZ.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
-#include "ui/params/VekVirCont.h"
 
 namespace AppWiring {
 namespace {
-
-// The program record's views: the parameter controls, their panels and envelope
-// editors, and the editor window's name display.
-class EditorViews : public ProgramHooks::Views {
-public:
-    void controlSetValue(int index, int value) override { ParamControls::ShowStoredValue(index, value); }
-    void storeShownValue(int index, int value) override {
-        if (!ParamControls::valid(index)) return;
-        ParamControls::ParV(index).xValue = value;
-        Zuruzov_DA1_Module::ParV[static_cast<size_t>(index)].xValue = value;
-    }
-    void setLCD(const QString& name, const QString&, const QString&) override {
-        EditX::instance()->showProgramName(name);
-    }
-    void resetParamUndo() override {
-        if (DA1_Module::UNDO_PAR) DA1_Module::UNDO_PAR->ResetTotal();
-    }
-    void refreshVisiblePanels() override { ParamControls::ShowAllPanels(); }
-};
 
 void useParameterTable() {
     ProgramHooks::groupOf = [](int i) {
@@ -49,15 +35,21 @@ void useParameterTable() {
 }  // namespace
 
 void install() {
-    static EditorViews views;
-    ProgramHooks::views = &views;
     ProgramHooks::valueText = [](int kind, int value) { return Zuruzov_DA1_Module::SndValDes(kind, value); };
     ProgramHooks::formatPrg = [](int bank, int program) { return Zuruzov_DA1_Module::FormatPrg(bank, program); };
     ProgramHooks::setSequencerOnOff = [](int value, bool send) { Zuruzov_DA1_Module::Set_Sequencer_OnOff(value, send); };
     ProgramHooks::sendNRPN = [](int number, int value) { MIDI_Module::Send_NRPN(number, value); };
     ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
-    ProgramHooks::currentBank = [] { return MIDI_Hooks::Cur_SBn ? *MIDI_Hooks::Cur_SBn : 0; };
-    ProgramHooks::currentProgram = [] { return MIDI_Hooks::Cur_SPr ? *MIDI_Hooks::Cur_SPr : 0; };
+    ProgramHooks::currentBank = [] { return Program_Module::Cur_SBn; };
+    ProgramHooks::currentProgram = [] { return Program_Module::Cur_SPr; };
+    ProgramHooks::packData = [](const QByteArray& data) { return VEZ_Zip::PackData(data); };
+    ProgramHooks::sendParamChange = [](int callType, int index, int kind, int nrpn, int value, bool send) {
+        ModuleNew::SendParamChange(callType, index, kind, nrpn, value, send);
+    };
+    Declaration_Module::SendWriteProgram = [](const TRZ_program& program, int bank, int slot) {
+        ZZZZZ::Send_Write_Program(program, bank, slot);
+    };
+    if (!EditX::RequestEditBuffer) EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 
     // The settings files carry the MIDI transport's own properties.
     Declaration_Module::midiSettings = {&MIDI_Module::MIDI_IN_NUMBER, &MIDI_Module::MIDI_OUT_NUMBER,
@@ -85,12 +77,12 @@ void install() {
     if (!ParamServices::KnobFilm) ParamServices::KnobFilm = [] { return Additions_Module::KnobFilmImage; };
 
     AppModel::Hooks& h = AppModel::hooks();
+    if (!h.setButtonStyle) h.setButtonStyle = [] { Prefer_Module::ButStyle_app = 203; };
     if (!h.createUndoHistories) h.createUndoHistories = [] { DA1_Module::CreateUndoHistories(); };
     if (!h.loadParameters)
         h.loadParameters = [] {
             Zuruzov_DA1_Module::Load_Orv_Parameters();
             useParameterTable();
-            ParamControls::Build();
             ParamControls::InstallHooks();
         };
     if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QResource>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -52,48 +53,50 @@ QImage maskOf(const QImage& film) {
     return mask;
 }
 
+namespace {
+// A picture file inside the content; its own signature names the format, which spares
+// the decoder a probe of every format it knows.
+QImage decodePiece(const QByteArray& content, int offset) {
+    const QByteArray piece = QByteArray::fromRawData(content.constData() + offset, kPieceLength);
+    const char* format = piece.startsWith("BM") ? "BMP" : piece.startsWith("\x89PNG") ? "PNG" : nullptr;
+    return QImage::fromData(piece, format);
+}
+}  // namespace
+
 QImage decode(const QByteArray& content) {
     if (content.size() < kSkip + 2 * kPieceLength) return {};
-    QImage a = QImage::fromData(content.mid(kSkip, kPieceLength));
-    QImage b = QImage::fromData(content.mid(kSkip + kPieceLength, kPieceLength));
+    QImage a = decodePiece(content, kSkip);
+    QImage b = decodePiece(content, kSkip + kPieceLength);
     if (a.isNull() || b.isNull()) return {};
-    QImage out(a.size(), QImage::Format_ARGB32);
-    out.fill(Qt::transparent);
-    {
-        QPainter p(&out);
-        p.drawImage(0, 0, a);
-    }
-    const QImage mask = b.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const int alpha = (x < mask.width() && y < mask.height()) ? 255 - qGray(mask.pixel(x, y)) : 0;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
-        }
-    }
+    QImage out = a.convertToFormat(QImage::Format_ARGB32);
+    // The mask is black where the film is opaque: its inverse is the alpha channel.
+    QImage alpha = b.convertToFormat(QImage::Format_Grayscale8);
+    alpha.invertPixels();
+    out.setAlphaChannel(alpha.copy(0, 0, out.width(), out.height()));
     return out;
 }
 
 namespace {
-QByteArray png(const QImage& img) {
+// Stored as BMP: it decodes several times faster than PNG and fits the fixed piece length.
+QByteArray bmp(const QImage& img) {
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG", 9);
+    img.save(&buf, "BMP");
     return bytes;
 }
 }  // namespace
 
 QByteArray encode(const QImage& film) {
     // The film is stored opaque on black; its transparency travels in the mask.
-    QImage opaque(film.size(), QImage::Format_RGB32);
+    QImage opaque(film.size(), QImage::Format_RGB888);
     opaque.fill(Qt::black);
     {
         QPainter p(&opaque);
         p.drawImage(0, 0, film);
     }
-    const QByteArray a = png(opaque);
-    const QByteArray b = png(maskOf(film));
+    const QByteArray a = bmp(opaque);
+    const QByteArray b = bmp(maskOf(film));
     if (a.size() > kPieceLength || b.size() > kPieceLength) return {};
     QByteArray out(kSkip, '\0');
     out += a + QByteArray(kPieceLength - a.size(), '\0');
@@ -102,9 +105,8 @@ QByteArray encode(const QImage& film) {
 }
 
 bool Load() {
-    QByteArray content;
-    QFile f(":/basicrez.dat");
-    if (f.open(QIODevice::ReadOnly)) content = f.readAll();
+    const QResource resource(QStringLiteral(":/basicrez.dat"));
+    const QByteArray content = resource.isValid() ? resource.uncompressedData() : QByteArray();
     QImage film = decode(content);
     const bool fromBundle = !film.isNull() && film.width() >= kStride * (kFrames - 1) + kFrame &&
                             film.height() >= kFrame;

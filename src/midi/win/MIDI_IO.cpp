@@ -84,6 +84,11 @@ MIDI_IO::MIDI_IO() : QWidget(nullptr, Qt::Window), m_core(MIDI_IO_Core::instance
                    Qt::CustomizeWindowHint);
     setFixedSize(613, 355);
     CreateControls();
+    // The drawn controls size themselves when they open (check boxes 20 x 20, the
+    // channel selector 110 x 18) before the window's own open step uses them.
+    for (toolkit::DrawnControl* c : std::initializer_list<toolkit::DrawnControl*>{
+             m_MSButton1, m_MSButton2, m_MSButton3, m_ChKbd, m_MIDIClock1, m_MChannel})
+        c->runOpen();
     connect(&m_core, &MIDI_IO_Core::statusChanged, this, &MIDI_IO::showStatus);
     connect(&m_core, &MIDI_IO_Core::listsChanged, this, &MIDI_IO::fillLists);
     connect(&m_core, &MIDI_IO_Core::selectionChanged, this, &MIDI_IO::showSelection);
@@ -171,7 +176,7 @@ void MIDI_IO::CreateControls() {
     m_Gtt1->setToolTip(QStringLiteral("Request  Device ID"));
 
     auto tab = [this](const QString& caption, int left) {
-        auto* b = new midi_io::MSButton(this);
+        auto* b = new MSButton(this);
         b->setGeometry(left, 42, 198, 16);
         b->Caption = caption;
         b->Style = 16;
@@ -191,11 +196,11 @@ void MIDI_IO::CreateControls() {
                            0xFFFFFF, false);
     m_MIDIClock1_LB = makeLabel(QStringLiteral("Enable MIDI Clock Thru to Midi Out"), 685, 259, 213, 20, 12,
                                 Qt::AlignLeft, 0xFFFFFF, false);
-    m_ChKbd = new midi_io::msCheckClass(this);
+    m_ChKbd = new msCheckClass(this);
     m_ChKbd->move(651, 227);
-    m_MIDIClock1 = new midi_io::msCheckClass(this);
+    m_MIDIClock1 = new msCheckClass(this);
     m_MIDIClock1->move(651, 267);
-    m_MChannel = new midi_io::MChannelClass(this);
+    m_MChannel = new MChannelClass(this);
     m_MChannel->move(179, 189);
     m_mSChanCap = makeLabel(QStringLiteral("MIDI Global Channel:"), 55, 187, 122, 20, 12, Qt::AlignLeft, 0xFFFFFF, false);
     m_cbk = makeList(237, 107, 117, 39);
@@ -212,12 +217,12 @@ void MIDI_IO::CreateControls() {
     });
     connect(m_RealCheck, &QCheckBox::toggled, this, [](bool on) { MIDI_Module::RealTmCnt = on; });
     connect(m_SysChk, &QCheckBox::toggled, this, [](bool on) { MIDI_Module::VsysexOn = on; });
-    connect(m_MSButton1, &midi_io::MSButton::Changed, this, [this] { SetViews(0); });
-    connect(m_MSButton2, &midi_io::MSButton::Changed, this, [this] { SetViews(1); });
-    connect(m_ChKbd, &midi_io::msCheckClass::Clicked, this, [this] { m_core.ChKbd_Clicked(m_ChKbd->mValue); });
-    connect(m_MIDIClock1, &midi_io::msCheckClass::Clicked, this,
+    connect(m_MSButton1, &MSButton::Changed, this, [this] { SetViews(0); });
+    connect(m_MSButton2, &MSButton::Changed, this, [this] { SetViews(1); });
+    connect(m_ChKbd, &msCheckClass::Clicked, this, [this] { m_core.ChKbd_Clicked(m_ChKbd->mValue); });
+    connect(m_MIDIClock1, &msCheckClass::Clicked, this,
             [this] { m_core.MIDIClock1_Clicked(m_MIDIClock1->mValue); });
-    connect(m_MChannel, &midi_io::MChannelClass::Changed, this, [this](int ch) { m_core.MChannel_Changed(ch); });
+    connect(m_MChannel, &MChannelClass::Changed, this, [this](int ch) { m_core.MChannel_Changed(ch); });
     auto selectedRow = [](QTableWidget* list) {
         const auto rows = list->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();

@@ -6,7 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "midi/win/MIDI_IO_Controls.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Switches.h"
 
 class MIDI_IO_Core;
 
@@ -35,17 +36,17 @@ public:
     QLabel* StaticText2() const { return m_StaticText2; }
     QLabel* StaticText4() const { return m_StaticText4; }
     QPushButton* Gtt1() const { return m_Gtt1; }
-    midi_io::MSButton* MSButton1() const { return m_MSButton1; }
-    midi_io::MSButton* MSButton2() const { return m_MSButton2; }
-    midi_io::MSButton* MSButton3() const { return m_MSButton3; }
+    MSButton* MSButton1() const { return m_MSButton1; }
+    MSButton* MSButton2() const { return m_MSButton2; }
+    MSButton* MSButton3() const { return m_MSButton3; }
     QLabel* cbi_LB() const { return m_cbi_LB; }
     QLabel* cbo_LB() const { return m_cbo_LB; }
     QLabel* cbk_LB() const { return m_cbk_LB; }
     QLabel* ChKbd_LB() const { return m_ChKbd_LB; }
     QLabel* MIDIClock1_LB() const { return m_MIDIClock1_LB; }
-    midi_io::msCheckClass* ChKbd() const { return m_ChKbd; }
-    midi_io::msCheckClass* MIDIClock1() const { return m_MIDIClock1; }
-    midi_io::MChannelClass* MChannel() const { return m_MChannel; }
+    msCheckClass* ChKbd() const { return m_ChKbd; }
+    msCheckClass* MIDIClock1() const { return m_MIDIClock1; }
+    MChannelClass* MChannel() const { return m_MChannel; }
     QLabel* mSChanCap() const { return m_mSChanCap; }
     QTableWidget* cbk() const { return m_cbk; }
     QTableWidget* cbi() const { return m_cbi; }
@@ -91,17 +92,17 @@ private:
     QLabel* m_StaticText2 = nullptr;
     QLabel* m_StaticText4 = nullptr;
     QPushButton* m_Gtt1 = nullptr;
-    midi_io::MSButton* m_MSButton1 = nullptr;
-    midi_io::MSButton* m_MSButton2 = nullptr;
-    midi_io::MSButton* m_MSButton3 = nullptr;
+    MSButton* m_MSButton1 = nullptr;
+    MSButton* m_MSButton2 = nullptr;
+    MSButton* m_MSButton3 = nullptr;
     QLabel* m_cbi_LB = nullptr;
     QLabel* m_cbo_LB = nullptr;
     QLabel* m_cbk_LB = nullptr;
     QLabel* m_ChKbd_LB = nullptr;
     QLabel* m_MIDIClock1_LB = nullptr;
-    midi_io::msCheckClass* m_ChKbd = nullptr;
-    midi_io::msCheckClass* m_MIDIClock1 = nullptr;
-    midi_io::MChannelClass* m_MChannel = nullptr;
+    msCheckClass* m_ChKbd = nullptr;
+    msCheckClass* m_MIDIClock1 = nullptr;
+    MChannelClass* m_MChannel = nullptr;
     QLabel* m_mSChanCap = nullptr;
     QTableWidget* m_cbk = nullptr;
     QTableWidget* m_cbi = nullptr;

@@ -8,6 +8,8 @@
 #include "midi/MIDI_Hooks.h"
 #include "editor/DA1_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "protocol/ModuleNew.h"
+#include "ui/params/ParamServices.h"
 #include "ui/params/EnvClass.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/VekVirCont.h"
@@ -153,6 +155,11 @@ void InstallHooks() {
         };
     if (!MIDI_Hooks::PAMP)
         MIDI_Hooks::PAMP = [](int number) { return int(Zuruzov_DA1_Module::ParamForNrpn(number)); };
+    if (!ParamServices::SendParamChange)
+        ParamServices::SendParamChange = [](int64_t kind, int64_t index, int64_t param, int64_t nrpn,
+                                            int64_t value, bool send) {
+            ModuleNew::SendParamChange(int(kind), int(index), int(param), int(nrpn), int(value), send);
+        };
     Zuruzov_DA1_Module::ArpPanelSetValueHook = [](int64_t index, int64_t value, bool send) {
         if (Group_Class* p = panel(19)) p->Par_SetValue(index, value, send);
         else if (valid(index)) ParV(index).setValue(value, send);

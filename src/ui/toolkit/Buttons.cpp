@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "protocol/ModuleNew.h"
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
@@ -87,7 +88,10 @@ void VekBut::Clicked() {
         emit Changed();
         return;
     }
-    if (ToolkitHooks::SendCommandMessage) ToolkitHooks::SendCommandMessage(Index, CommandFlag, 0, 0);
+    if (ToolkitHooks::SendCommandMessage)
+        ToolkitHooks::SendCommandMessage(Index, CommandFlag, 0, 0);
+    else
+        ModuleNew::SendCommandMessage(int(Index), int(CommandFlag), 0, 0);
 }
 
 bool VekBut::mouseDownAt(int x, int y) {

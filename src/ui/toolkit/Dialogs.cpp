@@ -16,6 +16,9 @@
 #include "banks/library/PROG_Lib_Module.h"
 #include "core/Declaration_Module.h"
 #include "performance/Key_Piano_Module.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/ZZZZZ.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
@@ -79,6 +82,14 @@ void wireModelHooks() {
         for (const auto& i : items) entries.append({i.text, i.tag, false});
         return popUpMenu(entries, QCursor::pos()).value_or(-1);
     };
+    ProtocolHooks::askMOK = [](const QString& text, bool cancel, bool ok, bool no) {
+        return int(MesQ::MOKBox(text, cancel, ok, no));
+    };
+}
+
+void StartUp() {
+    wireModelHooks();
+    Prefer_Module::ButStyle_app = 203;
 }
 
 }  // namespace toolkit
@@ -120,7 +131,7 @@ RenameDialog::RenameDialog(QWidget* parent) : QDialog(parent) {
     Categ = new toolkit::ClickLabel(QStringLiteral("Category"), this);
     Categ->setGeometry(163, 40, 108, 20);
     Categ->setFont(sysFont(12, true));
-    Categ->setStyleSheet(darkAppearance() ? QString() : QStringLiteral("color: #000040;"));
+    Categ->setStyleSheet(darkAppearance() ? QStringLiteral("color: #000000;") : QStringLiteral("color: #000040;"));
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
     PushButton1->setGeometry(71, 68, 69, 22);
     PushButton1->setFont(toolkit::font(QStringLiteral("Arial"), 11));
@@ -158,7 +169,7 @@ void RenameDialog::PushButton2_Action() {
         p->SetNameA(text);
         p->SetCat(int(categX));
         const TRZ_program copy = *p;
-        if (Declaration_Module::SendWriteProgram) Declaration_Module::SendWriteProgram(copy, int(BankX), int(ProgX));
+        ZZZZZ::Send_Write_Program(copy, BankX, ProgX);
     } else if (Typex == QLatin1String("LL")) {
         // Only a selected library row is renamed.
         const int64_t row = LibrarySelectedRow ? LibrarySelectedRow() : -1;
@@ -177,7 +188,7 @@ void RenameDialog::PushButton2_Action() {
     } else if (Typex == QLatin1String("ED")) {
         p->SetNameA(text);
         p->SetCat(int(categX));
-        p->Send_Edit_Program(*p, true);
+        ZZZZZ::Send_Edit_Program(*p, true);
     }
     close();
 }
@@ -347,7 +358,7 @@ void WriteProgramDialog::SetProgram(int64_t bank) {
         it->setText(0, Zuruzov_DA1_Module::FormatPrg(bank, slot));
         it->setText(1, nameOf(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)]));
     }
-    selectRow(ToolkitHooks::CurProgram ? ToolkitHooks::CurProgram() : 0);
+    selectRow(Program_Module::Cur_SPr);
 }
 
 void WriteProgramDialog::Event_Activate() {
@@ -355,8 +366,8 @@ void WriteProgramDialog::Event_Activate() {
     sper->setText(nameOf(edit));
     categX = catOf(edit);
     Categ->setText(toolkit::categoryName(categX));
-    SetProgram(ToolkitHooks::CurBank ? ToolkitHooks::CurBank() : 0);
-    selectRow(ToolkitHooks::CurProgram ? ToolkitHooks::CurProgram() : 0);
+    SetProgram(Program_Module::Cur_SBn);
+    selectRow(Program_Module::Cur_SPr);
 }
 
 void WriteProgramDialog::oks_Action() {
@@ -367,8 +378,8 @@ void WriteProgramDialog::oks_Action() {
     if (!complete(edit)) return;
     edit.SetNameA(toolkit::cleanProgramName(sper->text()));
     edit.SetCat(int(categX));
-    if (Declaration_Module::SendWriteProgram) Declaration_Module::SendWriteProgram(edit, int(P_Prog), int(row));
-    if (ToolkitHooks::BankList) ToolkitHooks::BankList(P_Prog, row);
+    ZZZZZ::Send_Write_Program(edit, P_Prog, row);
+    Program_Module::BankList(int(P_Prog), int(row));
     edit.Display_Sound();
     close();
 }

@@ -35,9 +35,12 @@ protected:
 int64_t popCategoryMenu(const QString& kind);
 QString categoryName(int64_t category);
 
-// Routes the model's pop-up menus through the toolkit's menu seam. Called once at
-// start-up (and by tests).
+// Routes the model's pop-up menus and three-answer questions through the toolkit
+// (menu seam, question box). Tests call it alone.
 void wireModelHooks();
+// The application's open step for the toolkit: wireModelHooks() and the standard
+// button style 203.
+void StartUp();
 
 }  // namespace toolkit
 

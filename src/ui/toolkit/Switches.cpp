@@ -1,5 +1,6 @@
 #include "ui/toolkit/Switches.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include "params/Zuruzov_DA1_Module.h"
@@ -32,7 +33,9 @@ void MChannelClass::paintMe(QPainter& g) {
     g.setBrush(Qt::NoBrush);
     g.drawRect(0, 0, w - 1, h - 1);
     g.setPen(toolkit::rgb(0xFFFFFF));
-    g.setFont(toolkit::font(QStringLiteral("Arial"), 12));
+    QFont system = QApplication::font();  // the system font, 12 points
+    system.setPixelSize(12);
+    g.setFont(system);
     toolkit::drawText(g, Cap, 5, 14);
     g.setPen(toolkit::rgb(0xC0C0C0));
     DrawArrDown(g, 96, 7);

@@ -10,7 +10,8 @@ class TRZ_program;
 // how the toolkit's tests run.
 namespace ToolkitHooks {
 
-// Command dispatcher of the drawn push buttons (index, command, a, b).
+// Replaces the command dispatcher of the drawn push buttons (index, command, a,
+// b); unset, clicks go to ModuleNew::SendCommandMessage.
 extern std::function<void(int64_t, int64_t, int64_t, int64_t)> SendCommandMessage;
 
 // Bank-slot exchange of the bank browser (program drag between bank grids).
@@ -22,11 +23,6 @@ extern std::function<void(int64_t mode, int64_t index)> ProgSelectShowMe;
 
 // set, the dialogs pop the 26 names themselves through the menu seam.
 
-// Current bank and program of the instrument.
-extern std::function<int64_t()> CurBank;
-extern std::function<int64_t()> CurProgram;
-// Refreshing the bank views of a slot.
-extern std::function<void(int64_t bank, int64_t slot)> BankList;
 // Undo entry of a program about to be overwritten in a bank slot.
 extern std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SetPrgUndo;
 

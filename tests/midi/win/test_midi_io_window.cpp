@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "midi/MidiFixture.h"
+#include "midi/win/KeyStateFilter.h"
 #include "midi/win/MIDI_IO.h"
 #include "ui/toolkit/Seams.h"
 
@@ -61,7 +63,7 @@ TEST_F(MidiWindow, ViewsShowEitherThePortListsOrTheKeyboardControls) {
     for (QWidget* c : keyboard) EXPECT_FALSE(shown(c));
     EXPECT_EQ(w.Cbo()->geometry(), QRect(302, 70, 270, 100));
 
-    w.MSButton2()->Changed();
+    w.MSButton2()->Clicked();
     w.SetViews(1);  // twice gives the same layout
     for (QWidget* c : ports) EXPECT_FALSE(shown(c));
     for (QWidget* c : keyboard) EXPECT_TRUE(shown(c));
@@ -147,9 +149,9 @@ TEST_F(MidiWindow, OptionsChannelStatusAndClose) {
         toolkit::ScopedPopupRunner pick([](const QList<toolkit::MenuEntry>& entries, const QPoint&) {
             EXPECT_EQ(entries.size(), 17);
             EXPECT_EQ(entries[0].text, QStringLiteral("All Channels"));
-            return std::optional<int>(16);
+            return std::optional<int>(entries[16].tag);
         });
-        w.MChannel()->popUp(QPoint());
+        w.MChannel()->PopChan();
     }
     EXPECT_EQ(synth.receivedBytes(), hex("B06308B06202B00600B02610"));
     EXPECT_EQ(Key_Piano_Module::MIDI_CH, 15);
@@ -191,6 +193,30 @@ TEST_F(MidiWindow, RendersBothViews) {
     EXPECT_EQ(view0.pixelColor(600, 200), QColor(0x41, 0x41, 0x41));
     w.SetViews(1);
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/midi_io_view1.png")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyStateTracker, FollowsTheApplicationsKeyEventsAndForgetsThemOnFocusLoss) {
+    KeyStateFilter::install();
+    KeyState::releaseAll();
+    QWidget target;
+    auto key = [&](QEvent::Type type, int k, const QString& text, bool repeat = false) {
+        QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(&target, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_Z, QStringLiteral("z"));
+    key(QEvent::KeyPress, Qt::Key_X, QStringLiteral("X"));  // with shift: still the x key
+    key(QEvent::KeyRelease, Qt::Key_Z, QStringLiteral("z"), true);  // auto-repeat: still held
+    EXPECT_TRUE(KeyState::isDown('z'));
+    EXPECT_TRUE(KeyState::isDown('x'));
+    key(QEvent::KeyRelease, Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_FALSE(KeyState::isDown('z'));
+    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+    QApplication::sendEvent(qApp, &away);
+    EXPECT_FALSE(KeyState::isDown('x'));
 }
 
 }  // namespace

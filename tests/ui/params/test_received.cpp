@@ -1,53 +1,70 @@
 #include "ParamFixture.h"
-#include "midi/MidiFixture.h"
 #include "core/ProgramHooks.h"
+#include "midi/MIDI_IO_Core.h"
+#include "protocol/ProtocolHooks.h"
+#include "support/SimLink.h"
+#include "support/VirtualDA1.h"
 #include "ui/params/EnvClass.h"
-#include "ui/params/ParamViews.h"
 #include "ui/params/Group_Class.h"
+#include "ui/params/ParamViews.h"
 #include "ui/params/VoicePage.h"
+
+using da1test::VirtualDA1;
 
 namespace {
 
-// The controls on the voice page, the MIDI transport on a loopback instrument and the
-// controls' hooks installed as at start-up.
-class Received : public miditest::MidiTest {
+// The top frame and voice page on screen, the controls' hooks installed as at start-up,
+// and a simulated instrument on the loopback MIDI ports through the real transport
+// and protocol.
+class Received : public ::testing::Test {
 protected:
-    LoopbackMidi::Device synth{QStringLiteral("vavede da-1")};
-    std::unique_ptr<ParamEditorView> view;
+    VirtualDA1 da1;
+    std::unique_ptr<da1test::SimLink> link;
     ParamViews views;
+    std::unique_ptr<ParamEditorView> view;
 
     void SetUp() override {
-        MidiTest::SetUp();
-        startWith(synth);
-        synth.received.clear();
+        ProtocolHooks::reset();
+        ProgramHooks::resetDefaults();
+        Declarations::GONOT = false;
+        Declaration_Module::EVL_EDIT.SetData(QByteArray(TRZ_program::kSize, '\0'));
+        link = std::make_unique<da1test::SimLink>(da1, false);
         Zuruzov_DA1_Module::Load_Orv_Parameters();
         ParamServices::Picture = paramtest::testPicture;
         ParamServices::KnobFilm = paramtest::testFilm;
+        ParamServices::SendParamChange = nullptr;
         ParamServices::clearPictureCache();
-        ParamControls::Build();
-        ParamControls::InstallHooks();
         DA1_Module::CreateUndoHistories();
-        Declaration_Module::EVL_EDIT.SetData(QByteArray(TRZ_program::kSize, '\0'));
+        ParamControls::ResetAll();
+        ParamControls::StartUp();
+        ProgramHooks::views = &views;
         Pref_Module::Pref_Control[0] = 1;
         Pref_Module::Pref_Control[1] = 1;
-        ProgramHooks::resetDefaults();
-        ProgramHooks::views = &views;
         view = std::make_unique<ParamEditorView>();
+        da1.nrpnLog.clear();
+        link->sent.clear();
     }
     void TearDown() override {
         view.reset();
+        link.reset();
         ProgramHooks::resetDefaults();
+        ProtocolHooks::reset();
+        ParamServices::SendParamChange = nullptr;
         ParamServices::Picture = nullptr;
         ParamServices::KnobFilm = nullptr;
         ParamServices::clearPictureCache();
         ParamControls::ResetAll();
-        MidiTest::TearDown();
     }
     static VekVirCont& par(int64_t i) { return ParamControls::ParV(i); }
-    QByteArray nrpnBytes(int number, int value) {
-        return miditest::hex("b063") + QByteArray(1, char(number / 128)) + miditest::hex("b062") +
-               QByteArray(1, char(number % 128)) + miditest::hex("b006") +
-               QByteArray(1, char(value / 128)) + miditest::hex("b026") + QByteArray(1, char(value % 128));
+    void expectEveryControlShows(const QByteArray& program) {
+        auto check = [&](Group_Class* p) {
+            for (int64_t k = 0; k <= p->ParEnd; ++k) {
+                const int64_t i = p->CntNo[k];
+                EXPECT_EQ(par(i).xValue, uint8_t(program[int(i)])) << "parameter " << i;
+            }
+        };
+        for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}) check(view->voicePage()->ParGroupA(g));
+        for (int64_t g : {15, 17, 18, 19}) check(view->topFrame()->ParGroupA(g));
     }
 };
 
@@ -58,49 +75,52 @@ TEST_F(Received, AGestureSendsTheNrpnToTheInstrument) {
     par(8).setValue(10, false);
     mixer->simulateMove(140, 40, Qt::NoButton);
     mixer->simulateWheel(140, 40, 0, 1);
-    EXPECT_EQ(synth.receivedBytes(), nrpnBytes(7, 11)) << "OSC 2 of the mixer is NRPN 7";
-    synth.received.clear();
+    ASSERT_EQ(da1.nrpnLog.size(), 1);
+    EXPECT_EQ(da1.nrpnLog[0], qMakePair(7, 11)) << "OSC 2 of the mixer is NRPN 7";
+    EXPECT_EQ(da1.editBuffer[8], char(11));
     {
         Declarations::BusyGuard busy;
         mixer->simulateWheel(140, 40, 0, 1);
     }
-    EXPECT_TRUE(synth.received.empty());
+    EXPECT_EQ(da1.nrpnLog.size(), 1) << "nothing goes out while the editor is busy";
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(8), 12);
+    EXPECT_EQ(DA1_Module::UNDO_PAR->Count, 0);
+    DA1_Module::UNDO_PAR->Undo();
+    EXPECT_EQ(da1.nrpnLog.back(), qMakePair(7, 10)) << "undo sends the old value";
 }
 
 TEST_F(Received, AReceivedNrpnMovesItsControlAndEchoesNothing) {
-    synth.send(nrpnBytes(7, 99));  // mixer OSC 2, parameter 8
-    synth.send(nrpnBytes(67, 40)); // amplifier envelope attack, parameter 36
+    da1.sendNRPN(7, 99);   // mixer OSC 2, parameter 8
+    da1.sendNRPN(67, 40);  // amplifier envelope attack, parameter 36
     MIDI_IO_Core::instance().PArMIDITimer_Action();
     EXPECT_EQ(par(8).xValue, 99);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(8), 99);
     EXPECT_EQ(par(36).xValue, 40);
     EXPECT_EQ(view->voicePage()->EnvA(3)->ValueX[1], 40);
     Group_Class* mixer = view->voicePage()->ParGroupA(4);
-    EXPECT_EQ(mixer->BUFF.pixel(int(par(8).Left) + 30, int(par(8).Top) + 20),
-              par(8).ImageX.pixel(30, 20));
-    EXPECT_TRUE(synth.received.empty()) << "nothing is echoed to the instrument";
+    EXPECT_EQ(mixer->BUFF.pixel(int(par(8).Left) + 30, int(par(8).Top) + 20), par(8).ImageX.pixel(30, 20));
+    EXPECT_TRUE(link->sent.isEmpty()) << "nothing is echoed to the instrument";
     EXPECT_EQ(DA1_Module::UNDO_PAR->Count, 1) << "received changes can be undone";
 }
 
-TEST_F(Received, AShownProgramMovesEveryControlAndEchoesNothing) {
-    QByteArray program(TRZ_program::kSize, '\0');
-    for (int i = 0; i < 106; ++i) program[i] = char(std::min<int64_t>(par(i).Max, (i * 11) % 100));
-    Declaration_Module::EVL_EDIT.SetData(program);
+TEST_F(Received, AReceivedEditBufferDumpMovesEveryControlAndEchoesNothing) {
+    QByteArray record = VirtualDA1::testRecord(5);
+    for (int i = 0; i < 106; ++i) {  // values the controls can show as they are
+        const int64_t lo = par(i).Min, hi = par(i).Max;
+        record[i] = char(lo + uint8_t(record[i]) % (hi - lo + 1));
+    }
+    record[44] = 1;  // the delay, with sync on: the sync-time knob is shown
+    record[54] = 1;
+    da1.editBuffer = record;
     DA1_Module::UNDO_PAR->Add(1, 7, 1, "OSC 1");
-    MIDI_Hooks::Display_Sound();
-    for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}) {
-        Group_Class* p = view->voicePage()->ParGroupA(g);
-        for (int64_t k = 0; k <= p->ParEnd; ++k)
-            EXPECT_EQ(par(p->CntNo[k]).xValue, uint8_t(program[int(p->CntNo[k])])) << p->CntNo[k];
-    }
-    for (int64_t g : {15, 17, 18, 19}) {
-        Group_Class* p = view->topFrame()->ParGroupA(g);
-        for (int64_t k = 0; k <= p->ParEnd; ++k)
-            EXPECT_EQ(par(p->CntNo[k]).xValue, uint8_t(program[int(p->CntNo[k])])) << p->CntNo[k];
-    }
-    EXPECT_EQ(view->voicePage()->EnvA(12)->ValueX[2], uint8_t(program[37]));
-    EXPECT_EQ(DA1_Module::UNDO_PAR->Count, -1);
+    da1.sendEditDump();
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, record) << "showing the program changes none of it";
+    expectEveryControlShows(record);
+    EXPECT_EQ(view->voicePage()->EnvA(12)->ValueX[2], uint8_t(record[37]));
+    EXPECT_TRUE(par(56).Visible);
+    EXPECT_FALSE(par(50).Visible);
+    EXPECT_EQ(DA1_Module::UNDO_PAR->Count, -1) << "a shown program empties the parameter history";
     EXPECT_FALSE(Declarations::GONOT);
-    EXPECT_TRUE(synth.received.empty());
+    EXPECT_TRUE(link->sent.isEmpty());
+    EXPECT_TRUE(da1.nrpnLog.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "banks/library/PROG_Lib_Module.h"
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
@@ -28,6 +29,8 @@ class ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ToolkitHooks::reset();
+        savedPopup = Declaration_Module::PopupMenuHook;
+        savedAsk = ProtocolHooks::askMOK;
         toolkit::wireModelHooks();
         AppModel::InitCat();
         savedWrite = Declaration_Module::SendWriteProgram;
@@ -49,6 +52,8 @@ protected:
     void TearDown() override {
         ToolkitHooks::reset();
         Declaration_Module::SendWriteProgram = savedWrite;
+        Declaration_Module::PopupMenuHook = savedPopup;
+        ProtocolHooks::askMOK = savedAsk;
         AppModel::Ticks = savedTicks;
         toolkit::setPopupRunner({});
         toolkit::setModalRunner({});
@@ -74,6 +79,8 @@ protected:
     }
     std::function<void(const TRZ_program&, int, int)> savedWrite;
     std::function<int64_t()> savedTicks;
+    std::function<int(const std::vector<Declaration_Module::MenuItem>&)> savedPopup;
+    std::function<int(const QString&, bool, bool, bool)> savedAsk;
     int64_t tick = 0;
     QList<toolkit::MenuEntry> lastMenu;
     int menus = 0;

@@ -10,6 +10,8 @@
 #include "ToolkitFixture.h"
 #include "ui/toolkit/Buttons.h"
 #include "core/ProgramHooks.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Dialogs.h"
 
 using DialogTest = ToolkitTest;
@@ -53,6 +55,12 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
     EXPECT_EQ(visible, QList<bool>({false, true, false}));  // OK shows anyway
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(MesQ::exists());  // each question gets a fresh box
+    // the protocol's questions come here once the toolkit is wired
+    toolkit::ScopedModalRunner r(answer(2));
+    ASSERT_TRUE(ProtocolHooks::askMOK);
+    EXPECT_EQ(ProtocolHooks::askMOK(QStringLiteral("Data not received or received incomplete - request again?"), true,
+                                    true, true),
+              2);
 }
 
 TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
@@ -60,9 +68,8 @@ TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
     ToolkitHooks::SetPrgUndo = [&](const TRZ_program& p, int64_t b, int64_t s) {
         log << QStringLiteral("undo %1 %2").arg(b * 1000 + s).arg(p.Name().trimmed());
     };
-    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
-        log << QStringLiteral("write %1 %2 %3").arg(b).arg(s).arg(p.Name().trimmed());
-    };
+    ProtocolHooks::gridRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    Declaration_Module::MIDIOutXBuffer.clear();
     TRZ_program& slot = Declaration_Module::EVL_PROG[1][4];
     slot.SetNameA(QStringLiteral("  Old Name"));
     QString shown;
@@ -79,7 +86,14 @@ TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
     EXPECT_EQ(shown, "Old Name");  // shown without its leading blanks
     EXPECT_EQ(nameBytes(slot), QByteArray("Newnames            "));
     EXPECT_EQ(slot.byteAt(106), 3);
-    EXPECT_EQ(log, QStringList({"undo 1004 Old Name", "write 1 4 Newnames"}));
+    EXPECT_EQ(log, QStringList({"undo 1004 Old Name", "redraw 1"}));
+    // one program dump for bank 1, slot 4
+    const QByteArray& dump = Declaration_Module::MIDIOutXBuffer;
+    ASSERT_EQ(dump.size(), 1184);
+    EXPECT_EQ(dump.at(9), 0x02);
+    EXPECT_EQ(dump.at(10), 1);
+    EXPECT_EQ(dump.at(11), 4);
+    ProtocolHooks::gridRedraw = nullptr;
 }
 
 TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
@@ -104,8 +118,7 @@ TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
     EXPECT_EQ(shows, 1);
 
     // the edit buffer: typed text becomes printable ASCII, cut to 20 bytes
-    bool sent = false;
-    ProgramHooks::sendSysex = [&](const QByteArray&) { sent = true; };
+    Declaration_Module::MIDIOutXBuffer.clear();
     toolkit::ScopedModalRunner ok([&](QDialog& d) {
         auto& rn = static_cast<RenameDialog&>(d);
         rn.EText->setText(QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC Bass with a long tail"));
@@ -113,8 +126,7 @@ TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
     });
     renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED"));
     EXPECT_EQ(nameBytes(Declaration_Module::EVL_EDIT), QByteArray("Caf? ? Bass with a l"));
-    EXPECT_TRUE(sent);
-    ProgramHooks::sendSysex = nullptr;
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.size(), 1182);  // one edit-buffer dump
 }
 
 TEST_F(DialogTest, RenameLibraryRowOnlyWhenARowIsSelected) {
@@ -152,13 +164,11 @@ TEST_F(DialogTest, RenameLibraryRowOnlyWhenARowIsSelected) {
 
 TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     Prefer_Module::ButStyle_app = 203;
-    ToolkitHooks::CurBank = [] { return int64_t(6); };
-    ToolkitHooks::CurProgram = [] { return int64_t(36); };
+    Program_Module::Cur_SBn = 6;
+    Program_Module::Cur_SPr = 36;
     QStringList log;
-    Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
-        log << QStringLiteral("write %1 %2 [%3] %4").arg(b).arg(s).arg(p.Name()).arg(p.byteAt(106));
-    };
-    ToolkitHooks::BankList = [&](int64_t b, int64_t s) { log << QStringLiteral("list %1 %2").arg(b).arg(s); };
+    ProtocolHooks::gridRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    Declaration_Module::MIDIOutXBuffer.clear();
     WriteProgramDialog* w = writesnd::writesnd();
     w->show();
     EXPECT_EQ(w->windowTitle(), "Write Program to Vavede DA-1");
@@ -191,6 +201,7 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     w->oks_Action();
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, before);
     EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(Declaration_Module::MIDIOutXBuffer.isEmpty());
     EXPECT_TRUE(w->isVisible());
 
     w->selectRow(36);
@@ -198,8 +209,16 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     w->Categ->pressed();
     w->sper->setText(QStringLiteral("A name of twenty-five ch"));
     w->oks->click();
-    EXPECT_EQ(log, QStringList({"write 6 36 [A name of twenty-fiv] 12", "list 6 36"}));
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Name(), "A name of twenty-fiv");
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(106), 12);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[6][36].Data, Declaration_Module::EVL_EDIT.Data);
+    ASSERT_EQ(Declaration_Module::MIDIOutXBuffer.size(), 1184);
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.at(10), 6);
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.at(11), 36);
+    EXPECT_EQ(log, QStringList({"redraw 6", "redraw 6"}));
+    ProtocolHooks::gridRedraw = nullptr;
+    Program_Module::Cur_SBn = 0;
+    Program_Module::Cur_SPr = 0;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(writesnd::exists());  // closed and discarded
     Prefer_Module::ButStyle_app = 0;

@@ -1,0 +1,109 @@
+// Start-up time: from process start to the first shown editor window, against a bare
+// Qt main window started the same way. Each is run as a fresh child process several
+// times; the medians and their ratio are printed (target: under 1.5).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/Orv_FileTypes.h"
+#include "core/win/App.h"
+#include "core/win/MenuBarApp.h"
+#include "editor/EditX.h"
+
+namespace {
+
+// Quits the application as soon as the watched window is shown on screen.
+class FirstShow : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose || e->type() == QEvent::Show) {
+            std::printf("shown\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+int runBare(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow w;
+    FirstShow watch;
+    w.installEventFilter(&watch);
+    w.resize(1100, 760);
+    w.show();
+    return app.exec();
+}
+
+int runEditor(int argc, char** argv) {
+    Orv_FileTypes::_Initialize();
+    App app(argc, argv);
+    MenuBarApp::instance();
+    app.Event_Open();
+    EditX::AskExit = [] { return true; };
+    FirstShow watch;
+    EditX* w = EditX::instance();
+    w->installEventFilter(&watch);
+    w->show();
+    return app.exec();
+}
+
+double timeChild(const QString& program, const QString& mode, const QString& home) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DA1_HOME", home);
+    if (!env.contains("DISPLAY") && !env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {mode});
+    // Timed up to the moment the child reports its window on screen, not to its exit.
+    QByteArray out;
+    double ms = -1;
+    while (ms < 0 && p.waitForReadyRead(60000)) {
+        out += p.readAllStandardOutput();
+        if (out.contains("shown")) ms = t.nsecsElapsed() / 1e6;
+    }
+    p.waitForFinished(60000);
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--bare") return runBare(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--editor") return runEditor(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    QTemporaryDir home;
+    constexpr int kRuns = 7;
+    std::vector<double> bare, editor;
+    timeChild(self, "--bare", home.path());    // warm the file cache once
+    timeChild(self, "--editor", home.path());
+    for (int i = 0; i < kRuns; ++i) {
+        bare.push_back(timeChild(self, "--bare", home.path()));
+        editor.push_back(timeChild(self, "--editor", home.path()));
+    }
+    if (std::find(bare.begin(), bare.end(), -1) != bare.end() ||
+        std::find(editor.begin(), editor.end(), -1) != editor.end()) {
+        std::printf("a child did not show its window\n");
+        return 1;
+    }
+    const double b = median(bare), e = median(editor);
+    std::printf("bare Qt window:      %8.1f ms (median of %d)\n", b, kRuns);
+    std::printf("DA-1 editor window:  %8.1f ms (median of %d)\n", e, kRuns);
+    std::printf("ratio editor / bare: %8.2f (target < 1.50) %s\n", e / b, e / b < 1.5 ? "OK" : "OVER");
+    return 0;
+}
