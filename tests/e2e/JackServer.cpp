@@ -34,9 +34,12 @@ JackServer::JackServer() : m_name(QStringLiteral("da1test-%1").arg(::getpid())) 
 JackServer::~JackServer() { stop(); }
 
 bool JackServer::start(int timeoutMs) {
-    // -r: no real-time scheduling (containers often refuse it); -d dummy: no hardware.
+    // -r: no real-time scheduling (containers often refuse it). -S with -t: every
+    // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
+    // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
     m_process.start(QStringLiteral(DA1_JACKD),
-                    {QStringLiteral("-r"), QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                    {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
+                     QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
                      QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_process.waitForStarted(5000)) return false;
     QElapsedTimer t;

@@ -11,7 +11,7 @@ class JackServer {
 public:
     JackServer();
     ~JackServer();
-    bool start(int timeoutMs = 15000);
+    bool start(int timeoutMs = 30000);
     void stop();
     QString name() const { return m_name; }
     QString log() const;

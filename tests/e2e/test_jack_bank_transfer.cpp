@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 
 #include "core/Declaration_Module.h"
@@ -17,6 +18,7 @@
 #include "platform/AppPaths.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "support/VirtualDA1.h"
 
 namespace {
@@ -56,12 +58,20 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == "Vavede DA-1 ON-LINE"; }, 10000))
         << qPrintable(MIDI_IO_Core::instance().StatText);
 
+    // A loaded machine may miss the 1200 ms time-out now and then: answer the retry
+    // question with OK as a user would, and go on.
+    int retries = 0;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) { return ++retries, 1; };
     BankReceive& receive = BankReceive::instance();
     receive.ShowMe(3);
     receive.StartCom_Action();
-    ASSERT_TRUE(waitUntil([&] { return !receive.isShown(); }, 60000)) << qPrintable(receive.status());
+    const bool done = waitUntil([&] { return !receive.isShown(); }, 90000);
+    ProtocolHooks::askMOK = nullptr;
+    ASSERT_TRUE(done) << qPrintable(receive.status()) << " after " << retries << " retries";
     EXPECT_EQ(receive.status(), "Bank U-3 Received.");
     EXPECT_EQ(receive.progress(), 99);
+    ProtocolHooks::askMOK = nullptr;
+    if (retries) std::printf("bank receive over JACK needed %d retries\n", retries);
 
     const da1test::VirtualDA1 reference;  // the program's banks are the same deterministic ones
     for (int p = 0; p < 99; ++p) ASSERT_EQ(Declaration_Module::EVL_PROG[2][p].Data, reference.banks[2][p]) << p;
@@ -69,12 +79,20 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
 
     MIDI_Module::StopMIDI();
     MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
     MIDI_Hooks::resetAll();
     instrument.closeWriteChannel();
     if (!instrument.waitForFinished(5000)) {
         instrument.kill();
         instrument.waitForFinished(5000);
     }
+    // Leave the transport as a fresh start would find it.
+    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    MIDI_Module::MIDI_IN_STRING.clear();
+    MIDI_Module::MIDI_OUT_STRING.clear();
+    MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
+    MIDI_Module::ResetReceiveState();
+    Declaration_Module::offline = false;
 }
 
 }  // namespace

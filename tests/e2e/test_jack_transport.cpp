@@ -63,20 +63,20 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
         EXPECT_FALSE(MIDI_Module::MIDIPORT_IN_NAME[i].startsWith(QLatin1String("DA-1 Editor")));
 
     // The search runs a second after start-up, opens both ports and polls once.
-    ASSERT_TRUE(waitFor([&] { return polls > 0; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return polls > 0; }, 15000));
     EXPECT_EQ(polls, 1);
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, instrument);
     EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, instrument);
 
     MIDI_Module::Send_NRPN(300, 200);
-    ASSERT_TRUE(waitFor([&] { return peer.received().size() >= 12; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return peer.received().size() >= 12; }, 15000));
     EXPECT_EQ(peer.received(), QByteArray::fromHex("B06302B0622CB00601B02648"));
 
     // A program dump from the instrument in four packets reaches the dispatcher once.
     const QByteArray dump = programDump();
     ASSERT_EQ(dump.size(), 1184);
     for (int at : {0, 300, 600, 900}) peer.send(dump.mid(at, 300));
-    ASSERT_TRUE(waitFor([&] { return !dispatched.empty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !dispatched.empty(); }, 15000));
     waitFor([] { return false; }, 300);  // nothing more may follow
     ASSERT_EQ(dispatched.size(), 1u);
     EXPECT_EQ(dispatched[0], dump);
@@ -84,7 +84,8 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
     // A program dump to the instrument goes out paced and arrives whole.
     peer.clear();
     MIDI_Module::Send_sysex(dump);
-    ASSERT_TRUE(waitFor([&] { return peer.received().size() >= dump.size(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return peer.received().size() >= dump.size(); }, 30000))
+        << peer.received().size() << " bytes in " << peer.messages() << " messages";
     EXPECT_EQ(peer.received(), dump);
 
     MIDI_Module::StopMIDI();

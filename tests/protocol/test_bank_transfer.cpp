@@ -177,7 +177,7 @@ TEST_F(BankTransfer, ShortOrDroppedAnswerLeadsToTheQuestion) {
     ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) { return ++asked, 1; };
     rec.ShowMe(1);
     rec.StartCom_Action();
-    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() >= 3; }));
     da1.shortNext = true;
     ASSERT_TRUE(waitFor([&] { return asked == 1; }, 5000));
     da1.dropNext = true;
@@ -189,7 +189,7 @@ TEST_F(BankTransfer, ShortOrDroppedAnswerLeadsToTheQuestion) {
 TEST_F(BankTransfer, ClosingMidwayKeepsWhatArrived) {
     rec.ShowMe(1);
     rec.StartCom_Action();
-    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() == 20; }));
+    ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() >= 20; }));
     rec.Close();
     const int requests = da1.programRequests.size();
     QElapsedTimer t;

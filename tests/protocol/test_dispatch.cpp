@@ -275,3 +275,18 @@ TEST_F(Dispatch, ArpeggiatorOnSwitchesTheSequencerOffSilently) {
     // Only the two arpeggiator changes went out; nothing for the sequencer switch.
     EXPECT_EQ(da1.nrpnLog, (QList<QPair<int, int>>{{160, 1}, {160, 0}}));
 }
+
+TEST_F(Dispatch, DragCollectsCopiesUntilTheListIsFull) {
+    EXPECT_FALSE(Program_Module::DragProgram(nullptr));
+    TRZ_program p;
+    p.SetData(VirtualDA1::testRecord(3));
+    Program_Module::drag_prg_count = 0;
+    ASSERT_TRUE(Program_Module::DragProgram(&p));
+    p.setByte(0, 9);
+    EXPECT_NE(Declaration_Module::drag_prg[0].Data, p.Data);  // a copy, not the program
+    Program_Module::drag_prg_count = static_cast<int64_t>(Declaration_Module::drag_prg.size());
+    EXPECT_FALSE(Program_Module::DragProgram(&p));
+    EXPECT_EQ(Program_Module::drag_prg_count, static_cast<int64_t>(Declaration_Module::drag_prg.size()));
+    Program_Module::drag_prg_count = 0;
+    Declaration_Module::drag_prg[0] = TRZ_program();
+}

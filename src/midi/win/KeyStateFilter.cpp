@@ -33,7 +33,8 @@ bool KeyStateFilter::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::ApplicationStateChange:
-            if (QGuiApplication::applicationState() != Qt::ApplicationActive) KeyState::releaseAll();
+            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+                KeyState::releaseAll();
             break;
         case QEvent::ApplicationDeactivate: KeyState::releaseAll(); break;
         default: break;

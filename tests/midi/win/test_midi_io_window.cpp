@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "midi/MidiFixture.h"
+#include "midi/win/KeyStateFilter.h"
 #include "midi/win/MIDI_IO.h"
 #include "ui/toolkit/Seams.h"
 
@@ -191,6 +193,30 @@ TEST_F(MidiWindow, RendersBothViews) {
     EXPECT_EQ(view0.pixelColor(600, 200), QColor(0x41, 0x41, 0x41));
     w.SetViews(1);
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/midi_io_view1.png")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyStateTracker, FollowsTheApplicationsKeyEventsAndForgetsThemOnFocusLoss) {
+    KeyStateFilter::install();
+    KeyState::releaseAll();
+    QWidget target;
+    auto key = [&](QEvent::Type type, int k, const QString& text, bool repeat = false) {
+        QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(&target, &e);
+    };
+    key(QEvent::KeyPress, Qt::Key_Z, QStringLiteral("z"));
+    key(QEvent::KeyPress, Qt::Key_X, QStringLiteral("X"));  // with shift: still the x key
+    key(QEvent::KeyRelease, Qt::Key_Z, QStringLiteral("z"), true);  // auto-repeat: still held
+    EXPECT_TRUE(KeyState::isDown('z'));
+    EXPECT_TRUE(KeyState::isDown('x'));
+    key(QEvent::KeyRelease, Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_FALSE(KeyState::isDown('z'));
+    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+    QApplication::sendEvent(qApp, &away);
+    EXPECT_FALSE(KeyState::isDown('x'));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "../ProtocolFixture.h"
 #include "protocol/win/BankWindows.h"
+#include "protocol/win/PopMenu.h"
+#include "ui/toolkit/Seams.h"
 #include "support/SimLink.h"
 #include "support/VirtualDA1.h"
 
@@ -79,4 +81,24 @@ TEST_F(BankWindows, TransmitWindowSendsAndClosesItself) {
     EXPECT_EQ(w.Stat->text(), "Program Bank F-2 Sent!");
     EXPECT_TRUE(w.StartCom->isEnabled());
     for (int p = 0; p < 99; ++p) ASSERT_EQ(da1.banks[6][p], Declaration_Module::BCK_PROG[6][p].Data);
+}
+
+TEST(ProgramMenus, PopMenuSkipsEmptyTextsAndAnswersThePosition) {
+    QList<toolkit::MenuEntry> shown;
+    std::optional<int> pick;
+    toolkit::ScopedPopupRunner runner([&](const QList<toolkit::MenuEntry>& e, const QPoint&) {
+        shown = e;
+        return pick;
+    });
+    const QStringList items{"Copy", "-", "", "Paste"};
+    pick = 4;
+    EXPECT_EQ(Program_Module::PopMenu(items, 10, 20), 3);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].text, "Copy");
+    EXPECT_EQ(shown[1].text, "-");
+    EXPECT_EQ(shown[2].text, "Paste");
+    pick = 1;
+    EXPECT_EQ(Program_Module::PopMenu(items, 0, 0), 0);
+    pick.reset();
+    EXPECT_EQ(Program_Module::PopMenu(items, 0, 0), -1);
 }

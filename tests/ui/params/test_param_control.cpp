@@ -231,3 +231,19 @@ TEST_F(ParamUi, ValueTextsTakeAnyValue) {
             (void)Zuruzov_DA1_Module::SndValDes(kind, v);
     SUCCEED();
 }
+
+TEST_F(ParamUi, GetImageLTShowsTheControlElsewhereAndKeepsItsPlace) {
+    VekVirCont& sw = par(11);
+    sw.setValue(1, false);
+    const int64_t left = sw.Left, top = sw.Top;
+    QImage host(300, 200, QImage::Format_ARGB32_Premultiplied);
+    host.fill(Qt::black);
+    QPainter g(&host);
+    sw.GetImageLT(g, 200, 100);
+    g.end();
+    EXPECT_EQ(sw.Left, left);
+    EXPECT_EQ(sw.Top, top);
+    EXPECT_EQ(QColor(host.pixel(200 + (78 - 40) / 2 + 5, 105)), QColor(0, 255, 0));
+    EXPECT_TRUE(sent.empty() || !sent.back().send) << "nothing is sent";
+    EXPECT_TRUE(wire.empty());
+}
