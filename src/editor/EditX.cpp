@@ -5,10 +5,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
+#include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
 #include "files/FileIO.h"
@@ -71,13 +73,32 @@ EditX::EditX() {
     connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
 
     m_view = std::make_unique<NameView>(this);
+    m_paramViews = std::make_unique<ParamViews>(m_view.get());
+    if (!ProgramHooks::views) ProgramHooks::views = m_paramViews.get();
+    // In the running application the window goes on screen first and its pages follow
+    // at once (a thousand drawn controls take a moment); elsewhere they are made now.
+    if (!App::instance()) buildPages();
+    resize(1100, 760);
+}
+
+void EditX::buildPages() {
+    if (m_pagesBuilt) return;
+    m_pagesBuilt = true;
     // Until the editor's pages exist, the page area shows the top frame's and the voice
     // page's group panels.
     ParamControls::StartUp();
-    m_paramViews = std::make_unique<ParamViews>(m_view.get());
     setCentralPanel(new ParamEditorView(m_body));
-    if (!ProgramHooks::views) ProgramHooks::views = m_paramViews.get();
-    resize(1100, 760);
+    // Take the pages' size now, so the window does not resize under the intro later.
+    if (QLayout* l = layout()) l->activate();
+    if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
+}
+
+bool EditX::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { buildPages(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 EditX::~EditX() {
@@ -109,6 +130,10 @@ void EditX::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_opened) return;
     m_opened = true;
+    if (!m_pagesBuilt) {
+        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+        else buildPages();
+    }
     Event_Open();
 }
 

@@ -38,10 +38,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditX();
     void Event_Open();
+    void buildPages();
 
     QWidget* m_body = nullptr;
     QLabel* m_name = nullptr;
@@ -49,6 +51,7 @@ private:
     IntroCon* m_intro = nullptr;
     QTimer m_timerIntr;
     bool m_opened = false;
+    bool m_pagesBuilt = false;
     bool m_exitConfirmed = false;
     class NameView;
     std::unique_ptr<NameView> m_view;
