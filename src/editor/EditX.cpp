@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -12,7 +14,9 @@
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
+
 #include "core/win/MenuBarApp.h"
+#include "ui/menus/MenuEdit.h"
 #include "files/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
 #include "ui/params/ParamControls.h"
@@ -50,6 +54,7 @@ EditX::EditX() {
     setWindowTitle(QStringLiteral("DA-1 Editor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMenuBar(MenuBarApp::instance());
+    if (!menuBar()->findChild<QMenu*>(QStringLiteral("MIDImnu"))) MenuEdit::AddMidiMenu(menuBar());
 
     m_body = new QWidget(this);
     auto* layout = new QVBoxLayout(m_body);

@@ -9,6 +9,10 @@
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "midi/win/MIDI_IO.h"
+#include "params/win/ParamMenuChooser.h"
+#include "protocol/win/BankWindows.h"
+#include "ui/toolkit/Dialogs.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -89,6 +93,14 @@ void install() {
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
     if (!h.stopMidi) h.stopMidi = [] { MIDI_Module::StopMIDI(); };
+
+    // The windows and dialogs take over the questions, menus and messages of the
+    // model; the toolkit comes after the protocol so its question box wins.
+    Program_Module::InstallMidiHooks();
+    ProtocolUi::install();
+    toolkit::StartUp();
+    ParamMenuChooser::install();
+    MIDI_IO::InstallUi();
 }
 
 }  // namespace AppWiring
