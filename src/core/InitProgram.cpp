@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "core/SoundRows.h"
+#include "params/SoundRows.h"
 
 namespace InitProgram {
 
@@ -11,7 +11,7 @@ QByteArray compiledCopy() {
     QByteArray d(1024, '\0');
     auto set = [&d](int i, int v) { d[i] = static_cast<char>(v); };
     // Start from the bottom of every range, then give the sound a plain, open voice.
-    for (int i = 0; i < SoundRows::kCount; ++i) set(i, SoundRows::rows[i].min);
+    for (int i = 0; i < DA1_Module::kSoundRowCount; ++i) set(i, DA1_Module::SoundRowLimitsOf(i).min);
     set(0, 24);    // oscillator 1 pitch C2
     set(1, 24);    // oscillator 2 pitch C2
     set(2, 127);   // fine tune centre

@@ -2,14 +2,13 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "core/SoundRows.h"
+#include "params/SoundRows.h"
 
 namespace ProgramHooks {
 
 int defaultGroupOf(int index) {
     if (index < 0 || index > 1023) return 0;
-    if (index < SoundRows::kCount) return SoundRows::rows[index].group;
-    if (index == 106) return 101;
+    if (index < DA1_Module::kSoundRowCount) return DA1_Module::SoundRowLimitsOf(index).group;
     if (index >= 107 && index <= 126) return 100;
     if (index >= 128 && index <= 319) return 22;
     return 0;
@@ -17,7 +16,7 @@ int defaultGroupOf(int index) {
 
 int defaultNrpnOf(int index) {
     if (index < 0 || index > 1023) return 0;
-    if (index < SoundRows::kCount) return SoundRows::rows[index].nrpn;
+    if (index < DA1_Module::kSoundRowCount) return DA1_Module::SoundRowLimitsOf(index).nrpn;
     if (index >= 107 && index <= 126) return 343 + (index - 107);
     if (index >= 128 && index <= 191) return 256 + (index - 128);
     if (index >= 192 && index <= 255) return 320 + (index - 192);

@@ -37,6 +37,21 @@ int PAR_ON = 0;
 ColClass PRMC;
 QByteArray sMIDIMes;
 
+int CappedPortCount(int count) { return count < 0 ? 0 : (count > kMaxPorts ? kMaxPorts : count); }
+
+void MatchSavedPorts() {
+    auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    MIDI_IN_NUMBER = -1;
+    MIDI_OUT_NUMBER = -1;
+    MIDI_KBD_NUMBER = -1;
+    for (int i = 0; i < MIDIPORT_IN_COUNT; ++i) {
+        if (sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_IN_NUMBER = i;
+        if (sameName(MIDI_KBD_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_KBD_NUMBER = i;
+    }
+    for (int j = 0; j < MIDIPORT_OUT_COUNT; ++j)
+        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[j + 1])) MIDI_OUT_NUMBER = j;
+}
+
 namespace {
 
 inline uint8_t byteOf(int v) { return static_cast<uint8_t>(v & 0xFF); }

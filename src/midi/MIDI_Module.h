@@ -25,6 +25,12 @@ extern std::array<QString, kMaxPorts + 1> MIDIPORT_OUT_NAME;
 extern int MIDIPORT_IN_COUNT;
 extern int MIDIPORT_OUT_COUNT;
 
+// A port count from a MIDI service, clipped to what the lists hold (0..kMaxPorts).
+int CappedPortCount(int count);
+// Looks the saved port names up in the latest listing (case-insensitive, the last row
+// that matches wins) and sets the three chosen numbers; -1 where a name is not listed.
+void MatchSavedPorts();
+
 // Options of the setup window.
 extern bool ClockOn;      // clock thru from the controller keyboard
 extern bool RealTmCnt;    // "Enable editor's controls real time update."

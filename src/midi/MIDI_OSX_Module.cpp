@@ -35,10 +35,6 @@ QString displayName(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connec
     return shown;
 }
 
-int capped(int count) { return count < 0 ? 0 : (count > MIDI_Module::kMaxPorts ? MIDI_Module::kMaxPorts : count); }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 }  // namespace
 
 void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { platformFactory = std::move(factory); }
@@ -58,15 +54,7 @@ void Initialize_MIDI_OSX() {
 
     GetDeviceNamesOSX();
 
-    MIDI_IN_NUMBER = -1;
-    MIDI_OUT_NUMBER = -1;
-    MIDI_KBD_NUMBER = -1;
-    for (int i = 0; i < MIDIPORT_IN_COUNT; ++i) {
-        if (sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_IN_NUMBER = i;
-        if (sameName(MIDI_KBD_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_KBD_NUMBER = i;
-    }
-    for (int j = 0; j < MIDIPORT_OUT_COUNT; ++j)
-        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[j + 1])) MIDI_OUT_NUMBER = j;
+    MatchSavedPorts();
 
     if (MIDI_OUT_NUMBER > -1) MIDI_OUT_OSX_ACTIVATE();
     if (MIDI_IN_NUMBER > -1) MIDI_IN_OSX_ACTIVATE();
@@ -82,7 +70,7 @@ void GetDeviceNamesOSX() {
 
 void MSBSetupSources() {
     if (!client) return;
-    MIDI_Module::MIDIPORT_IN_COUNT = capped(client->NumberOfSources());
+    MIDI_Module::MIDIPORT_IN_COUNT = MIDI_Module::CappedPortCount(client->NumberOfSources());
     realSources.clear();
     realSObjects.clear();
     for (int i = 0; i < MIDI_Module::MIDIPORT_IN_COUNT; ++i) GetOSXSource(i);
@@ -92,7 +80,7 @@ void MSBSetupSources() {
 
 void MSBSetupDestinations() {
     if (!client) return;
-    MIDI_Module::MIDIPORT_OUT_COUNT = capped(client->NumberOfDestinations());
+    MIDI_Module::MIDIPORT_OUT_COUNT = MIDI_Module::CappedPortCount(client->NumberOfDestinations());
     realDestinations.clear();
     realDObjects.clear();
     for (int j = 0; j < MIDI_Module::MIDIPORT_OUT_COUNT; ++j) GetOSXDestination(j);
@@ -314,7 +302,7 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
 
 bool KeyboardOpen() { return client && MIDIOSXPortKbd && static_cast<bool>(currentSourceKBD); }
 
-int CurrentSourceCount() { return client ? capped(client->NumberOfSources()) : 0; }
-int CurrentDestinationCount() { return client ? capped(client->NumberOfDestinations()) : 0; }
+int CurrentSourceCount() { return client ? MIDI_Module::CappedPortCount(client->NumberOfSources()) : 0; }
+int CurrentDestinationCount() { return client ? MIDI_Module::CappedPortCount(client->NumberOfDestinations()) : 0; }
 
 }  // namespace MIDI_OSX_Module

@@ -25,10 +25,6 @@ WinMidi::Platform& thePlatform() {
     return *platform;
 }
 
-int capped(int count) { return count < 0 ? 0 : (count > MIDI_Module::kMaxPorts ? MIDI_Module::kMaxPorts : count); }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 }  // namespace
 
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
@@ -42,15 +38,7 @@ void Initialize_MIDI_PC() {
     MIDI_IO_Core::instance().WinMIDITimer.start();
     GetDeviceNamesPC();
 
-    MIDI_IN_NUMBER = -1;
-    MIDI_OUT_NUMBER = -1;
-    MIDI_KBD_NUMBER = -1;
-    for (int i = 0; i < MIDIPORT_IN_COUNT; ++i) {
-        if (sameName(MIDI_IN_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_IN_NUMBER = i;
-        if (sameName(MIDI_KBD_STRING, MIDIPORT_IN_NAME[i + 1])) MIDI_KBD_NUMBER = i;
-    }
-    for (int j = 0; j < MIDIPORT_OUT_COUNT; ++j)
-        if (sameName(MIDI_OUT_STRING, MIDIPORT_OUT_NAME[j + 1])) MIDI_OUT_NUMBER = j;
+    MatchSavedPorts();
 
     if (MIDI_OUT_NUMBER > -1) MIDI_OUT_PC_ACTIVATE();
     if (MIDI_IN_NUMBER > -1) MIDI_IN_PC_ACTIVATE();
@@ -62,10 +50,10 @@ void Initialize_MIDI_PC() {
 void GetDeviceNamesPC() {
     using namespace MIDI_Module;
     MIDI_PC_CLIENT = thePlatform().NewMidi();
-    MIDIPORT_IN_COUNT = capped(MIDI_PC_CLIENT->NumberOfMidiInputDevices());
+    MIDIPORT_IN_COUNT = MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiInputDevices());
     for (int i = 0; i < MIDIPORT_IN_COUNT; ++i)
         if (auto name = MIDI_PC_CLIENT->InputDeviceName(i)) MIDIPORT_IN_NAME[i + 1] = *name;
-    MIDIPORT_OUT_COUNT = capped(MIDI_PC_CLIENT->NumberOfMidiOutputDevices());
+    MIDIPORT_OUT_COUNT = MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiOutputDevices());
     for (int j = 0; j < MIDIPORT_OUT_COUNT; ++j)
         if (auto name = MIDI_PC_CLIENT->OutputDeviceName(j)) MIDIPORT_OUT_NAME[j + 1] = *name;
 }
@@ -176,7 +164,7 @@ void KbdDeviceData(int, int status, int data1, int data2, int) {
 
 bool KeyboardOpen() { return kbdOpen; }
 bool OutputOpen() { return outOpen && MIDI_PC_OUTPUT_OUT; }
-int CurrentInputCount() { return MIDI_PC_CLIENT ? capped(MIDI_PC_CLIENT->NumberOfMidiInputDevices()) : 0; }
-int CurrentOutputCount() { return MIDI_PC_CLIENT ? capped(MIDI_PC_CLIENT->NumberOfMidiOutputDevices()) : 0; }
+int CurrentInputCount() { return MIDI_PC_CLIENT ? MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiInputDevices()) : 0; }
+int CurrentOutputCount() { return MIDI_PC_CLIENT ? MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiOutputDevices()) : 0; }
 
 }  // namespace MIDI_PC_Module

@@ -129,9 +129,24 @@ constexpr SoundRow kSoundRows[] = {
     {106, 101, "Category", 0, 0, 0, 0, 0, 127, 0, 0, 0, true},
 };
 
-static_assert(sizeof(kSoundRows) / sizeof(kSoundRows[0]) == 107);
+static_assert(sizeof(kSoundRows) / sizeof(kSoundRows[0]) == kSoundRowCount);
+
+constexpr bool rowsInIndexOrder() {
+    for (int i = 0; i < kSoundRowCount; ++i)
+        if (kSoundRows[i].index != i)
+            return false;
+    return true;
+}
+static_assert(rowsInIndexOrder(), "SoundRowLimitsOf looks rows up by position");
 
 }  // namespace
+
+SoundRowLimits SoundRowLimitsOf(int index) {
+    if (index < 0 || index >= kSoundRowCount)
+        return {0, 0, 0, 0};
+    const SoundRow& r = kSoundRows[index];
+    return {r.group, r.nrpn, r.min, r.max};
+}
 
 void Construct_Par() {
     using Zuruzov_DA1_Module::ParV;

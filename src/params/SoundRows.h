@@ -10,6 +10,18 @@ constexpr int kNameLast = 126;
 constexpr int64_t kNameCharMin = 32;   // printable ASCII
 constexpr int64_t kNameCharMax = 126;
 
+// Group, NRPN number and value range of sound byte `index` (0..106), read straight
+// from the row table: the program record and the init program need them before (or
+// without) the whole parameter table being built.
+struct SoundRowLimits {
+    int group;
+    int nrpn;
+    int min;
+    int max;
+};
+constexpr int kSoundRowCount = 107;
+SoundRowLimits SoundRowLimitsOf(int index);  // all zero outside 0..106
+
 void Construct_Par();
 void Set_Group_LTWH();
 

@@ -2,7 +2,7 @@
 
 #include "banks/library/PROG_Lib_Module.h"
 #include "core/InitProgram.h"
-#include "core/SoundRows.h"
+#include "params/SoundRows.h"
 #include "core/TRZ_program.h"
 
 TEST(ProgramRecord, NewRecordIsNotValidUntilItHas1024Bytes) {
@@ -99,9 +99,9 @@ TEST(InitProgram, BundledInitProgramIsTheNeutralProgram) {
     EXPECT_EQ(p.Cat(), 0);
     EXPECT_EQ(p.byteAt(87), 120);
     EXPECT_FALSE(p.Arp_ON());
-    for (int i = 0; i < SoundRows::kCount; ++i) {
-        EXPECT_GE(p.byteAt(i), SoundRows::rows[i].min) << "byte " << i;
-        EXPECT_LE(p.byteAt(i), SoundRows::rows[i].max) << "byte " << i;
+    for (int i = 0; i < DA1_Module::kSoundRowCount; ++i) {
+        EXPECT_GE(p.byteAt(i), DA1_Module::SoundRowLimitsOf(i).min) << "byte " << i;
+        EXPECT_LE(p.byteAt(i), DA1_Module::SoundRowLimitsOf(i).max) << "byte " << i;
     }
     // The velocity bytes agree with the sequence length.
     for (int s = 0; s < 64; ++s) EXPECT_EQ((p.byteAt(192 + s) & 0x80) != 0, s <= p.byteAt(95)) << "step " << s;
