@@ -8,6 +8,7 @@
 #include "core/Declarations.h"
 #include "core/InitProgram.h"
 #include "core/ProgramHooks.h"
+#include "sequencer/Seqen_Module.h"
 
 using namespace ProgramHooks;
 
@@ -90,6 +91,9 @@ void TRZ_program::TurnOn_Arp() { setByte(91, 1); }
 // ---------------------------------------------------------------- change and display
 
 void TRZ_program::SetParamChange(int index, int value) {
+    if (index < 0 || index >= kSize) return;  // no such parameter: nothing changes
+    // The sequence length is the last step's index: a received NRPN can carry any number.
+    if (index == 95) value = static_cast<int>(Seqen_Module::ClampSeqLength(value));
     const int group = groupOf(index);
     if (index >= 35 && index <= 42 && views) views->envelopeSetValue(group, (index - 35) / 2, value);
     setByte(index, static_cast<uint8_t>(value & 0xFF));

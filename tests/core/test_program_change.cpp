@@ -43,6 +43,21 @@ TEST_F(ProgramChange, SequenceLengthRewritesVelocityBitsOnly) {
     EXPECT_EQ(EVL_EDIT.byteAt(256), 33);
 }
 
+TEST_F(ProgramChange, LengthIsClampedAndUnknownIndexesChangeNothing) {
+    // A received NRPN 170 may carry any number: the length stays a step index.
+    EVL_EDIT.SetParamChange(95, 101);
+    EXPECT_EQ(EVL_EDIT.byteAt(95), 63);
+    EVL_EDIT.SetParamChange(95, -4);
+    EXPECT_EQ(EVL_EDIT.byteAt(95), 0);
+
+    const QByteArray before = EVL_EDIT.GetData();
+    views.calls.clear();
+    EVL_EDIT.SetParamChange(-1, 5);
+    EVL_EDIT.SetParamChange(1024, 5);
+    EXPECT_EQ(EVL_EDIT.GetData(), before);
+    EXPECT_TRUE(views.calls.isEmpty());
+}
+
 TEST_F(ProgramChange, DisplaySoundShowsWithBusyFlagAndResetsBadCategory) {
     EVL_EDIT.setByte(106, 30);
     EVL_EDIT.Display_Sound();

@@ -89,7 +89,9 @@ TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
     rec.StartCom_Action();
     ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 15000));
     EXPECT_EQ(question, "Data not received or received incomplete - request again?");
-    EXPECT_GE(waited, 1200);
+    // The stopwatch starts when the request has left, a moment after the time-out was
+    // armed, so allow for whole-millisecond rounding.
+    EXPECT_GE(waited, 1195);
     EXPECT_LT(waited, 6000);
     ASSERT_EQ(da1.programRequests.size(), 100);
     EXPECT_EQ(da1.programRequests[11], qMakePair(2, 11));
