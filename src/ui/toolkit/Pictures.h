@@ -48,28 +48,22 @@ QImage drawArt(const QString& file);
 }  // namespace toolkit::pictures
 
 // clang-format off
-#define DA1_PICTURE(NAME) namespace _x_##NAME { QImage& NAME(); }
-DA1_PICTURE(ParGBack) DA1_PICTURE(da1_back) DA1_PICTURE(side_img) DA1_PICTURE(EnvBkNew)
-DA1_PICTURE(EnvNew) DA1_PICTURE(Kticks) DA1_PICTURE(Kticks_m) DA1_PICTURE(morphpic)
-DA1_PICTURE(oLEDdj) DA1_PICTURE(Splash_Screen_Img) DA1_PICTURE(Splash_Screen_Img_Mask)
-DA1_PICTURE(libarr) DA1_PICTURE(SeqKeyImg) DA1_PICTURE(uOct127) DA1_PICTURE(uOct127drk)
-DA1_PICTURE(Plistrow) DA1_PICTURE(SendPh_up) DA1_PICTURE(ButtSlvL) DA1_PICTURE(ButtSlvR)
-DA1_PICTURE(ButtSlvL18) DA1_PICTURE(ButtSlvR18) DA1_PICTURE(ButtDjL) DA1_PICTURE(ButtDjR)
-DA1_PICTURE(msButtSlvL) DA1_PICTURE(msButtSlvR) DA1_PICTURE(msButtSlvL18) DA1_PICTURE(msButtSlvR18)
-DA1_PICTURE(Arrowleft) DA1_PICTURE(Arrowright) DA1_PICTURE(ArrowRedLeft) DA1_PICTURE(lockBut)
-DA1_PICTURE(IledR01) DA1_PICTURE(IledR11) DA1_PICTURE(IledR21) DA1_PICTURE(LED_Rect0)
-DA1_PICTURE(LED_Rect1) DA1_PICTURE(FiltLED_0) DA1_PICTURE(FiltLED_1) DA1_PICTURE(LED_Ch0)
-DA1_PICTURE(LED_Ch1) DA1_PICTURE(OrvMidOff) DA1_PICTURE(OrvMidOn) DA1_PICTURE(OrvArp_off)
-DA1_PICTURE(OrvArp_on) DA1_PICTURE(OrvLed_Off) DA1_PICTURE(OrvLed_on) DA1_PICTURE(OrvPlay_off)
-DA1_PICTURE(OrvPlay_on) DA1_PICTURE(OrvRec_on) DA1_PICTURE(OrvLargeOff) DA1_PICTURE(LabelBoxL)
-DA1_PICTURE(LabelBoxR) DA1_PICTURE(kind_LR) DA1_PICTURE(kind_RL) DA1_PICTURE(Top_Ver)
-DA1_PICTURE(Bottom_Ver) DA1_PICTURE(Thumb_Ver) DA1_PICTURE(Left_Hor) DA1_PICTURE(right_Hor)
-DA1_PICTURE(Thumb_Hor) DA1_PICTURE(SliderVBlue) DA1_PICTURE(ThumbBlue)
-DA1_PICTURE(key_Cd) DA1_PICTURE(key_Dd) DA1_PICTURE(key_Ed) DA1_PICTURE(key_Fd)
-DA1_PICTURE(key_Gd) DA1_PICTURE(key_Ad) DA1_PICTURE(key_Bd) DA1_PICTURE(key_Sd)
-DA1_PICTURE(key_Cu) DA1_PICTURE(key_Du) DA1_PICTURE(key_Eu) DA1_PICTURE(key_Fu)
-DA1_PICTURE(key_Gu) DA1_PICTURE(key_Au) DA1_PICTURE(key_Bu) DA1_PICTURE(key_Su)
-#undef DA1_PICTURE
+// Every bundle picture, by name; each has an accessor _x_<name>::<name>().
+#define DA1_PICTURE_LIST(X) \
+    X(ParGBack) X(da1_back) X(side_img) X(EnvBkNew) X(EnvNew) X(Kticks) X(Kticks_m) X(morphpic) \
+    X(oLEDdj) X(Splash_Screen_Img) X(Splash_Screen_Img_Mask) X(libarr) X(SeqKeyImg) X(uOct127) \
+    X(uOct127drk) X(Plistrow) X(SendPh_up) X(ButtSlvL) X(ButtSlvR) X(ButtSlvL18) X(ButtSlvR18) \
+    X(ButtDjL) X(ButtDjR) X(msButtSlvL) X(msButtSlvR) X(msButtSlvL18) X(msButtSlvR18) \
+    X(Arrowleft) X(Arrowright) X(ArrowRedLeft) X(lockBut) X(IledR01) X(IledR11) X(IledR21) \
+    X(LED_Rect0) X(LED_Rect1) X(FiltLED_0) X(FiltLED_1) X(LED_Ch0) X(LED_Ch1) X(OrvMidOff) \
+    X(OrvMidOn) X(OrvArp_off) X(OrvArp_on) X(OrvLed_Off) X(OrvLed_on) X(OrvPlay_off) \
+    X(OrvPlay_on) X(OrvRec_on) X(OrvLargeOff) X(LabelBoxL) X(LabelBoxR) X(kind_LR) X(kind_RL) \
+    X(Top_Ver) X(Bottom_Ver) X(Thumb_Ver) X(Left_Hor) X(right_Hor) X(Thumb_Hor) X(SliderVBlue) \
+    X(ThumbBlue) X(key_Cd) X(key_Dd) X(key_Ed) X(key_Fd) X(key_Gd) X(key_Ad) X(key_Bd) \
+    X(key_Sd) X(key_Cu) X(key_Du) X(key_Eu) X(key_Fu) X(key_Gu) X(key_Au) X(key_Bu) X(key_Su)
+#define DA1_PICTURE_DECL(NAME) namespace _x_##NAME { QImage& NAME(); }
+DA1_PICTURE_LIST(DA1_PICTURE_DECL)
+#undef DA1_PICTURE_DECL
 // clang-format on
 
 // The cursor of the same family. Nothing ever assigns permaMouse, so the accessor
