@@ -47,6 +47,9 @@ public:
     QByteArray Format_Program_ROM(int bank, int program) const;
     // Edit-buffer dump of a program: header, 03, packed block, F7.
     static QByteArray FormatEditDump(const TRZ_program& program);
+    // A sequence length as it may be stored (byte 95, the index of the last step):
+    // 0..63, since a longer one would mark steps past the 64 velocity bytes.
+    static int64_t ClampSeqLength(int64_t length);
     void Send_Edit_Program(const TRZ_program& source, bool show);
 
     // --- group copy and paste

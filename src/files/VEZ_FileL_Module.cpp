@@ -4,14 +4,14 @@
 
 #include "core/Declarations.h"
 #include "core/InitProgram.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 
 namespace VEZ_FileL_Module {
 
 const QByteArray kBankStartTag("Rozav12 Data>");
 const QByteArray kBankEndTag("<Rozav12 Data");
 
-std::function<void(int)> UpdateBanks = [](int) {};
+Seam<void(int)> UpdateBanks{"VEZ_FileL_Module::UpdateBanks"};
 
 QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
     const qsizetype s = data.indexOf(startTag);

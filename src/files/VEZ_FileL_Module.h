@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/Declaration_Module.h"
+#include "platform/Seam.h"
 
 // The bank data kept between runs: tagged files "Rozav12 Data>" + 495 records +
 // "<Rozav12 Data" in the application folder.
@@ -40,6 +41,6 @@ bool PreSave_App();
 bool PreSave_Factory();
 
 // Redraws the views of one bank; set by the bank page and the librarian.
-extern std::function<void(int bank)> UpdateBanks;
+extern Seam<void(int bank)> UpdateBanks;
 
 }  // namespace VEZ_FileL_Module

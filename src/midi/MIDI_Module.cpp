@@ -6,7 +6,7 @@
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 
 namespace MIDI_Module {
 
@@ -204,12 +204,8 @@ void SysexFilter(const QByteArray& packet) {
     }
     if (status >= 0x80 && status <= 0x9F) {
         if (packet.size() < 2) return;
-        if (!Key_Piano_Module::VPiano_Win || (status & 0x0F) != Key_Piano_Module::MIDI_CH) return;
-        if (status < 0x90) {
-            if (Key_Piano_Module::VPianoNoteOFF) Key_Piano_Module::VPianoNoteOFF(at(1));
-        } else {
-            if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(at(1));
-        }
+        if ((status & 0x0F) != Key_Piano_Module::MIDI_CH) return;
+        MIDI_Hooks::ShowIncomingNote(at(1), status >= 0x90);
         return;
     }
     if (status == 0xFA) {

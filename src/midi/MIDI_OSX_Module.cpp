@@ -6,7 +6,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_Settings.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 
 namespace MIDI_OSX_Module {
 
@@ -288,14 +288,8 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
             i += len;
             if (status >= 0xF1 && !MIDI_Module::ClockOn) continue;
             MIDI_Module::Send_Short(message);
-            if (status <= 0x9F && Key_Piano_Module::VPiano_Win && (status & 0x0F) == Key_Piano_Module::MIDI_CH) {
-                const int note = static_cast<uint8_t>(message[1]);
-                if (status >= 0x90) {
-                    if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(note);
-                } else if (Key_Piano_Module::VPianoNoteOFF) {
-                    Key_Piano_Module::VPianoNoteOFF(note);
-                }
-            }
+            if (status <= 0x9F && (status & 0x0F) == Key_Piano_Module::MIDI_CH)
+                MIDI_Hooks::ShowIncomingNote(static_cast<uint8_t>(message[1]), status >= 0x90);
         }
     }
 }

@@ -54,10 +54,7 @@ void ReadWriteMIDI(const QString& mode) {
 }
 
 void readWrite(const QString& mode) {
-    if (MIDI_Hooks::ReadWriteMIDI)
-        MIDI_Hooks::ReadWriteMIDI(mode);
-    else
-        ReadWriteMIDI(mode);
+    MIDI_Hooks::ReadWriteMIDI(mode);
 }
 
 }  // namespace MIDI_Settings

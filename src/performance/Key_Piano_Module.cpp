@@ -1,17 +1,15 @@
 #include "performance/Key_Piano_Module.h"
 
+#include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 
 namespace Key_Piano_Module {
 
-int MIDI_CH = 0;
-int64_t MIDIVolume = 100;
-int64_t octave = 60;
 std::array<int, 257> notes{};
 bool VPiano_Win = false;
-std::function<void(int)> VPianoNoteON;
-std::function<void(int)> VPianoNoteOFF;
+Seam<void(int)> VPianoNoteON{"Key_Piano_Module::VPianoNoteON"};
+Seam<void(int)> VPianoNoteOFF{"Key_Piano_Module::VPianoNoteOFF"};
 
 int Semitone(int code) {
     static const char keys[] = "zsxdcvgbhnjm";
@@ -38,6 +36,25 @@ void PlayNoteOff(int code) {
     notes[code] = 0;
     MIDI_Module::Send_CC(0x80 + MIDI_CH, note, static_cast<int>(MIDIVolume));
     if (VPiano_Win && VPianoNoteOFF) VPianoNoteOFF(note);
+}
+
+bool PollKeys() {
+    bool held = false;
+    for (int k = 'b'; k <= 'z'; ++k) {
+        if (KeyState::isDown(k))
+            held = true;
+        else if (notes[size_t(k)] == 1)
+            PlayNoteOff(k);
+    }
+    return held;
+}
+
+void ShowIncomingNote(int note, bool on) {
+    if (!VPiano_Win) return;
+    if (on)
+        VPianoNoteON(note);
+    else
+        VPianoNoteOFF(note);
 }
 
 }  // namespace Key_Piano_Module

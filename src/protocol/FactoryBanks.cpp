@@ -18,17 +18,13 @@ QByteArray Payload(const QByteArray& file) {
     return file.mid(from, end - from);
 }
 
-std::function<QByteArray()> source;
+Seam<QByteArray()> source{"FactoryBanks::source", [] {
+                               QFile f(QStringLiteral(":/vorn_user.dat"));
+                               return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                           }};
 
 QByteArray BundlePayload() {
-    QByteArray file;
-    if (source) {
-        file = source();
-    } else {
-        QFile f(QStringLiteral(":/vorn_user.dat"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        file = f.readAll();
-    }
+    const QByteArray file = source();
     const QByteArray payload = Payload(file);
     return payload.size() == kPayloadSize ? payload : QByteArray();
 }

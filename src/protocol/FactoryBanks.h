@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <functional>
+#include "platform/Seam.h"
 
 // The factory bank data of the bundle ("vorn_user.dat"): five banks of 99 records
 // between the tags "Rozav12 Data>" and "<Rozav12 Data".
@@ -13,8 +14,8 @@ constexpr int kBankSize = 101376;
 // a tag is missing.
 QByteArray Payload(const QByteArray& file);
 
-// Where the bundle file is read from; unset reads ":/vorn_user.dat" (tests replace it).
-extern std::function<QByteArray()> source;
+// Where the bundle file is read from; the default reads ":/vorn_user.dat" (tests replace it).
+extern Seam<QByteArray()> source;
 
 // The bundle's payload when it holds exactly five banks, else empty.
 QByteArray BundlePayload();

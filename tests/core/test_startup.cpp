@@ -20,7 +20,14 @@ protected:
     QStringList calls;
     void SetUp() override {
         ProgramHooks::resetDefaults();
-        AppModel::hooks() = {};
+        AppModel::hooks().reset();
+        // The steps of the subsystems above the core that these tests look at, as the
+        // start-up wiring sets them.
+        AppModel::Hooks& h = AppModel::hooks();
+        h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
+        h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
+        h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+        h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
         for (auto& c : PROG_Lib_Module::CatLabel) c.clear();
         for (auto& s : Declarations::ssA) s.clear();
         Declarations::QHEAD.clear();
@@ -28,7 +35,7 @@ protected:
         QDir(AppPaths::appFolder()).removeRecursively();
     }
     void TearDown() override {
-        AppModel::hooks() = {};
+        AppModel::hooks().reset();
         QDir(AppPaths::appFolder()).removeRecursively();
     }
     void fillBanks() {
@@ -151,6 +158,9 @@ TEST(DoubleClick, TimeAndDistanceRule) {
     int64_t now = 1000;
     AppModel::Ticks = [&] { return now; };
     AppModel::DB_X = AppModel::DB_Y = AppModel::m_Ticks = 0;
+    struct Restore {
+        ~Restore() { AppModel::Ticks.reset(); }
+    } restore;
     EXPECT_FALSE(AppModel::is_DoubleClick(100, 100));
     now += 29;
     EXPECT_TRUE(AppModel::is_DoubleClick(101, 99));

@@ -7,7 +7,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/InitProgram.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
 
 using namespace VEZ_FileL_Module;

@@ -5,10 +5,11 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 
 namespace {
 class Thrower : public QObject {
@@ -25,6 +26,7 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.SetNameA("  Warm Pad  ");
     EditX* w = EditX::instance();
     ASSERT_EQ(w, EditX::instance());
+    ProgramHooks::views = w->views();
     w->show();
     EXPECT_EQ(w->shownName(), "Warm Pad");
     EXPECT_TRUE(w->TimerIntr()->isActive() || w->IntroPanel()->isVisible());
@@ -54,6 +56,8 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
         bar->voiceItem()->trigger();
         EXPECT_TRUE(w->isVisible());
     }
+    EditX::AskExit.reset();
+    ProgramHooks::views = nullptr;
 }
 
 TEST(Application, ExceptionsFromHandlersArePrintedAndTheProgramGoesOn) {

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "core/Declaration_Module.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
