@@ -8,14 +8,14 @@
 
 namespace SettingsText {
 
-std::optional<QStringList> readLines(const QString& path, int maxLines) {
+std::optional<QList<QByteArray>> readByteLines(const QString& path, int maxLines) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = QString::fromUtf8(f.readAll());
-    QStringList lines;
-    QString current;
-    for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {
-        const QChar c = text[i];
+    const QByteArray text = f.readAll();
+    QList<QByteArray> lines;
+    QByteArray current;
+    for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines << current;
             current.clear();
@@ -26,6 +26,14 @@ std::optional<QStringList> readLines(const QString& path, int maxLines) {
     }
     // The last line needs no line ending; an empty file counts as one empty line.
     if (lines.size() < maxLines && (!current.isEmpty() || lines.isEmpty())) lines << current;
+    return lines;
+}
+
+std::optional<QStringList> readLines(const QString& path, int maxLines) {
+    const auto bytes = readByteLines(path, maxLines);
+    if (!bytes) return std::nullopt;
+    QStringList lines;
+    for (const QByteArray& b : *bytes) lines << QString::fromUtf8(b);
     return lines;
 }
 
@@ -46,14 +54,20 @@ int64_t leadingNumber(const QString& line) {
     return negative ? -value : value;
 }
 
-bool writeLines(const QString& path, const QStringList& lines) {
+bool writeByteLines(const QString& path, const QList<QByteArray>& lines) {
     const QByteArray nl = Declarations::NL.isEmpty() ? QByteArray("\n") : Declarations::NL.toUtf8();
     QByteArray data;
-    for (const QString& l : lines) {
-        data += l.toUtf8();
+    for (const QByteArray& l : lines) {
+        data += l;
         data += nl;
     }
     return AtomicFile::write(path, data);
+}
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    QList<QByteArray> bytes;
+    for (const QString& l : lines) bytes << l.toUtf8();
+    return writeByteLines(path, bytes);
 }
 
 }  // namespace SettingsText

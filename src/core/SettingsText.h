@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,6 +13,8 @@ namespace SettingsText {
 // line), at most maxLines of them; lines past the store are ignored. nullopt when
 // the file is missing or cannot be opened.
 std::optional<QStringList> readLines(const QString& path, int maxLines);
+// The same lines as bytes, exactly as the file holds them.
+std::optional<QList<QByteArray>> readByteLines(const QString& path, int maxLines);
 
 // The number a line begins with: optional blanks, an optional sign, digits; a
 // fraction is cut toward zero; 0 when the line begins with no number.
@@ -20,5 +24,6 @@ int64_t leadingNumber(const QString& line);
 // file through the atomic writer. False when the file could not be written; the
 // old file then stays whole.
 bool writeLines(const QString& path, const QStringList& lines);
+bool writeByteLines(const QString& path, const QList<QByteArray>& lines);
 
 }  // namespace SettingsText
