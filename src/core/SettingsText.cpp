@@ -8,14 +8,15 @@
 
 namespace SettingsText {
 
-std::optional<QList<QByteArray>> readByteLines(const QString& path, int maxLines) {
+std::optional<QStringList> readLines(const QString& path, int maxLines) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = f.readAll();
-    QList<QByteArray> lines;
-    QByteArray current;
-    for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {
-        const char c = text[i];
+    // One character per byte, so any line comes back out exactly as it went in.
+    const QString text = QString::fromLatin1(f.readAll());
+    QStringList lines;
+    QString current;
+    for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        const QChar c = text[i];
         if (c == '\r' || c == '\n') {
             lines << current;
             current.clear();
@@ -26,14 +27,6 @@ std::optional<QList<QByteArray>> readByteLines(const QString& path, int maxLines
     }
     // The last line needs no line ending; an empty file counts as one empty line.
     if (lines.size() < maxLines && (!current.isEmpty() || lines.isEmpty())) lines << current;
-    return lines;
-}
-
-std::optional<QStringList> readLines(const QString& path, int maxLines) {
-    const auto bytes = readByteLines(path, maxLines);
-    if (!bytes) return std::nullopt;
-    QStringList lines;
-    for (const QByteArray& b : *bytes) lines << QString::fromUtf8(b);
     return lines;
 }
 
@@ -54,20 +47,22 @@ int64_t leadingNumber(const QString& line) {
     return negative ? -value : value;
 }
 
-bool writeByteLines(const QString& path, const QList<QByteArray>& lines) {
+bool writeLines(const QString& path, const QStringList& lines) {
     const QByteArray nl = Declarations::NL.isEmpty() ? QByteArray("\n") : Declarations::NL.toUtf8();
     QByteArray data;
-    for (const QByteArray& l : lines) {
-        data += l;
+    for (const QString& l : lines) {
+        // Characters read from a file are bytes and go back as the same bytes; a
+        // character the program made beyond Latin-1 (a port name) is kept as UTF-8
+        // rather than lost.
+        for (const QChar c : l) {
+            if (c.unicode() <= 0xFF)
+                data += static_cast<char>(c.unicode());
+            else
+                data += QString(c).toUtf8();
+        }
         data += nl;
     }
     return AtomicFile::write(path, data);
-}
-
-bool writeLines(const QString& path, const QStringList& lines) {
-    QList<QByteArray> bytes;
-    for (const QString& l : lines) bytes << l.toUtf8();
-    return writeByteLines(path, bytes);
 }
 
 }  // namespace SettingsText

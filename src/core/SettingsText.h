@@ -1,6 +1,4 @@
 #pragma once
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -10,20 +8,17 @@
 namespace SettingsText {
 
 // The lines of a file (a line ends at CR, LF or CR LF; an empty file is one empty
-// line), at most maxLines of them; lines past the store are ignored. nullopt when
-// the file is missing or cannot be opened.
+// line), at most maxLines of them, one character per byte (Latin-1); lines past the
+// store are ignored. nullopt when the file is missing or cannot be opened.
 std::optional<QStringList> readLines(const QString& path, int maxLines);
-// The same lines as bytes, exactly as the file holds them.
-std::optional<QList<QByteArray>> readByteLines(const QString& path, int maxLines);
 
 // The number a line begins with: optional blanks, an optional sign, digits; a
 // fraction is cut toward zero; 0 when the line begins with no number.
 int64_t leadingNumber(const QString& line);
 
 // Writes the lines, each ended by Declarations::NL ("\n" when unset), as the whole
-// file through the atomic writer. False when the file could not be written; the
+// file through the atomic writer; characters up to U+00FF as one byte each. False when the file could not be written; the
 // old file then stays whole.
 bool writeLines(const QString& path, const QStringList& lines);
-bool writeByteLines(const QString& path, const QList<QByteArray>& lines);
 
 }  // namespace SettingsText

@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -11,8 +10,8 @@ namespace Pref_Module {
 // 1 vertical, 2 vertical and horizontal); entry 2: transport; the rest are kept only.
 // The controls read entries 0 and 1 afresh at every wheel or drag event.
 extern std::array<int64_t, 21> Pref_Control;
-// Six lines (entries 0..5) carried through the file byte for byte.
-extern std::array<QByteArray, 21> PrefColor;
+// Six lines (entries 0..5) carried through the file byte for byte (one character a byte).
+extern std::array<QString, 21> PrefColor;
 
 // "R" reads the file, "W" writes its 27 lines, any other mode does nothing. A missing
 // file changes nothing; one that exists but cannot be opened is kept aside. True when

@@ -89,7 +89,7 @@ TEST_F(PrefFile, TheSixTextLinesComeBackByteForByte) {
     const QByteArray texts = QByteArray("abc\n\xff\xfe raw\n\n  padded  \ntab\there\n\xc3\xa9\n");
     write(texts + "-1\n1\n1\n");
     ASSERT_TRUE(Pref_Module::ReadWritePref("R"));
-    EXPECT_EQ(Pref_Module::PrefColor[1], QByteArray("\xff\xfe raw"));
+    EXPECT_EQ(Pref_Module::PrefColor[1], QString::fromLatin1("\xff\xfe raw"));
     EXPECT_EQ(Pref_Module::Pref_Control[2], 1);
     ASSERT_TRUE(Pref_Module::ReadWritePref("W"));
     EXPECT_EQ(content(), texts + "-1\n1\n1\n" + QByteArray("0\n").repeated(18));
