@@ -47,15 +47,11 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     w->setCentralPanel(page);
     EXPECT_EQ(w->centralPanel(), page);
 
-    // Menu "Edit" > "Voice" brings the window back.
-    w->hide();
+    // Menu "Edit" > "Voice" is there; bringing the window back needs the application
+    // object, so tests/app checks it.
     MenuBarApp* bar = MenuBarApp::instance();
     ASSERT_NE(bar->voiceItem(), nullptr);
     EXPECT_EQ(bar->voiceItem()->text(), "Voice");
-    if (App::instance()) {
-        bar->voiceItem()->trigger();
-        EXPECT_TRUE(w->isVisible());
-    }
 }
 
 // The intro lies over the window about 2.5 s; the window's own resizes (its pages
