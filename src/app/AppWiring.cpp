@@ -16,11 +16,11 @@
 #include "params/win/ParamMenuChooser.h"
 #include "performance/Key_Piano_Module.h"
 #include "prefs/Pref_Module.h"
+#include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/Program_Module.h"
 #include "protocol/VEZ_MIDI_Module.h"
-#include "protocol/VEZ_Zip.h"
 #include "protocol/ZZZZZ.h"
 #include "protocol/win/BankWindows.h"
 #include "ui/params/ParamControls.h"
@@ -60,7 +60,10 @@ void programRecord() {
     ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
     ProgramHooks::currentBank = [] { return Program_Module::Cur_SBn; };
     ProgramHooks::currentProgram = [] { return Program_Module::Cur_SPr; };
-    ProgramHooks::packData = [](const QByteArray& data) { return VEZ_Zip::PackData(data); };
+    ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+        return ZZZZZ::Format_TRZ_program(p, bank, slot);
+    };
+    ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
     ProgramHooks::sendParamChange = [](int callType, int index, int kind, int nrpn, int value, bool send) {
         ModuleNew::SendParamChange(callType, index, kind, nrpn, value, send);
     };
@@ -84,25 +87,14 @@ void startupSteps() {
     h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
     h.loadKnobFilm = [] { KnobFilm::Load(); };
     h.startMidi = [] { MIDI_Module::StartMIDI(); };
-    h.stopMidi = [] { MIDI_Module::StopMIDI(); };
+    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
 }
 
 void midiTransport() {
     // The settings files carry the MIDI transport's own properties.
-    static Declaration_Module::MidiSettings transport{
-        &MIDI_Module::MIDI_IN_NUMBER, &MIDI_Module::MIDI_OUT_NUMBER, &MIDI_Module::MIDI_KBD_NUMBER,
-        &MIDI_Module::MIDI_IN_STRING, &MIDI_Module::MIDI_KBD_STRING, &MIDI_Module::MIDI_OUT_STRING,
-        &MIDI_Module::ClockOn,        &MIDI_Module::RealTmCnt,       &MIDI_Module::VsysexOn};
-    Declaration_Module::midiSettings = &transport;
-    // Before the first listing every index from -1 up is kept; the back end matches
-    // the stored names when it starts.
-    Declaration_Module::PortListed = [](int kind, int index) {
-        const int count = kind == 1 ? MIDI_Module::MIDIPORT_OUT_COUNT : MIDI_Module::MIDIPORT_IN_COUNT;
-        return index >= -1 && (count == 0 || index < count);
-    };
-    MIDI_Hooks::ReadWriteMIDI = [](const QString& mode) { Declaration_Module::ReadWriteMIDI(mode); };
+    MIDI_Module::BindSettings();
     MIDI_Module::InstallHooks();
     Program_Module::InstallMidiHooks();
     MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
@@ -128,6 +120,12 @@ void install() {
         w->raise();
         w->activateWindow();
     };
+
+    // The computer-keyboard piano shows its texts in the status window and its notes on
+    // the on-screen piano.
+    Key_Piano_Module::ShowStatus = [](const QString& text) { StatWin::ShowStatus(text); };
+    Key_Piano_Module::VPianoNoteON = [](int note) { VPiano::NoteON(note); };
+    Key_Piano_Module::VPianoNoteOFF = [](int note) { VPiano::NoteOFF(note); };
 
     // The windows and dialogs take over the questions, menus and messages of the
     // model; the toolkit comes after the protocol so its question box wins.

@@ -24,7 +24,7 @@ struct Hooks {
     Seam<void()> readPreferences{"AppModel::readPreferences"};          // the preferences file
     Seam<void()> loadKnobFilm{"AppModel::loadKnobFilm"};                // cut the knob film from the bundle
     Seam<void()> startMidi{"AppModel::startMidi"};                      // reads the MIDI settings, opens the ports
-    Seam<void()> stopMidi{"AppModel::stopMidi"};                        // writes the MIDI settings, closes the ports
+    Seam<bool()> stopMidi{"AppModel::stopMidi"};  // writes the MIDI settings (false: not written), closes the ports
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};

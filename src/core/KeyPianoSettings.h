@@ -6,7 +6,7 @@
 namespace Key_Piano_Module {
 
 extern int MIDI_CH;          // channel (0-15) of every channel message the editor sends
-extern int64_t MIDIVolume;   // note-on velocity of both pianos
-extern int64_t octave;       // base note of the computer-keyboard piano
+extern int64_t MIDIVolume;   // note-on velocity of both pianos, release velocity of the keyboard piano
+extern int64_t octave;       // base note: the note that the key z plays
 
 }  // namespace Key_Piano_Module

@@ -24,28 +24,6 @@ int defaultNrpnOf(int index) {
     return 0;
 }
 
-QByteArray defaultPackData(const QByteArray& data) {
-    if (data.size() != 1024) return {};
-    QByteArray out;
-    out.reserve(1171);
-    for (int start = 0; start < 1024; start += 7) {
-        const int n = start + 7 <= 1024 ? 7 : 1024 - start;
-        uint8_t top = 0;
-        QByteArray low;
-        for (int k = 0; k < n; ++k) {
-            uint8_t b = static_cast<uint8_t>(data[start + k]);
-            if (b > 127) {
-                top = static_cast<uint8_t>(top | (1u << k));
-                b = static_cast<uint8_t>(b - 128);
-            }
-            low += static_cast<char>(b);
-        }
-        out += static_cast<char>(top);
-        out += low;
-    }
-    return out;
-}
-
 namespace {
 
 void defaultSendParamChange(int callType, int index, int kind, int nrpn, int value, bool send) {
@@ -69,7 +47,8 @@ Seam<void(int, bool)> setSequencerOnOff{"ProgramHooks::setSequencerOnOff", [](in
 Seam<void(int, int, int, int, int, bool)> sendParamChange{"ProgramHooks::sendParamChange", defaultSendParamChange};
 Seam<void(int, int)> sendNRPN{"ProgramHooks::sendNRPN", [](int, int) {}};
 Seam<void(const QByteArray&)> sendSysex{"ProgramHooks::sendSysex", [](const QByteArray&) {}};
-Seam<QByteArray(const QByteArray&)> packData{"ProgramHooks::packData", defaultPackData};
+Seam<QByteArray(const TRZ_program&, int64_t, int64_t)> formatProgramDump{"ProgramHooks::formatProgramDump"};
+Seam<QByteArray(const TRZ_program&)> formatEditDump{"ProgramHooks::formatEditDump"};
 Seam<int()> currentBank{"ProgramHooks::currentBank", [] { return 0; }};
 Seam<int()> currentProgram{"ProgramHooks::currentProgram", [] { return 0; }};
 Seam<Views*> views{"ProgramHooks::views"};
@@ -84,7 +63,8 @@ void resetDefaults() {
     sendParamChange.reset();
     sendNRPN.reset();
     sendSysex.reset();
-    packData.reset();
+    formatProgramDump.reset();
+    formatEditDump.reset();
     currentBank.reset();
     currentProgram.reset();
     views.reset();

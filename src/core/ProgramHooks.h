@@ -5,6 +5,8 @@
 
 #include "platform/Seam.h"
 
+class TRZ_program;
+
 // Seams through which the program record reaches the parameter table, the MIDI
 // senders and the editor's views. Each function has a working default so the record
 // runs on its own (tests, tools); start-up points them at the real subsystems.
@@ -25,8 +27,10 @@ extern Seam<void(int value, bool send)> setSequencerOnOff;
 extern Seam<void(int callType, int index, int kind, int nrpn, int value, bool send)> sendParamChange;
 extern Seam<void(int nrpn, int value)> sendNRPN;
 extern Seam<void(const QByteArray& message)> sendSysex;
-// 1024 program bytes packed 8 for every 7 (1171 bytes); "" for any other length.
-extern Seam<QByteArray(const QByteArray& data)> packData;
+// The protocol's builders of the program dump (bank, slot) and the edit-buffer dump;
+// empty for a record they refuse. Unset: every dump is refused.
+extern Seam<QByteArray(const TRZ_program& program, int64_t bank, int64_t slot)> formatProgramDump;
+extern Seam<QByteArray(const TRZ_program& program)> formatEditDump;
 // The bank and program selected on the instrument, shown as the location.
 extern Seam<int()> currentBank;
 extern Seam<int()> currentProgram;
@@ -61,6 +65,5 @@ void resetDefaults();
 // Built-in defaults, usable by wiring code that wants to fall back on them.
 int defaultGroupOf(int index);
 int defaultNrpnOf(int index);
-QByteArray defaultPackData(const QByteArray& data);
 
 }  // namespace ProgramHooks

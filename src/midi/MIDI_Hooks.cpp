@@ -1,7 +1,6 @@
 #include "midi/MIDI_Hooks.h"
 
 #include "core/Declaration_Module.h"
-#include "midi/MIDI_Settings.h"
 
 namespace MIDI_Hooks {
 
@@ -27,9 +26,8 @@ Seam<void()> Display_Sound{"MIDI_Hooks::Display_Sound", [] {
 Seam<GlobalSettings*> globalSettings{"MIDI_Hooks::globalSettings"};
 Seam<void()> ShowMIDISetup{"MIDI_Hooks::ShowMIDISetup"};
 Seam<void(const QString&)> MessageBox{"MIDI_Hooks::MessageBox"};
-Seam<void(const QString&)> ReadWriteMIDI{"MIDI_Hooks::ReadWriteMIDI", MIDI_Settings::ReadWriteMIDI};
 Seam<bool()> PollPianoKeys{"MIDI_Hooks::PollPianoKeys"};
-Seam<void(int, bool)> ShowIncomingNote{"MIDI_Hooks::ShowIncomingNote"};
+Seam<void(int, int, int)> ShowIncomingNote{"MIDI_Hooks::ShowIncomingNote"};
 
 void resetAll() {
     ownBank = 0;
@@ -45,7 +43,6 @@ void resetAll() {
     globalSettings.reset();
     ShowMIDISetup.reset();
     MessageBox.reset();
-    ReadWriteMIDI.reset();
     PollPianoKeys.reset();
     ShowIncomingNote.reset();
 }

@@ -59,14 +59,12 @@ extern Seam<GlobalSettings*> globalSettings;
 extern Seam<void()> ShowMIDISetup;
 // A message box with an OK button (set by the window code).
 extern Seam<void(const QString& text)> MessageBox;
-// Reads ("R") or writes ("W") the MIDI settings file. Default: MIDI_Settings::ReadWriteMIDI.
-extern Seam<void(const QString& mode)> ReadWriteMIDI;
 // The keyboard piano's key-release poll, run by the MIDI setup window's timer: ends
 // the notes of released keys and answers whether a key still holds one.
 extern Seam<bool()> PollPianoKeys;
-// An incoming note on the global channel, drawn on the on-screen piano (on: note-on
-// with a velocity above 0).
-extern Seam<void(int note, bool on)> ShowIncomingNote;
+// A note message from the instrument or the controller keyboard, for the on-screen
+// piano (status 80-9F, note, velocity).
+extern Seam<void(int status, int note, int velocity)> ShowIncomingNote;
 
 // Restores every seam to its default (for tests).
 void resetAll();

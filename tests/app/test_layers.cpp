@@ -51,7 +51,7 @@ Place placeOf(const QString& relativeDir) {
 }  // namespace
 
 TEST(Layers, NoFolderIncludesOneAboveIt) {
-    const QDir src(QStringLiteral(DA1_SOURCE_DIR));
+    const QDir src(QString::fromUtf8(DA1_SOURCE_DIR));
     ASSERT_TRUE(src.exists());
     const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+)\""));
     QStringList climbs;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <string>
 
-#include "app/AppWiring.h"
-#include "editor/win/EditX.h"
+#include "RunningApp.h"
 #include "platform/Seam.h"
 
 namespace {
@@ -26,8 +26,6 @@ const std::map<std::string, std::string>& waiting() {
         {"ToolkitHooks::storeRows", "phantom banks and snapshots (issue 20)"},
         {"MIDI_Hooks::globalSettings", "global settings page (issue 14)"},
         {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
-        {"Key_Piano_Module::VPianoNoteON", "on-screen piano window (issue 21)"},
-        {"Key_Piano_Module::VPianoNoteOFF", "on-screen piano window (issue 21)"},
         {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
         {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
         {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
@@ -45,10 +43,8 @@ bool registered(const std::string& name) {
 }  // namespace
 
 TEST(StartupWiring, EverySeamIsSetOrNamesWhatItWaitsFor) {
-    seams::resetAll();  // whatever earlier tests installed
-    AppWiring::install();
-    EditX* window = EditX::instance();
-    AppWiring::attachEditor(window);
+    apptest::RunningApp running;
+    EditX* window = running.window;
     window->show();
     QCoreApplication::processEvents();
 
@@ -64,7 +60,8 @@ TEST(StartupWiring, EverySeamIsSetOrNamesWhatItWaitsFor) {
         else if (std::find(unset.begin(), unset.end(), name) == unset.end())
             failures += name + " (" + what + ") is set now: take it off the list\n";
     }
-    window->hide();
-    seams::resetAll();
     EXPECT_TRUE(failures.empty()) << failures;
+    EditX::AskExit = [] { return true; };
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    EXPECT_EQ(running.app.exec(), 0);
 }

@@ -43,8 +43,13 @@ void localSendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nr
 }
 
 QImage bundlePicture(const QString& name) {
+    // By the picture's name; a file name that is not its picture's name (the three
+    // lamps) by the file.
     const int dot = name.lastIndexOf('.');
-    QImage img = toolkit::pictures::picture(dot > 0 ? name.left(dot) : name);
+    QString pictureName = dot > 0 ? name.left(dot) : name;
+    if (!toolkit::pictures::info(pictureName))
+        if (const auto* byFile = toolkit::pictures::infoByFile(name)) pictureName = byFile->name;
+    QImage img = toolkit::pictures::picture(pictureName);
     // The panel artwork carries the printed legend of the sections.
     if (!img.isNull() && name == QLatin1String("da1_back.bmp"))
         img = ParamArtwork::withLegend(img, toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
