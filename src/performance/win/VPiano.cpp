@@ -1,8 +1,7 @@
 #include "performance/win/VPiano.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPainter>
+#include <QEvent>
+
 
 #include "core/win/WindowHelpers.h"
 #include "midi/MIDI_Module.h"
@@ -11,13 +10,11 @@
 #include "performance/win/GrandPiano_Class.h"
 #include "performance/win/ParameterP.h"
 #include "ui/toolkit/Drawing.h"
-#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/SingleWindow.h"
 
 namespace {
 
 toolkit::SingleWindow<VPianoWindow> g_window;
-bool g_quitting = false;
 
 QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -33,14 +30,10 @@ QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigne
 
 }  // namespace
 
-VPianoWindow::VPianoWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    setWindowTitle(QStringLiteral("V-Piano"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
+VPianoWindow::VPianoWindow(QWidget* parent) : PerformanceWindow(QStringLiteral("V-Piano"), parent) {
     resize(900, 120);
     setMinimumSize(200, 120);
     setMaximumSize(1480, 120);
-    setFocusPolicy(Qt::StrongFocus);
 
     GrandP = new GrandPiano_Class(this);
     GrandP->setGeometry(70, 11, 744, 92);
@@ -178,25 +171,6 @@ void VPianoWindow::ResizeMe() {
 void VPianoWindow::NoteON(int64_t note) { GrandP->PaintKeyDN(note - Transp, true); }
 void VPianoWindow::NoteOFF(int64_t note) { GrandP->PaintKeyUP(note - Transp, true); }
 
-void VPianoWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), toolkit::rgb(0x292929));
-}
-
-void VPianoWindow::keyPressEvent(QKeyEvent* e) {
-    toolkit::keyToPiano(e);
-    e->accept();
-}
-
-void VPianoWindow::closeEvent(QCloseEvent* e) {
-    if (g_quitting) {
-        e->accept();
-        return;
-    }
-    hide();
-    e->ignore();
-}
-
 void VPianoWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ResizeMe();
@@ -204,7 +178,7 @@ void VPianoWindow::resizeEvent(QResizeEvent* e) {
 
 bool VPianoWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Event_Activate();
-    return QWidget::event(e);
+    return PerformanceWindow::event(e);
 }
 
 bool VPianoWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -243,8 +217,6 @@ void NoteON(int64_t note) {
 void NoteOFF(int64_t note) {
     if (VPianoWindow* w = g_window.current()) w->NoteOFF(note);
 }
-
-void setQuitting(bool quitting) { g_quitting = quitting; }
 
 void destroyForTests() {
     g_window.destroy();
