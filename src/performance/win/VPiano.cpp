@@ -2,7 +2,6 @@
 
 #include <QEvent>
 
-
 #include "core/win/WindowHelpers.h"
 #include "midi/MIDI_Module.h"
 #include "performance/CaptionModule.h"
