@@ -13,9 +13,9 @@
 
 namespace {
 
-toolkit::SingleWindow<VPianoWindow> g_window;
+toolkit::SingleWindow<VPianoWindow> g_vpiano;
 
-QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
+QLabel* pianoLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(x, y, w, h);
     QFont f = l->font();
@@ -41,18 +41,18 @@ VPianoWindow::VPianoWindow(QWidget* parent) : PerformanceWindow(QStringLiteral("
     ModC11->move(39, 13);
     WheelC11 = new ParameterP(ParameterP::kPitch, this);
     WheelC11->move(11, 13);
-    MIDIbox = makeLabel(this, 822, 40, 51, 13, 12, 0xFFA6A6, QString());
+    MIDIbox = pianoLabel(this, 822, 40, 51, 13, 12, 0xFFA6A6, QString());
     MIDIbox->setToolTip(QStringLiteral("MIDI Channel"));
-    LabVol = makeLabel(this, 822, 64, 53, 13, 12, 0xFFA6A6, QString());
+    LabVol = pianoLabel(this, 822, 64, 53, 13, 12, 0xFFA6A6, QString());
     LabVol->setToolTip(QStringLiteral("Piano Note Velocity"));
-    LabOct = makeLabel(this, 822, 85, 53, 13, 12, 0xFFA6A6, QString());
+    LabOct = pianoLabel(this, 822, 85, 53, 13, 12, 0xFFA6A6, QString());
     Slid = new QSlider(Qt::Vertical, this);
     Slid->setGeometry(870, 30, 30, 82);
     Slid->setSingleStep(1);
     Slid->setPageStep(20);
     Slid->setTracking(true);
     Slid->hide();
-    Stat = makeLabel(this, 70, 106, 297, 12, 10, 0xC0C0C0, QStringLiteral("-"));
+    Stat = pianoLabel(this, 70, 106, 297, 12, 10, 0xC0C0C0, QStringLiteral("-"));
     for (QWidget* w : {static_cast<QWidget*>(MIDIbox), static_cast<QWidget*>(LabVol),
                        static_cast<QWidget*>(LabOct), static_cast<QWidget*>(Slid)})
         w->installEventFilter(this);
@@ -197,28 +197,28 @@ bool VPianoWindow::eventFilter(QObject* watched, QEvent* e) {
 namespace VPiano {
 
 VPianoWindow* VPiano() {
-    if (!g_window.exists()) g_window.get()->show();  // visible from its creation
-    return g_window.get();
+    if (!g_vpiano.exists()) g_vpiano.get()->show();  // visible from its creation
+    return g_vpiano.get();
 }
 
-bool exists() { return g_window.exists(); }
+bool exists() { return g_vpiano.exists(); }
 
 void ShowPiano() {
     // First use: centred; later uses show it where it was.
-    if (!g_window.exists()) Declaration_Module::CenterWithSize(VPiano());
-    g_window.showInFront();
+    if (!g_vpiano.exists()) Declaration_Module::CenterWithSize(VPiano());
+    g_vpiano.showInFront();
 }
 
 void NoteON(int64_t note) {
-    if (VPianoWindow* w = g_window.current()) w->NoteON(note);
+    if (VPianoWindow* w = g_vpiano.current()) w->NoteON(note);
 }
 
 void NoteOFF(int64_t note) {
-    if (VPianoWindow* w = g_window.current()) w->NoteOFF(note);
+    if (VPianoWindow* w = g_vpiano.current()) w->NoteOFF(note);
 }
 
 void destroyForTests() {
-    g_window.destroy();
+    g_vpiano.destroy();
     Key_Piano_Module::VPiano_Win = false;
 }
 
