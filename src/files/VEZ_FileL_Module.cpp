@@ -32,11 +32,14 @@ QString factoryFilePath() { return Declarations::App_App_Path + Declaration_Modu
 bool preload(const QByteArray& contents, int firstBank) {
     for (int b = firstBank; b < firstBank + 5; ++b)
         for (auto& p : EVL_PROG[size_t(b)]) p = TRZ_program();
-    QByteArray payload = GetRecords(kBankStartTag, kBankEndTag, contents);
+    QByteArrayView payload = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, contents);
     const bool usable = payload.size() == kUserBanksSize;
-    if (!usable) payload = FactoryBanks::DefaultPayload();
-    for (int b = firstBank; b < firstBank + 5; ++b)
-        Load_Synth_Bank_Data(EVL_PROG, b, payload.mid((b - firstBank) * kProgBankLen, kProgBankLen));
+    const QByteArray defaults = usable ? QByteArray() : FactoryBanks::DefaultPayload();
+    if (!usable) payload = defaults;
+    for (int b = firstBank; b < firstBank + 5; ++b) {
+        const qsizetype from = (b - firstBank) * qsizetype(kProgBankLen);
+        Load_Synth_Bank_Data(EVL_PROG, b, from < payload.size() ? payload.sliced(from, std::min<qsizetype>(kProgBankLen, payload.size() - from)) : QByteArrayView());
+    }
     // Without usable default data a slot would hold no program at all; give it the
     // init program so every view and save finds a whole record.
     for (int b = firstBank; b < firstBank + 5; ++b)
@@ -58,7 +61,10 @@ QByteArray formatBanks(int firstBank) {
     QByteArray out;
     out.reserve(kUserBanksSize);
     for (int b = firstBank; b < firstBank + 5; ++b)
-        for (const auto& p : EVL_PROG[size_t(b)]) out += p.GetData();
+        for (const auto& p : EVL_PROG[size_t(b)]) {
+            if (p.Data.isNull()) p.GetData();  // a slot without a record fails before any file is touched
+            out += p.Data;
+        }
     return out;
 }
 
@@ -81,7 +87,7 @@ QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, cons
     return FactoryBanks::RecordPayload(startTag, endTag, data);
 }
 
-void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, const QByteArray& data) {
+void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
     FactoryBanks::LoadBank(banks, bank, data);
 }
 
@@ -123,12 +129,13 @@ void Load_Synth_All(const QByteArray& contents) {
 
 void Load_Synth_Data(const QByteArray& payload) {
     if (payload.size() != kUserBanksSize) return;
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < 5; ++b) {
+        TRZ_program fresh;
         for (int p = 0; p < 99; ++p) {
-            TRZ_program fresh;
-            fresh.SetData(payload.mid(b * kProgBankLen + p * 1024, 1024));
+            fresh.Data = payload.sliced(b * kProgBankLen + p * 1024, 1024);
             EVL_PROG[size_t(b)][size_t(p)] = fresh;
         }
+    }
     for (int b = 0; b < 5; ++b) UpdateBanks(b);
 }
 

@@ -41,7 +41,7 @@ bool PreLoad_App(const QByteArray& contents);
 void LoadBankFilesAtStart();
 // Fills programs 0..98 of one bank from a bank's bytes (short data repeats its first
 // record; under 1024 bytes nothing changes), then redraws the bank.
-void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, const QByteArray& data);
+void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);
 
 QByteArray FormatUser();     // the 495 records of banks 0..4
 QByteArray FormatFactory();  // the 495 records of banks 5..9

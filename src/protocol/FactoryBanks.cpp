@@ -13,38 +13,52 @@ namespace {
 constexpr qsizetype kEndSearchFrom = 14;
 }  // namespace
 
-QByteArray TagPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+namespace {
+QByteArrayView tagPayload(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView data) {
     if (startTag.isEmpty() || endTag.isEmpty()) return {};
     const qsizetype s = data.indexOf(startTag);
     if (s < 0) return {};
     const qsizetype e = data.indexOf(endTag, kEndSearchFrom);
     const qsizetype begin = s + startTag.size();
     if (e < begin) return {};
-    return data.mid(begin, e - begin);
+    return data.sliced(begin, e - begin);
+}
+}  // namespace
+
+QByteArray TagPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return tagPayload(startTag, endTag, data).toByteArray();
 }
 
-QByteArray RecordPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+QByteArrayView RecordPayloadView(const QByteArray& startTag, const QByteArray& endTag, QByteArrayView data) {
     if (startTag.isEmpty() || endTag.isEmpty()) return {};
     const qsizetype s = data.indexOf(startTag);
     if (s < 0) return {};
     const qsizetype begin = s + startTag.size();
     for (qsizetype e = begin; e + endTag.size() <= data.size(); e += kRecordSize) {
         if (e < kEndSearchFrom) continue;
-        if (QByteArrayView(data).sliced(e, endTag.size()) == endTag) return data.mid(begin, e - begin);
+        if (data.sliced(e, endTag.size()) == endTag) return data.sliced(begin, e - begin);
     }
-    return TagPayload(startTag, endTag, data);
+    return tagPayload(startTag, endTag, data);
 }
 
-void LoadBank(Declaration_Module::BankStore& banks, int bank, const QByteArray& data) {
+QByteArray RecordPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return RecordPayloadView(startTag, endTag, data).toByteArray();
+}
+
+void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
     if (bank < 0 || bank >= Declaration_Module::kBanks) return;
     if (data.size() < kRecordSize) return;
-    QByteArray filled = data.left(kBankSize);
-    const QByteArray first = data.left(kRecordSize);
-    while (filled.size() < kBankSize) filled += first;
+    QByteArray filled;
+    if (data.size() < kBankSize) {
+        filled = data.toByteArray();
+        const QByteArray first = filled.left(kRecordSize);
+        while (filled.size() < kBankSize) filled += first;
+        data = filled;
+    }
     for (int p = 0; p < Declaration_Module::kPrograms; ++p) {
-        TRZ_program fresh;
-        fresh.SetData(filled.mid(p * kRecordSize, kRecordSize));
-        banks[size_t(bank)][size_t(p)] = fresh;
+        TRZ_program fresh;  // a new record with its own copy of the bytes
+        fresh.Data = data.sliced(p * kRecordSize, kRecordSize).toByteArray();
+        banks[size_t(bank)][size_t(p)] = std::move(fresh);
     }
     if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
 }

@@ -25,11 +25,13 @@ QByteArray TagPayload(const QByteArray& startTag, const QByteArray& endTag, cons
 // (a program named after it) does not cut the payload short. Without a tag at any such
 // place the plain search above decides, so a payload with a partial record still reads.
 QByteArray RecordPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data);
+// The same as a view into data (no copy), valid while data is.
+QByteArrayView RecordPayloadView(const QByteArray& startTag, const QByteArray& endTag, QByteArrayView data);
 
 // Fills programs 0..98 of one bank of a store from a bank's bytes, each a new record:
 // under 1024 bytes nothing changes; shorter than a bank, copies of the first record
 // fill it up; bytes after 99 records are ignored. Then the bank is redrawn.
-void LoadBank(Declaration_Module::BankStore& banks, int bank, const QByteArray& data);
+void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);
 
 // The payload of the bundle's default bank data, whatever its size ("" when missing).
 QByteArray DefaultPayload();

@@ -118,3 +118,51 @@ TEST_F(FileDispatch, DroppedFiles) {
     EXPECT_EQ(questions, QStringList{"Sort bank programs into corresponding library categories?"});
     EXPECT_EQ(PROG_Lib_Module::LIB_SIZE[0], 0);
 }
+
+// Files cut short or garbled on the way: every reader leaves what it held whole, and
+// says so where the user waits for an answer.
+TEST_F(FileDispatch, CutOrGarbledFilesLeaveEveryStoreWhole) {
+    for (int b = 0; b < 5; ++b)
+        for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[b][p].SetData(rec(b * 99 + p));
+    const QByteArray banks = Save_Synth_All_Banks();
+    const QByteArray syx = SaveAllBanksasSysexFile();
+    const QByteArray bank = syx.left(99 * 1184);
+    const QByteArray lib = tagged(kLibStartTag, records(3), kLibEndTag);
+    const QByteArray seq = tagged("Zud2SeqTempl>", records(2), "<Zud2SeqTempl");
+    const QByteArray single = VirtualDA1::editDump(rec(77));
+    QByteArray garbled = bank;
+    for (qsizetype i = 5000; i < garbled.size(); i += 977) garbled[i] = char(0xF7);  // ends messages early
+
+    for (const QByteArray& cut : {banks.left(banks.size() - 1), banks.left(300000), banks.mid(1)}) {
+        Files_Module::FILEMANData = cut;
+        Load_Synth_All(cut);
+        File_Manager::Drop_File(write("cut.vorn_synth", cut), 0, "AllData", 0);
+    }
+    for (const QByteArray& cut : {bank.left(bank.size() - 1), bank.left(50000), garbled}) {
+        answers << write("cut.syx", cut);
+        EXPECT_FALSE(File_Manager::Load_Single_Bank_As(0, QString()));
+        File_Manager::Drop_File(path("cut.syx"), 0, "BankData", 1);
+    }
+    for (int b = 0; b < 5; ++b)
+        for (int p = 0; p < 99; ++p) ASSERT_EQ(Declaration_Module::EVL_PROG[b][p].Data, rec(b * 99 + p));
+    EXPECT_TRUE(questions.isEmpty());
+
+    Load_Library_File(lib.left(lib.size() - 5));
+    Load_Sequencer_Templates(seq.left(1500));
+    EXPECT_EQ(PROG_Lib_Module::LIB_SIZE[0] + PROG_Lib_Module::LIB_SIZE[1] + PROG_Lib_Module::LIB_SIZE[2], 0);
+    EXPECT_EQ(Seq_Module::SEQ_COL_count, 0);
+
+    const QByteArray edit = Declaration_Module::EVL_EDIT.Data;
+    for (const QByteArray& cut : {single.left(1181), single.left(600), single.mid(1) + "x"}) {
+        answers << write("cut.vorn_prg", cut);
+        File_Manager::Load_RAM_Program_As(QString(), 0, 0);
+        File_Manager::Drop_File(path("cut.vorn_prg"), 0, "ProgEdit", 0);
+    }
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, edit);
+
+    // The bank loader says there is nothing when no whole dump is left.
+    BankLoader::openWindow = [] {};
+    answers << write("cut.syx", single.left(1100) + syx.mid(1184 * 5, 700));
+    Files_Module::FileLoadSysexFile();
+    EXPECT_EQ(messages, QStringList{"No Vavede DA-1 Programs Data found in this file!"});
+}

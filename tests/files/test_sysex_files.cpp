@@ -1,12 +1,13 @@
 #include "FilesFixture.h"
 #include "files/File_Manager.h"
 #include "protocol/SysexFile.h"
+#include "support/Hex.h"
 
 using namespace VEZ_FileL_Module;
 using da1test::VirtualDA1;
 
 namespace {
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
 QByteArray globalDump() { return VirtualDA1::header() + char(0x0F) + QByteArray(40, '\x11') + char(0xF7); }
 }  // namespace
 
