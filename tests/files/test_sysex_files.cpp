@@ -8,7 +8,7 @@ using da1test::VirtualDA1;
 
 namespace {
 
-QByteArray globalDump() { return VirtualDA1::header() + char(0x0F) + QByteArray(40, '\x11') + char(0xF7); }
+QByteArray sysexGlobalDump() { return VirtualDA1::header() + char(0x0F) + QByteArray(40, '\x11') + char(0xF7); }
 }  // namespace
 
 TEST(SysexSplit, MessagesRunFromF0ToTheNextF7) {
@@ -43,7 +43,7 @@ TEST(SysexSplit, OneClassifierKnowsProgramsByLength) {
         {VirtualDA1::editDump(r), SysexFile::Kind::EditDump, -1, -1},
         {shortEdit, SysexFile::Kind::EditDump, -1, -1},
         {VirtualDA1::editDump(r) + char(0), SysexFile::Kind::Other, -1, -1},
-        {globalDump(), SysexFile::Kind::Other, -1, -1},
+        {sysexGlobalDump(), SysexFile::Kind::Other, -1, -1},
     };
     for (const Case& c : cases) {
         const SysexFile::Message m = SysexFile::Classify(c.message);
@@ -94,7 +94,7 @@ TEST_F(SysexFiles, OneBankSavesAsNinetyNineDumpsAndLoadsByPosition) {
     // Loaded into bank 0 by position, whatever bank and slot the dumps name, with
     // other messages and stray bytes between them.
     QByteArray reversed;
-    for (int p = 98; p >= 0; --p) reversed += VirtualDA1::programDump(7, p, rec(700 + p)) + globalDump() + "??";
+    for (int p = 98; p >= 0; --p) reversed += VirtualDA1::programDump(7, p, rec(700 + p)) + sysexGlobalDump() + "??";
     answers << write("rev.syx", reversed);
     ASSERT_TRUE(File_Manager::Load_Single_Bank_As(0, QString()));
     EXPECT_EQ(dialogs[1].title, "Load Vavede DA-1 Program Bank");

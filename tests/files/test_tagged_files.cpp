@@ -3,28 +3,28 @@
 using namespace VEZ_FileL_Module;
 
 namespace {
-const QByteArray s = QByteArray("Rozav12 Data>");
-const QByteArray e = QByteArray("<Rozav12 Data");
-const QByteArray F0(1, '\xF0'), F7(1, '\xF7');
+const QByteArray tagStart = QByteArray("Rozav12 Data>");
+const QByteArray tagEnd = QByteArray("<Rozav12 Data");
+const QByteArray byteF0(1, '\xF0'), byteF7(1, '\xF7');
 }  // namespace
 
 TEST(TaggedFiles, TagSearchCases) {
     const QByteArray r = da1test::VirtualDA1::testRecord(1);
     const QByteArray named = da1test::VirtualDA1::testRecord(2, "<Rozav12 Data");
-    const QByteArray early = F0 + QByteArray(12, 'a') + F7 + QByteArray(6, 'b') + F7;  // F7 at byte 14
+    const QByteArray early = byteF0 + QByteArray(12, 'a') + byteF7 + QByteArray(6, 'b') + byteF7;  // F7 at byte 14
     struct Case {
         const char* what;
         QByteArray start, end, data, payload;
     } cases[] = {
-        {"tags alone (26 bytes)", s, e, s + e, {}},
-        {"one record (1050 bytes)", s, e, s + r + e, r},
-        {"bytes before the start tag", s, e, "junk" + s + "ab" + e + "cd" + e, "ab"},
-        {"end tag only before the start", s, e, e + s + "ab", {}},
-        {"no end tag", s, e, s + r, {}},
-        {"lower-case start tag", s, e, s.toLower() + r + e, {}},
-        {"end tag in a program name cuts the plain search", s, e, s + r + named + e, r + named.left(107)},
-        {"F0 ... F7", F0, F7, F0 + QByteArray(15, 'x') + F7, QByteArray(15, 'x')},
-        {"F7 at byte 14 is not seen", F0, F7, early, early.mid(1, early.size() - 2)},
+        {"tags alone (26 bytes)", tagStart, tagEnd, tagStart + tagEnd, {}},
+        {"one record (1050 bytes)", tagStart, tagEnd, tagStart + r + tagEnd, r},
+        {"bytes before the start tag", tagStart, tagEnd, "junk" + tagStart + "ab" + tagEnd + "cd" + tagEnd, "ab"},
+        {"end tag only before the start", tagStart, tagEnd, tagEnd + tagStart + "ab", {}},
+        {"no end tag", tagStart, tagEnd, tagStart + r, {}},
+        {"lower-case start tag", tagStart, tagEnd, tagStart.toLower() + r + tagEnd, {}},
+        {"end tag in a program name cuts the plain search", tagStart, tagEnd, tagStart + r + named + tagEnd, r + named.left(107)},
+        {"F0 ... F7", byteF0, byteF7, byteF0 + QByteArray(15, 'x') + byteF7, QByteArray(15, 'x')},
+        {"F7 at byte 14 is not seen", byteF0, byteF7, early, early.mid(1, early.size() - 2)},
     };
     for (const Case& c : cases) EXPECT_EQ(GET_DATA_FROM_FILE(c.start, c.end, c.data), c.payload) << c.what;
 }
@@ -32,12 +32,12 @@ TEST(TaggedFiles, TagSearchCases) {
 TEST(TaggedFiles, RecordFilesLookForTheEndTagWhereARecordEnds) {
     const QByteArray r = da1test::VirtualDA1::testRecord(1);
     const QByteArray named = da1test::VirtualDA1::testRecord(2, "<Rozav12 Data");
-    EXPECT_EQ(GetRecords(s, e, s + r + named + e), r + named);
-    EXPECT_EQ(GetRecords(s, e, "xy" + s + named + r + e + "zz"), named + r);
+    EXPECT_EQ(GetRecords(tagStart, tagEnd, tagStart + r + named + tagEnd), r + named);
+    EXPECT_EQ(GetRecords(tagStart, tagEnd, "xy" + tagStart + named + r + tagEnd + "zz"), named + r);
     // A payload that is not whole records still reads up to the first end tag.
-    EXPECT_EQ(GetRecords(s, e, s + QByteArray(2047, 'q') + e), QByteArray(2047, 'q'));
-    EXPECT_EQ(GetRecords(s, e, s + e), QByteArray());
-    EXPECT_EQ(GetRecords(s, e, s + r), QByteArray());
+    EXPECT_EQ(GetRecords(tagStart, tagEnd, tagStart + QByteArray(2047, 'q') + tagEnd), QByteArray(2047, 'q'));
+    EXPECT_EQ(GetRecords(tagStart, tagEnd, tagStart + tagEnd), QByteArray());
+    EXPECT_EQ(GetRecords(tagStart, tagEnd, tagStart + r), QByteArray());
 }
 
 TEST(TaggedFiles, WholeFileReadAndWrite) {

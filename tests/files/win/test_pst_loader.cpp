@@ -18,20 +18,20 @@
 using da1test::VirtualDA1;
 
 namespace {
-void snapshot(QWidget& w, const QString& name) {
+void loaderSnapshot(QWidget& w, const QString& name) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/snapshots");
     QDir().mkpath(dir);
     w.grab().save(dir + '/' + name + QStringLiteral(".png"));
 }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
+bool loaderWaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
 
-QStringList column(const toolkit::ListBox& list, int c) {
+QStringList loaderColumn(const toolkit::ListBox& list, int c) {
     QStringList out;
     for (int r = 0; r < list.rowCount(); ++r) out << list.cell(r, c);
     return out;
@@ -73,9 +73,9 @@ protected:
     // Presses Start in the transmit window and waits until it has sent everything.
     void transmit() {
         M_TRN& trn = M_TRN::instance();
-        ASSERT_TRUE(waitFor([&] { return trn.isVisible(); }, 5000));
+        ASSERT_TRUE(loaderWaitFor([&] { return trn.isVisible(); }, 5000));
         trn.StartCom->click();
-        ASSERT_TRUE(waitFor([&] { return !trn.isVisible(); }, 120000));
+        ASSERT_TRUE(loaderWaitFor([&] { return !trn.isVisible(); }, 120000));
     }
 
     VirtualDA1 da1;
@@ -89,12 +89,12 @@ TEST_F(BankLoaderWindow, TheAllBanksExportListsFiveUserBanksAndLoadAllQueuesThem
     load(file, [&](PstLoader& w) {
         EXPECT_EQ(w.windowTitle(), "Bank Loader");
         EXPECT_EQ(w.size(), QSize(525, 313));
-        EXPECT_EQ(column(*w.LDbank, 1), QStringList({"Content:", "", "Bank U-1    99", "Bank U-2    99",
+        EXPECT_EQ(loaderColumn(*w.LDbank, 1), QStringList({"Content:", "", "Bank U-1    99", "Bank U-2    99",
                                                       "Bank U-3    99", "Bank U-4    99", "Bank U-5    99"}));
         for (int b = 0; b < 10; ++b) EXPECT_EQ(w.PushL[b]->isVisible(), b < 5) << b;
         for (int b = 0; b < 10; ++b) EXPECT_EQ(w.PushA[b]->isVisible(), b < 5) << b;
         EXPECT_TRUE(w.ButApp->isVisible());
-        snapshot(w, "bank_loader_summary");
+        loaderSnapshot(w, "bank_loader_summary");
         w.PushL[1]->click();
         EXPECT_TRUE(w.PushL[1]->isChecked());
         w.PushL[2]->click();
@@ -103,14 +103,14 @@ TEST_F(BankLoaderWindow, TheAllBanksExportListsFiveUserBanksAndLoadAllQueuesThem
         EXPECT_EQ(w.LDbank->cell(9, 0), "U-3  P 10");
         EXPECT_EQ(w.LDbank->cell(9, 1).trimmed(), "Export 209");
         w.LDbank->setRowSelected(3, true);
-        snapshot(w, "bank_loader_bank");
+        loaderSnapshot(w, "bank_loader_bank");
         w.ButApp->click();
         ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
         EXPECT_EQ(VEZ_Format::Q_BANK_SYX.first().mid(10, 2), QByteArray::fromHex("0000"));
         EXPECT_EQ(VEZ_Format::Q_BANK_SYX.last().mid(10, 2), QByteArray::fromHex("0462"));
-        ASSERT_TRUE(waitFor([] { return M_TRN::instance().isVisible(); }, 5000));
+        ASSERT_TRUE(loaderWaitFor([] { return M_TRN::instance().isVisible(); }, 5000));
         EXPECT_EQ(M_TRN::instance().SType->text(), "Transmit Program Banks");
-        snapshot(M_TRN::instance(), "bank_loader_transmit");
+        loaderSnapshot(M_TRN::instance(), "bank_loader_transmit");
         transmit();
     });
     int stored = 0;
@@ -124,7 +124,7 @@ TEST_F(BankLoaderWindow, AFactoryBankIsSentIntoTheChosenUserBank) {
     for (int p = 0; p < 99; ++p) file += VirtualDA1::programDump(7, p, rec(700 + p));
     load(file, [&](PstLoader& w) {
         for (int b = 0; b < 10; ++b) EXPECT_EQ(w.PushL[b]->isVisible(), b == 7) << b;
-        EXPECT_EQ(column(*w.LDbank, 1).mid(2), QStringList{"Bank F-3    99"});
+        EXPECT_EQ(loaderColumn(*w.LDbank, 1).mid(2), QStringList{"Bank F-3    99"});
         w.PushA[1]->click();  // no source chosen yet: nothing
         EXPECT_FALSE(M_TRN::instance().isVisible());
         w.ButApp->click();  // Load All sends user banks only

@@ -18,25 +18,25 @@
 using toolkit::ListBox;
 
 namespace {
-void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
+void listMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), mods);
     QApplication::sendEvent(w, &e);
 }
-void keys(QWidget* w, const QString& text) {
+void listKeys(QWidget* w, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
 }
-void key(QWidget* w, int k) {
+void listKey(QWidget* w, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
 
-struct Box {
+struct ListUnderTest {
     ListBox list;
-    Box(ListBox::Selection mode = ListBox::Selection::Single) {
+    ListUnderTest(ListBox::Selection mode = ListBox::Selection::Single) {
         list.resize(300, 200);
         list.setColumns({"No.", "Program"}, {60, 150});
         list.setRowHeightPx(18);
@@ -49,14 +49,14 @@ struct Box {
         return list.visualRect(list.model()->index(row, column)).center();
     }
     void press(int row, int column, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
-        mouse(list.viewport(), QEvent::MouseButtonPress, button, mods, centre(row, column));
-        mouse(list.viewport(), QEvent::MouseButtonRelease, button, mods, centre(row, column));
+        listMouse(list.viewport(), QEvent::MouseButtonPress, button, mods, centre(row, column));
+        listMouse(list.viewport(), QEvent::MouseButtonRelease, button, mods, centre(row, column));
     }
 };
 }  // namespace
 
 TEST(ListBox, RowsCellsTagsAndHeadingsThatNeverSort) {
-    Box b;
+    ListUnderTest b;
     EXPECT_EQ(b.list.rowCount(), 20);
     EXPECT_EQ(b.list.columnCount(), 2);
     EXPECT_EQ(b.list.columnWidth(1), 150);
@@ -73,8 +73,8 @@ TEST(ListBox, RowsCellsTagsAndHeadingsThatNeverSort) {
     EXPECT_EQ(b.list.cell(0, 1), "Prog 0");
     // A click on a heading keeps the order.
     const QPoint heading(b.list.columnViewportPosition(1) + 10, 5);
-    mouse(b.list.horizontalHeader()->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, heading);
-    mouse(b.list.horizontalHeader()->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, {}, heading);
+    listMouse(b.list.horizontalHeader()->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, heading);
+    listMouse(b.list.horizontalHeader()->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, {}, heading);
     EXPECT_EQ(b.list.cell(0, 1), "Prog 0");
     EXPECT_EQ(b.list.cell(19, 1), "Prog 19");
     b.list.deleteAllRows();
@@ -83,7 +83,7 @@ TEST(ListBox, RowsCellsTagsAndHeadingsThatNeverSort) {
 }
 
 TEST(ListBox, SingleAndExtendedSelection) {
-    Box single;
+    ListUnderTest single;
     int changes = 0;
     QObject::connect(&single.list, &ListBox::rowSelectionChanged, [&] { ++changes; });
     single.press(3, 0);
@@ -94,7 +94,7 @@ TEST(ListBox, SingleAndExtendedSelection) {
     single.list.setListIndex(-1);
     EXPECT_TRUE(single.list.selectedRows().isEmpty());
 
-    Box extended(ListBox::Selection::Extended);
+    ListUnderTest extended(ListBox::Selection::Extended);
     extended.press(3, 0);
     extended.press(6, 0, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(extended.list.selectedRows(), (QList<int>{3, 4, 5, 6}));
@@ -105,7 +105,7 @@ TEST(ListBox, SingleAndExtendedSelection) {
 }
 
 TEST(ListBox, CellClicksReportTheCellAndTheContextualTest) {
-    Box b;
+    ListUnderTest b;
     QList<QString> clicks;
     bool claim = false;
     b.list.cellClicked = [&](int row, int column, const QPoint&, bool contextual) {
@@ -122,12 +122,12 @@ TEST(ListBox, CellClicksReportTheCellAndTheContextualTest) {
     EXPECT_EQ(b.list.listIndex(), 5);  // a claimed press leaves the selection
     b.list.deleteAllRows();
     b.list.addRow({"1", "only"});
-    mouse(b.list.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, QPoint(20, 150));
+    listMouse(b.list.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, QPoint(20, 150));
     EXPECT_EQ(clicks.last(), "-1,0,0");  // below the last row
 }
 
 TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
-    Box b;
+    ListUnderTest b;
     QStringList typed;
     QList<QPair<QString, bool>> finished;
     QObject::connect(&b.list, &ListBox::cellTextEdited, [&](int row, int column, const QString& text) {
@@ -140,9 +140,9 @@ TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "Prog");  // the old text, cut to the limit
     editor->selectAll();
-    keys(editor, "Lead!");
+    listKeys(editor, "Lead!");
     EXPECT_EQ(typed, QStringList({"2,1:L", "2,1:Le", "2,1:Lea", "2,1:Lead"}));
-    key(editor, Qt::Key_Return);
+    listKey(editor, Qt::Key_Return);
     EXPECT_EQ(b.list.cell(2, 1), "Lead");
     EXPECT_FALSE(b.list.isEditingCell());
 
@@ -150,8 +150,8 @@ TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
     b.list.editCell(3, 1, 20);
     editor = b.list.viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    keys(editor, "Gone");
-    key(editor, Qt::Key_Escape);
+    listKeys(editor, "Gone");
+    listKey(editor, Qt::Key_Escape);
     EXPECT_EQ(b.list.cell(3, 1), "Prog 3");
     ASSERT_EQ(finished.size(), 2);
     EXPECT_EQ(finished[0], qMakePair(QStringLiteral("Lead"), true));
@@ -161,7 +161,7 @@ TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
 }
 
 TEST(ListBox, PaintsTheHostsBackgroundUnderTheHighlight) {
-    Box b;
+    ListUnderTest b;
     b.list.paintCell = [](QPainter& p, const ListBox::Cell& c) { p.fillRect(c.rect, Qt::black); };
     b.list.textColor = [](const ListBox::Cell& c) -> std::optional<QColor> {
         return c.selected ? QColor(Qt::black) : QColor(0x0AD2F5);
@@ -180,7 +180,7 @@ TEST(ListBox, PaintsTheHostsBackgroundUnderTheHighlight) {
 }
 
 TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {
-    Box from(ListBox::Selection::Extended), to;
+    ListUnderTest from(ListBox::Selection::Extended), to;
     QList<int> dragged;
     from.list.dragRows = [&](const QList<int>& rows) {
         dragged = rows;
@@ -201,7 +201,7 @@ TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {
         QDropEvent drop(QPointF(at), Qt::MoveAction, d.mimeData(), Qt::LeftButton, {});
         QApplication::sendEvent(to.list.viewport(), &drop);
     });
-    mouse(from.list.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, from.centre(2, 1));
+    listMouse(from.list.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, from.centre(2, 1));
     for (int dy = 4; dy <= 40; dy += 4) {
         QMouseEvent move(QEvent::MouseMove, QPointF(from.centre(2, 1) + QPoint(0, dy)), QPointF(), Qt::NoButton,
                          Qt::LeftButton, {});
@@ -226,7 +226,7 @@ TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {
 
 TEST(ListBox, FileDropsOfItsDocumentTypes) {
     Orv_FileTypes::_Initialize();
-    Box b;
+    ListUnderTest b;
     QStringList files;
     b.list.fileDropped = [&](const QString& path, int row) { files << QStringLiteral("%1@%2").arg(path).arg(row); };
     b.list.setFileDropTypes({Orv_FileTypes::TRZ_ProgramBank()});
