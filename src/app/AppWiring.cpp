@@ -6,7 +6,10 @@
 #include "core/win/App.h"
 #include "editor/DA1_Module.h"
 #include "editor/win/EditX.h"
+#include "files/BankLoader.h"
+#include "files/FileChooser.h"
 #include "files/VEZ_FileL_Module.h"
+#include "files/win/PstLoader.h"
 #include "globals/PGlobals_Module.h"
 #include "globals/Global_Module.h"
 #include "midi/MIDI_Hooks.h"
@@ -18,11 +21,12 @@
 #include "prefs/Pref_Module.h"
 #include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
-#include "protocol/ProtocolHooks.h"
 #include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
 #include "protocol/win/BankWindows.h"
+#include "ui/toolkit/FileDialog.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
@@ -99,7 +103,6 @@ void midiTransport() {
     Program_Module::InstallMidiHooks();
     MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
     MIDI_Hooks::ShowIncomingNote = Key_Piano_Module::ShowIncomingNote;
-    VEZ_FileL_Module::UpdateBanks = ProtocolHooks::updateBanks;
     Zuruzov_DA1_Module::MainValueText = [](int64_t kind, int64_t value) {
         return Global_Module::MainValDes(kind, value);
     };
@@ -120,6 +123,12 @@ void install() {
         w->raise();
         w->activateWindow();
     };
+
+    // Data files: the one file dialog, the bank loader window, bank redraws.
+    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
+        return toolkit::chooseFile(kind, name, types, title);
+    };
+    BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
 
     // The computer-keyboard piano shows its texts in the status window and its notes on
     // the on-screen piano.

@@ -1,5 +1,8 @@
 #include "protocol/ProtocolHooks.h"
 
+#include "core/Declaration_Module.h"
+#include "protocol/Program_Module.h"
+
 namespace ProtocolHooks {
 
 Seam<void(bool)> showOnline{"ProtocolHooks::showOnline"};
@@ -10,8 +13,10 @@ Seam<int(const QString&, bool, bool, bool)> askMOK{"ProtocolHooks::askMOK"};
 Seam<bool(const QString&)> askYesNo{"ProtocolHooks::askYesNo"};
 
 void updateBanks(int bank) {
-    bankViews->updateBank(bank);
-    librarianViews->updateBank(bank);
+    if (bank < 0 || bank > 9) return;
+    bankViews->redraw(bank);
+    if (Declaration_Module::Win_Lib > 0 && bank == Program_Module::Cur_SBn)
+        for (int i = 0; i < 99; ++i) librarianViews->row(bank, i);
 }
 
 void reset() {

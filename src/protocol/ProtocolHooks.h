@@ -20,7 +20,6 @@ public:
     virtual int selectedRow(int bank) { return -1; }   // selected row of a bank grid, -1 none
     virtual void listIndex(int bank, int row) {}        // select a row (-1 clears)
     virtual void redraw(int bank) {}                    // redraw one bank grid when visible
-    virtual void updateBank(int bank) {}                // redraw one bank wherever the page shows it
 };
 extern Seam<BankViews*> bankViews;
 
@@ -29,12 +28,12 @@ class LibrarianViews {
 public:
     virtual ~LibrarianViews() = default;
     virtual void row(int bank, int program) {}   // rewrite one row of its bank list
-    virtual void updateBank(int bank) {}         // redraw its bank list when it shows that bank
     virtual void blockRefresh() {}               // MBANK.BlockMe = true when it is open
 };
 extern Seam<LibrarianViews*> librarianViews;
 
-// Redraws one bank wherever it is shown (bank page and librarian window).
+// Redraws one bank (0-9) wherever it is shown: its grid on the bank page and, when
+// the librarian lists that bank, every row of its bank list.
 void updateBanks(int bank);
 
 // Messages and questions.

@@ -11,7 +11,6 @@ struct FakeBankViews : ProtocolHooks::BankViews {
     std::function<int(int)> onSelectedRow;
     std::function<void(int, int)> onListIndex;
     std::function<void(int)> onRedraw;
-    std::function<void(int)> onUpdateBank;
     int selectedRow(int b) override { return onSelectedRow ? onSelectedRow(b) : -1; }
     void listIndex(int b, int r) override {
         if (onListIndex) onListIndex(b, r);
@@ -19,13 +18,14 @@ struct FakeBankViews : ProtocolHooks::BankViews {
     void redraw(int b) override {
         if (onRedraw) onRedraw(b);
     }
-    void updateBank(int b) override {
-        if (onUpdateBank) onUpdateBank(b);
-    }
 };
 
 struct FakeLibrarianViews : ProtocolHooks::LibrarianViews {
+    std::function<void(int, int)> onRow;
     std::function<void()> onBlockRefresh;
+    void row(int b, int p) override {
+        if (onRow) onRow(b, p);
+    }
     void blockRefresh() override {
         if (onBlockRefresh) onBlockRefresh();
     }
