@@ -37,12 +37,12 @@ TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
     bad.close();
     KeepAside::clear();
     QStringList warnings;
-    const auto saved = App::ShowWarning;
+    const auto saved = App::ShowWarning.state();
     App::ShowWarning = [&](const QString& text) { warnings << text; };
     EditX::instance()->show();
     EXPECT_TRUE(warnings.isEmpty());  // not while the window is still opening
     for (int i = 0; i < 50 && warnings.isEmpty(); ++i) QApplication::processEvents();
-    App::ShowWarning = saved;
+    App::ShowWarning.restore(saved);
     Declarations::App_App_Path.clear();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("vorn_user.dat"));
