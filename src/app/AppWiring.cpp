@@ -4,7 +4,10 @@
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
+#include "banks/librarian/win/MBANK.h"
 #include "editor/DA1_Module.h"
+#include "editor/ModPop.h"
+#include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
@@ -19,6 +22,10 @@
 #include "params/win/ParamMenuChooser.h"
 #include "performance/Key_Piano_Module.h"
 #include "prefs/Pref_Module.h"
+#include "prefs/win/About.h"
+#include "prefs/win/DebugSeq.h"
+#include "prefs/win/DebugWin.h"
+#include "prefs/win/PrefWin.h"
 #include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
@@ -42,6 +49,39 @@ class UndoTargets final : public ParamControls::UndoTarget {
 public:
     void writeProgram(const TRZ_program& program, int64_t bank, int64_t slot) override {
         ZZZZZ::Send_Write_Program(program, bank, slot);
+    }
+};
+
+// The tool windows that exist so far; the others' menu items stay disabled.
+class EditorToolWindows final : public ToolWindows {
+public:
+    bool has(Tool t) const override {
+        switch (t) {
+        case About:
+        case Preferences:
+        case WriteProgram:
+        case RenameEditBuffer:
+        case Piano:
+        case Librarian:
+        case OnlineHelp:
+        case DebugLog:
+        case ProgramBytes: return true;
+        default: return false;
+        }
+    }
+    void show(Tool t) override {
+        switch (t) {
+        case About: About::ShowAbout(); break;
+        case Preferences: PrefWin::ShowPrefs(); break;
+        case WriteProgram: writesnd::Show(); break;
+        case RenameEditBuffer: renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); break;
+        case Piano: VPiano::ShowPiano(); break;
+        case Librarian: MBANK::ShowMe(); break;
+        case OnlineHelp: About::OpenUrl(QUrl(QString::fromLatin1(AboutWindow::kSupportUrl))); break;
+        case DebugLog: DebugWin::ShowDebug(); break;
+        case ProgramBytes: DebugSeq::ShowEditBuffer(); break;
+        default: break;
+        }
     }
 };
 
@@ -142,6 +182,11 @@ void install() {
     toolkit::StartUp();
     ParamMenuChooser::install();
     MIDI_IO::InstallUi();
+
+    // The menu commands' tool windows and the drawn buttons' command codes.
+    static EditorToolWindows tools;
+    EditorTools::windows = &tools;
+    ModuleNew::CommandDispatch = [](int code, int a, int b) { ModPop::CommandCode(code, a, b); };
 }
 
 void attachEditor(EditX* window) {

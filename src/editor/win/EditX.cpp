@@ -16,7 +16,7 @@
 #include "core/win/IntroCon.h"
 
 #include "core/win/MenuBarApp.h"
-#include "ui/menus/MenuEdit.h"
+#include "ui/menus/MenuBars.h"
 #include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "files/VEZ_FileL_Module.h"
@@ -56,7 +56,7 @@ EditX::EditX() {
     setWindowTitle(QStringLiteral("DA-1 Editor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMenuBar(MenuBarApp::instance());
-    if (!menuBar()->findChild<QMenu*>(QStringLiteral("MIDImnu"))) MenuEdit::AddMidiMenu(menuBar());
+    MenuBars::installEditorBar(this);
 
     m_body = new QWidget(this);
     auto* layout = new QVBoxLayout(m_body);

@@ -1,0 +1,5 @@
+#include "editor/ProgramActions.h"
+
+namespace EditorPrograms {
+Seam<ProgramActions*> actions{"EditorPrograms::actions"};
+}

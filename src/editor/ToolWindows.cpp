@@ -1,0 +1,5 @@
+#include "editor/ToolWindows.h"
+
+namespace EditorTools {
+Seam<ToolWindows*> windows{"EditorTools::windows"};
+}
