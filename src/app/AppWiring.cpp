@@ -6,6 +6,7 @@
 #include "core/win/App.h"
 #include "banks/librarian/win/MBANK.h"
 #include "editor/DA1_Module.h"
+#include "editor/EditorWindowOps.h"
 #include "editor/ModPop.h"
 #include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
@@ -191,6 +192,7 @@ void install() {
 
 void attachEditor(EditX* window) {
     ProgramHooks::views = window->views();
+    EditorWindow::ops = window;
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
 

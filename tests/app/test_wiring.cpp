@@ -30,7 +30,6 @@ const std::map<std::string, std::string>& waiting() {
         {"MIDI_Hooks::globalSettings", "global settings page (issue 14)"},
         {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
         {"EditorPrograms::actions", "editor pages: program actions of the menus (issue 13)"},
-        {"EditorWindow::ops", "editor window: page switch, full screen, undo for the menus (issue 12)"},
         {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
         {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
         {"ProtocolHooks::showOnline", "editor window: the display (issue 12)"},
