@@ -276,6 +276,7 @@ void MIDI_IO_Core::TimerNote_Action() {
 
 void MIDI_IO_Core::DisplayDevices() {
     using namespace MIDI_Module;
+    StartPendingMIDI();
     // A chosen port that was not listed (gone, or absent at start-up) and is listed
     // again is opened anew: whatever connection the editor had to it is dead.
     const bool inLost = !MIDI_IN_STRING.isEmpty() && (m_lostIn || MIDI_IN_NUMBER < 0);

@@ -73,11 +73,13 @@ QByteArray threeBytes(int status, int data1, int data2) {
 }  // namespace
 
 Ticket Send_CC(int status, int data1, int data2) {
+    StartPendingMIDI();
     return MidiOutQueue::instance().shortMessage(threeBytes(status, data1, data2));
 }
 
 Ticket Send_Short(const QByteArray& message) {
     if (message.isEmpty() || message.size() > 3) return 0;
+    StartPendingMIDI();
     return MidiOutQueue::instance().shortMessage(message);
 }
 
@@ -94,6 +96,7 @@ Ticket Send_NRPN(int number, int value) {
         fine = value - 128 * coarse;
     }
     // Four control changes, queued as one item so that nothing comes between them.
+    StartPendingMIDI();
     return MidiOutQueue::instance().shortMessages({threeBytes(status, 99, high), threeBytes(status, 98, low),
                                                    threeBytes(status, 6, coarse), threeBytes(status, 38, fine)});
 }
@@ -102,10 +105,14 @@ Ticket Send_PR(int status, int program) {
     QByteArray two;
     two.append(static_cast<char>(byteOf(status)));
     two.append(static_cast<char>(byteOf(program)));
+    StartPendingMIDI();
     return MidiOutQueue::instance().block(two);
 }
 
-Ticket Send_sysex(const QByteArray& message) { return MidiOutQueue::instance().sysex(message); }
+Ticket Send_sysex(const QByteArray& message) {
+    StartPendingMIDI();
+    return MidiOutQueue::instance().sysex(message);
+}
 
 void Seq_Start_Stop(int) {}
 
@@ -256,7 +263,19 @@ void InstallHooks() {
     };
 }
 
+namespace {
+bool g_startPending = false;
+}
+
+void StartMIDILater() { g_startPending = true; }
+bool MIDIStartPending() { return g_startPending; }
+
+void StartPendingMIDI() {
+    if (g_startPending) StartMIDI();
+}
+
 void StartMIDI() {
+    g_startPending = false;
     InstallHooks();
     try {
         if (Declarations::MACX)
@@ -269,6 +288,10 @@ void StartMIDI() {
 }
 
 void StopMIDI() {
+    if (g_startPending) {
+        g_startPending = false;
+        return;
+    }
     try {
         if (Declarations::MACX)
             MIDI_OSX_Module::KillMIDI_OSX();

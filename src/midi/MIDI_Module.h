@@ -70,6 +70,14 @@ void SepMess(const QByteArray& packet);
 // drained for at most kQuitDrainMs, ports closed). Neither ever throws.
 constexpr int kQuitDrainMs = 3000;
 void StartMIDI();
+// Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
+// start as due, StartPendingMIDI runs a due start (nothing otherwise). The senders and
+// the setup window run it first themselves, so nothing is ever sent or listed before
+// MIDI has started. Stopping MIDI whose start is still due touches nothing (its
+// settings file was never read, so it is not written either).
+void StartMIDILater();
+void StartPendingMIDI();
+bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();

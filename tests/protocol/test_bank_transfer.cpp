@@ -1,9 +1,14 @@
 #include "ProtocolFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <memory>
 
+#include "core/AppModel.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
+#include "platform/AppPaths.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/TransferCommands.h"
@@ -283,6 +288,33 @@ TEST_F(BankTransfer, TransmitFollowsTheWire) {
     }
     EXPECT_EQ(progressBefore, 3);
     EXPECT_EQ(steps.back().status, "Program Banks Sent!");
+}
+
+// Quit while a bank goes out: the dump on its way leaves whole, the rest stays unsent,
+// and the banks and settings are saved all the same.
+TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
+    linkPtr.reset();
+    linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);
+    QDir(AppPaths::appFolder()).removeRecursively();
+    AppModel::GetSystemFolders();
+    AppModel::hooks().stopMidi = [] { MIDI_Module::StopMIDI(); };
+    for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[0][p].SetData(VirtualDA1::testRecord(800 + p));
+    ProtocolHooks::askYesNo = [](const QString&) { return true; };
+    Window_Menus::Menu_Transmit_Bank(0);
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return link().device().receivedBytes().size() > 1184 + 600; }, 10000));
+
+    const QStringList failures = AppModel::Event_Close();
+    AppModel::hooks() = {};
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+    EXPECT_TRUE(MidiOutQueue::instance().waitIdle(0));
+    EXPECT_FALSE(trn.isSending());
+    const QByteArray wire = link().device().receivedBytes();
+    EXPECT_EQ(wire.size() % 1184, 0) << "a dump was cut";
+    EXPECT_GE(wire.size(), 2 * 1184);
+    EXPECT_LT(wire.size(), 99 * 1184);
+    for (const char* file : {"vorn_user.dat", "vorn_factory.dat", "tembrolt.ini", "vekdsipas.ini"})
+        EXPECT_TRUE(QFile::exists(AppPaths::appFolder() + file)) << file;
 }
 
 TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <exception>
 
@@ -41,7 +43,17 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Vorn Editor"));
     if (!Declaration_Module::PopupMenuHook) Declaration_Module::PopupMenuHook = popUpAtPointer;
     AppModel::Hooks& h = AppModel::hooks();
-    if (!h.loadKnobFilm) h.loadKnobFilm = [] { KnobFilm::Load(); };
+    // Cut once the window is up (a knob painted earlier cuts it itself).
+    if (!h.loadKnobFilm)
+        h.loadKnobFilm = [] {
+            auto cut = [] {
+                if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
+            };
+            if (App* app = App::instance())
+                app->afterFirstShow(cut);
+            else
+                cut();
+        };
     AppWiring::install();
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
@@ -100,8 +112,51 @@ bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick
 int App::run(int argc, char** argv) {
     Orv_FileTypes::_Initialize();
     App app(argc, argv);
-    MenuBarApp::instance();
-    app.Event_Open();
-    EditX::instance()->show();
+    app.startUp();
     return app.exec();
+}
+
+void App::startUp() {
+    MenuBarApp::instance();
+    Event_Open();
+    EditX* w = EditX::instance();
+    // Watched from before it is shown, so the first exposure is never missed; the
+    // window's own watch (which builds its pages) comes after, and runs first.
+    w->createWinId();
+    if (QWindow* handle = w->windowHandle())
+        handle->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
+    w->show();
+}
+
+void App::afterFirstShow(std::function<void()> work) {
+    if (!work) return;
+    if (m_shown)
+        work();
+    else
+        m_afterFirstShow.push_back(std::move(work));
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window && window->isExposed()) {
+            watched->removeEventFilter(this);
+            // After the pages, which the window builds from the same moment on.
+            QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
+        }
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+void App::runAfterFirstShow() {
+    if (m_shown) return;
+    m_shown = true;
+    const auto work = std::move(m_afterFirstShow);
+    m_afterFirstShow.clear();
+    for (const auto& w : work) guarded([&] {
+        w();
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The application object: runs start-up when the application opens and shutdown when
 // it quits, and keeps every exception of an event handler inside the event loop
@@ -18,6 +19,13 @@ public:
     // Process start: file types, application object, menu bar, start-up, the editor
     // window, the event loop. Returns the exit code.
     static int run(int argc, char** argv);
+    // Everything of run() between making the application object and its event loop:
+    // the menu bar, start-up, the editor window shown.
+    void startUp();
+    // Start-up work that can wait until the editor window is on screen with its pages
+    // (opening MIDI, cutting the knob film): it runs then, in the order given, or at
+    // once when that moment has passed.
+    void afterFirstShow(std::function<void()> work);
 
     bool notify(QObject* receiver, QEvent* event) override;
     // Runs one delivery; an exception is printed on stderr and the result is false.
@@ -35,6 +43,12 @@ public:
     // Shows a warning to the user; tests replace it.
     static std::function<void(const QString& text)> ShowWarning;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void runAfterFirstShow();
     bool m_closed = false;
+    bool m_shown = false;
+    std::vector<std::function<void()>> m_afterFirstShow;
 };

@@ -3,6 +3,7 @@
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
+#include "core/win/App.h"
 #include "core/win/KnobFilm.h"
 #include "editor/DA1_Module.h"
 #include "editor/EditX.h"
@@ -91,7 +92,14 @@ void install() {
         };
     if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
-    if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
+    // MIDI opens once the window is up, or earlier when something sends or lists ports.
+    if (!h.startMidi)
+        h.startMidi = [] {
+            App* app = App::instance();
+            if (!app) return MIDI_Module::StartMIDI();
+            MIDI_Module::StartMIDILater();
+            app->afterFirstShow(MIDI_Module::StartPendingMIDI);
+        };
     if (!h.stopMidi) h.stopMidi = [] { MIDI_Module::StopMIDI(); };
 
     // The windows and dialogs take over the questions, menus and messages of the
