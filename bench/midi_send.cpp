@@ -28,7 +28,6 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/AppPaths.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -131,7 +130,8 @@ void measure(const char* where) {
 }
 
 void startOn(const char* where) {
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    Declarations::App_App_Path = AppPaths::appFolder();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     Declarations::MACX = true;
     Declaration_Module::offline = false;
     MIDI_Hooks::resetAll();

@@ -79,14 +79,18 @@ void MIDI_IO_Core::reset() {
     TimerNote.stop();
     RecordingOn = 0;
     m_lostIn = m_lostOut = m_lostKbd = false;
-    StatText = Declarations::MACX ? QString::fromLatin1(kMacHint) : QString::fromLatin1(kNeutralText);
-    StatColor = 0xFFFFFF;
-    StatBold = false;
-    StatVisible = true;
     SelIn = SelOut = SelKbd = -1;
     KbdTicked = false;
     MIDI_Module::Win_MIDI_IO = 1;
     TimerConn.start();
+    StatC_Open();
+}
+
+void MIDI_IO_Core::StatC_Open() {
+    StatText = Declarations::MACX ? QString::fromLatin1(kMacHint) : QString::fromLatin1(kNeutralText);
+    StatColor = 0xFFFFFF;
+    StatBold = false;
+    StatVisible = true;
     emitStatus();
 }
 
@@ -278,7 +282,8 @@ void MIDI_IO_Core::DisplayDevices() {
     using namespace MIDI_Module;
     StartPendingMIDI();
     // A chosen port that was not listed (gone, or absent at start-up) and is listed
-    // again is opened anew: whatever connection the editor had to it is dead.
+    // again, or that is listed as another port of the same name (gone and back between
+    // two listings), is opened anew: whatever connection the editor had to it is dead.
     const bool inLost = !MIDI_IN_STRING.isEmpty() && (m_lostIn || MIDI_IN_NUMBER < 0);
     const bool outLost = !MIDI_OUT_STRING.isEmpty() && (m_lostOut || MIDI_OUT_NUMBER < 0);
     const bool kbdLost = !MIDI_KBD_STRING.isEmpty() && (m_lostKbd || MIDI_KBD_NUMBER < 0);
@@ -299,9 +304,11 @@ void MIDI_IO_Core::DisplayDevices() {
         m_lostIn = !MIDI_IN_STRING.isEmpty() && SelIn < 0;
         m_lostOut = !MIDI_OUT_STRING.isEmpty() && SelOut < 0;
         m_lostKbd = !MIDI_KBD_STRING.isEmpty() && SelKbd < 0;
-        if (outLost && SelOut >= 0) activateOut();
-        if (inLost && SelIn >= 0) activateIn();
-        if (kbdLost && SelKbd >= 0 && SelKbd != SelIn) activateKbd();
+        const bool mac = Declarations::MACX;
+        if (SelOut >= 0 && (outLost || (mac && !MIDI_OSX_Module::OutputIsCurrent(SelOut)))) activateOut();
+        if (SelIn >= 0 && (inLost || (mac && !MIDI_OSX_Module::InputIsCurrent(SelIn)))) activateIn();
+        if (SelKbd >= 0 && SelKbd != SelIn && (kbdLost || (mac && !MIDI_OSX_Module::KeyboardIsCurrent(SelKbd))))
+            activateKbd();
         KbdTicked = SelKbd >= 0 && keyboardOpen();
         emit listsChanged();
         emit selectionChanged();

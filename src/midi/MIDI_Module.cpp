@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
@@ -188,12 +189,7 @@ void SysexFilter(const QByteArray& packet) {
     }
     if (status >= 0x80 && status <= 0x9F) {
         if (packet.size() < 2) return;
-        if (!Key_Piano_Module::VPiano_Win || (status & 0x0F) != Key_Piano_Module::MIDI_CH) return;
-        if (status < 0x90) {
-            if (Key_Piano_Module::VPianoNoteOFF) Key_Piano_Module::VPianoNoteOFF(at(1));
-        } else {
-            if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(at(1));
-        }
+        Key_Piano_Module::ShowIncomingNote(status, at(1), packet.size() > 2 ? at(2) : 0);
         return;
     }
     if (status == 0xFA) {
@@ -287,19 +283,29 @@ void StartMIDI() {
     }
 }
 
-void StopMIDI() {
+bool StopMIDI() {
     if (g_startPending) {
-        g_startPending = false;
-        return;
+        g_startPending = false;  // never started: nothing to write or close
+        return true;
     }
     try {
-        if (Declarations::MACX)
-            MIDI_OSX_Module::KillMIDI_OSX();
-        else
-            MIDI_PC_Module::KillMIDI_PC();
+        return Declarations::MACX ? MIDI_OSX_Module::KillMIDI_OSX() : MIDI_PC_Module::KillMIDI_PC();
     } catch (...) {
         // The saves that follow must always run.
     }
+    return false;
+}
+
+void BindSettings() {
+    Declaration_Module::midiSettings = {&MIDI_IN_NUMBER, &MIDI_OUT_NUMBER, &MIDI_KBD_NUMBER,
+                                        &MIDI_IN_STRING, &MIDI_KBD_STRING, &MIDI_OUT_STRING,
+                                        &ClockOn,        &RealTmCnt,       &VsysexOn};
+    // Before the first listing every index from -1 up is kept; the back end matches
+    // the stored names when it starts.
+    Declaration_Module::PortListed = [](int kind, int index) {
+        const int count = kind == 1 ? MIDIPORT_OUT_COUNT : MIDIPORT_IN_COUNT;
+        return index >= -1 && (count == 0 || index < count);
+    };
 }
 
 }  // namespace MIDI_Module

@@ -67,7 +67,8 @@ void SepMess(const QByteArray& packet);
 
 // Starts the back end chosen by Declarations::MACX (settings read, ports listed and
 // opened, instrument search armed), and stops it (settings written, the output queue
-// drained for at most kQuitDrainMs, ports closed). Neither ever throws.
+// drained for at most kQuitDrainMs, ports closed). Neither ever throws; StopMIDI answers
+// whether the MIDI settings file was written.
 constexpr int kQuitDrainMs = 3000;
 void StartMIDI();
 // Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
@@ -81,7 +82,10 @@ bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();
-void StopMIDI();
+bool StopMIDI();
+// Lets the settings files read and write this module's port choices and switches.
+// Start-up calls it before the main settings file is read.
+void BindSettings();
 
 // Clears the receive state (registers back to their start values, queue, buffer).
 void ResetReceiveState();

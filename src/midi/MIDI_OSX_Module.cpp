@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/Declaration_Module.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "midi/MidiOutQueue.h"
 #include "performance/Key_Piano_Module.h"
 
@@ -42,7 +42,7 @@ void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { p
 
 void Initialize_MIDI_OSX() {
     using namespace MIDI_Module;
-    MIDI_Settings::readWrite(QStringLiteral("R"));
+    Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
 
     client = platformFactory ? platformFactory() : CoreMidi::createRtMidiClient();
     client->Init(QStringLiteral("CoreMIDI"));
@@ -201,10 +201,11 @@ void MIDI_OUT_OSX_DEACTIVATE() {
     if (outport && currentDest) outport->DisconnectSource(currentDest);
 }
 
-void KillMIDI_OSX() {
+bool KillMIDI_OSX() {
     // The file first: nothing below may keep it from being written.
+    bool saved = false;
     try {
-        MIDI_Settings::readWrite(QStringLiteral("W"));
+        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
     // What is still queued leaves before the ports close.
@@ -225,6 +226,7 @@ void KillMIDI_OSX() {
         client.reset();
     } catch (...) {
     }
+    return saved;
 }
 
 // ------------------------------------------------------------------ output
@@ -307,17 +309,22 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
             i += len;
             if (status >= 0xF1 && !MIDI_Module::ClockOn) continue;
             MIDI_Module::Send_Short(message);
-            if (status <= 0x9F && Key_Piano_Module::VPiano_Win && (status & 0x0F) == Key_Piano_Module::MIDI_CH) {
-                const int note = static_cast<uint8_t>(message[1]);
-                if (status >= 0x90) {
-                    if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(note);
-                } else if (Key_Piano_Module::VPianoNoteOFF) {
-                    Key_Piano_Module::VPianoNoteOFF(note);
-                }
-            }
+            if (status <= 0x9F)
+                Key_Piano_Module::ShowIncomingNote(status, static_cast<uint8_t>(message[1]),
+                                                   static_cast<uint8_t>(message[2]));
         }
     }
 }
+
+namespace {
+bool isCurrent(const std::vector<CoreMidi::Endpoint>& listed, int row, const CoreMidi::Endpoint& current) {
+    return current && row >= 0 && row < static_cast<int>(listed.size()) && listed[row] == current;
+}
+}  // namespace
+
+bool OutputIsCurrent(int row) { return isCurrent(realDestinations, row, currentDest); }
+bool InputIsCurrent(int row) { return isCurrent(realSources, row, currentSource); }
+bool KeyboardIsCurrent(int row) { return isCurrent(realSources, row, currentSourceKBD); }
 
 bool PortsNamedByClient() { return client && client->PortsNamedByClient(); }
 

@@ -40,7 +40,7 @@ void MIDI_KBD_OSX_ACTIVATE();
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
-void KillMIDI_OSX();
+bool KillMIDI_OSX();
 
 // Senders: each call sends one packet with exactly these bytes to the current output
 // at once. The MIDI_Module senders reach them through the output queue, which calls
@@ -61,6 +61,11 @@ void KbdPortRead(const CoreMidi::Endpoint& source, const CoreMidi::PacketList& p
 // Whether the service names ports under their device's name (the search then also
 // takes a port by its device's name).
 bool PortsNamedByClient();
+// Whether row `row` of the last listing is the endpoint the role is connected to now
+// (false for a port of the same name made again, as after a re-plug).
+bool OutputIsCurrent(int row);
+bool InputIsCurrent(int row);
+bool KeyboardIsCurrent(int row);
 // Whether the keyboard port has a source connected now.
 bool KeyboardOpen();
 // Current number of sources and destinations of the service (for the device watch).

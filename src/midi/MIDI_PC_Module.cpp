@@ -2,8 +2,9 @@
 
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MIDI_Settings.h"
+#include "core/Declaration_Module.h"
 #include "midi/MidiOutQueue.h"
+#include "performance/Key_Piano_Module.h"
 
 namespace MIDI_PC_Module {
 
@@ -55,7 +56,7 @@ void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
 
 void Initialize_MIDI_PC() {
     using namespace MIDI_Module;
-    MIDI_Settings::readWrite(QStringLiteral("R"));
+    Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
     useOutputQueue();
     MIDI_IO_Core::instance().WinMIDITimer.start();
     GetDeviceNamesPC();
@@ -159,9 +160,11 @@ void MIDI_KBD_PC_DEACTIVATE() {
     kbdOpen = false;
 }
 
-void KillMIDI_PC() {
+bool KillMIDI_PC() {
+    // The file first: nothing below may keep it from being written.
+    bool saved = false;
     try {
-        MIDI_Settings::readWrite(QStringLiteral("W"));
+        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
     // What is still queued leaves before the devices close.
@@ -182,6 +185,7 @@ void KillMIDI_PC() {
         platform.reset();
     } catch (...) {
     }
+    return saved;
 }
 
 void InDeviceData(int, int status, int data1, int data2, int) {
@@ -197,6 +201,7 @@ void InDeviceLongData(int, const QByteArray& data) { MIDI_Module::SysexFilter(da
 void KbdDeviceData(int, int status, int data1, int data2, int) {
     // Thru goes through the output queue like everything else, behind what waits there.
     if (status < 0xF0) MIDI_Module::Send_CC(status, data1, data2);
+    Key_Piano_Module::ShowIncomingNote(status, data1, data2);
 }
 
 bool KeyboardOpen() { return kbdOpen; }

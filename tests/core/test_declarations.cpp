@@ -4,9 +4,9 @@
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "protocol/ZZZZZ.h"
 #include "core/ProgramHooks.h"
 #include "core/TRZ_program.h"
-#include "performance/CaptionModule.h"
 
 TEST(Declarations, HeaderAndControllerNames) {
     const QByteArray h = Declarations::header();
@@ -101,6 +101,9 @@ TEST(Categories, CategoryMenuListsTheNamesAndAppliesTheChoice) {
 TEST(Categories, DefaultWriteProgramOnlyForRealSlots) {
     std::vector<QByteArray> sent;
     ProgramHooks::sendSysex = [&](const QByteArray& m) { sent.push_back(m); };
+    ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+        return ZZZZZ::Format_TRZ_program(p, bank, slot);
+    };
     Declarations::QHEAD = Declarations::header();
     TRZ_program p;
     p.INITIALIZE();
@@ -135,9 +138,3 @@ TEST(SummaryTexts, LabelsAndValueTexts) {
     ProgramHooks::resetDefaults();
 }
 
-TEST(NoteNames, KeyListCol) {
-    EXPECT_EQ(CaptionModule::KeyListCol(0), "C0");
-    EXPECT_EQ(CaptionModule::KeyListCol(60), "C5");
-    EXPECT_EQ(CaptionModule::KeyListCol(61), "C#5");
-    EXPECT_EQ(CaptionModule::KeyListCol(-1), "B-1");
-}

@@ -15,7 +15,6 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "platform/AppPaths.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
@@ -32,7 +31,9 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start());
 
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Hooks::resetAll();
     Program_Module::InstallMidiHooks();
     Declarations::MACX = true;
@@ -71,7 +72,7 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     MIDI_Hooks::resetAll();
     instrument.stop();
     // Leave the transport as a fresh start would find it.
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Module::MIDI_IN_STRING.clear();
     MIDI_Module::MIDI_OUT_STRING.clear();
     MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;

@@ -17,7 +17,6 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/AppPaths.h"
 #include "protocol/BankTransmit.h"
@@ -36,7 +35,8 @@ const QString kOnline = QStringLiteral("Vavede DA-1 ON-LINE");
 class JackInstrument : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+        Declarations::App_App_Path = AppPaths::appFolder();
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
         MIDI_Hooks::resetAll();
         ProtocolHooks::reset();
         Program_Module::InstallMidiHooks();
@@ -55,7 +55,7 @@ protected:
         MIDI_Hooks::resetAll();
         ProtocolHooks::reset();
         // Leave the transport as a fresh start would find it.
-        QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
         MIDI_Module::MIDI_IN_STRING.clear();
         MIDI_Module::MIDI_OUT_STRING.clear();
         MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
@@ -166,7 +166,18 @@ TEST_F(JackInstrument, AnInstrumentThatGoesAndComesBackIsReopenedAndATransferUnd
     // A poll that nobody answers; the ports are relisted while the status blinks.
     MIDI_IO_Core& io = MIDI_IO_Core::instance();
     io.Gtt_Action();
-    ASSERT_TRUE(waitUntil([&] { return io.SelOut < 0 && io.SelIn < 0; }, 15000));
+    const auto listed = [](const auto& names, int count) {
+        for (int i = 1; i <= count; ++i)
+            if (names[i].startsWith(QLatin1String("vavede da-1"))) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !listed(MIDI_Module::MIDIPORT_IN_NAME, MIDI_Module::MIDIPORT_IN_COUNT) &&
+                   !listed(MIDI_Module::MIDIPORT_OUT_NAME, MIDI_Module::MIDIPORT_OUT_COUNT);
+        },
+        15000));
+    EXPECT_EQ(io.SelOut, -1);
     EXPECT_EQ(io.StatText, "Not Connected");
 
     // Plugged in again: reopened, and the poll that follows the relisting reaches it.
@@ -179,6 +190,14 @@ TEST_F(JackInstrument, AnInstrumentThatGoesAndComesBackIsReopenedAndATransferUnd
     Program_Module::SelectPrg(4, 7);
     const da1test::VirtualDA1 reference;
     ASSERT_TRUE(waitUntil([&] { return Declaration_Module::EVL_PROG[4][7].Data == reference.banks[4][7]; }, 15000));
+
+    // Gone and back with no listing in between: the next listing (the setup window's)
+    // sees other ports under the same names and opens them.
+    instrument.reset();
+    instrument = std::make_unique<e2e::InstrumentProgram>();
+    ASSERT_TRUE(instrument->start());
+    io.DisplayDevices();
+    ASSERT_TRUE(waitUntil([&] { return io.StatText == kOnline; }, 20000)) << qPrintable(io.StatText);
 }
 
 }  // namespace

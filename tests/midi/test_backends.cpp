@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <cstring>
 
@@ -10,13 +11,13 @@ using LoopbackMidi::Device;
 namespace {
 
 void writeSettings(const QStringList& lines) {
-    QFile f(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile f(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
 QStringList readSettings() {
-    QFile f(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile f(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -116,16 +117,26 @@ TEST_F(Backends, ChoosingNoPortDisconnectsAndEmptiesTheName) {
     EXPECT_EQ(MIDI_Module::PAR_MSB, 255);
 }
 
-TEST_F(Backends, ShutdownWritesSettingsEvenWhenThePlatformFails) {
-    Device synth(QStringLiteral("vavede da-1"));
-    startWith(synth);
-    MIDI_Hooks::ReadWriteMIDI = [](const QString& mode) {
-        MIDI_Settings::ReadWriteMIDI(mode);
-        if (mode == QLatin1String("W")) throw std::runtime_error("disk");
-    };
-    EXPECT_NO_THROW(MIDI_Module::StopMIDI());
-    EXPECT_EQ(readSettings().value(3), QStringLiteral("vavede da-1:vavede da-1"));
-    EXPECT_FALSE(MIDI_OSX_Module::client);
+// The settings file is written first; a file that cannot be written is answered
+// (for the quit report) and the ports still close.
+TEST_F(Backends, ShutdownReportsAnUnwrittenSettingsFileAndStillClosesThePorts) {
+    for (bool macStyle : {true, false}) {
+        SCOPED_TRACE(macStyle ? "macOS-style" : "device-style");
+        Declarations::MACX = macStyle;
+        Device synth(QStringLiteral("vavede da-1"));
+        startWith(synth);
+        const QString file = Declarations::App_App_Path + Declaration_Module::MIDI_File_Name();
+        QFile::remove(file);
+        ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file belongs
+        EXPECT_FALSE(MIDI_Module::StopMIDI());
+        EXPECT_FALSE(MIDI_OSX_Module::client);
+        EXPECT_FALSE(MIDI_PC_Module::OutputOpen());
+        ASSERT_TRUE(QDir(file).removeRecursively());
+        startWith(synth);
+        const QString input = MIDI_Module::MIDI_IN_STRING;
+        EXPECT_TRUE(MIDI_Module::StopMIDI());
+        EXPECT_EQ(readSettings().value(3), input);
+    }
 }
 
 // ------------------------------------------------------------------ device-style back end
@@ -230,9 +241,9 @@ TEST_F(Thru, KeyReleasePollEndsNotesOfReleasedKeys) {
     startWith(synth);
     Key_Piano_Module::octave = 60;
     KeyState::setDown('z', true);
-    Key_Piano_Module::PlayNoteON('z');
+    Key_Piano_Module::PlayNoteON(QStringLiteral("z"));
     KeyState::setDown('x', true);
-    Key_Piano_Module::PlayNoteON('x');
+    Key_Piano_Module::PlayNoteON(QStringLiteral("x"));
     QTimer& poll = MIDI_IO_Core::instance().TimerNote;
     EXPECT_TRUE(poll.isActive());
     synth.received.clear();
@@ -367,7 +378,7 @@ TEST_F(Search, TakesAPortByItsDeviceNameWhereTheServiceNamesPortsSo) {
     for (const auto& c : table) {
         SCOPED_TRACE(testing::Message() << c.mac << c.namedByClient << " " << c.name << " / " << c.model);
         MIDI_Module::StopMIDI();
-        QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));  // no saved ports
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());  // no saved ports
         MIDI_Module::MIDI_IN_STRING.clear();
         MIDI_Module::MIDI_OUT_STRING.clear();
         Declarations::MACX = c.mac;
@@ -386,7 +397,7 @@ TEST_F(Search, APortThatGoesAndComesBackIsOpenedAgainAndPolled) {
     for (const bool mac : {true, false}) {
         SCOPED_TRACE(mac ? "packet style" : "device style");
         MIDI_Module::StopMIDI();
-        QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
         Declarations::MACX = mac;
         Declaration_Module::offline = false;
         polls = 0;
@@ -419,6 +430,17 @@ TEST_F(Search, APortThatGoesAndComesBackIsOpenedAgainAndPolled) {
         MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { heard.push_back(m); };
         synth->send(hex("F000400500000108100F01F7"));
         EXPECT_EQ(heard.size(), 1u);
+
+        MIDI_Hooks::MIDIExclRec = nullptr;
+        if (!mac) continue;
+        // Gone and back between two listings: the port listed under the name is
+        // another one (the packet-style back end tells them apart), and it is opened too.
+        MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { heard.push_back(m); };
+        synth = std::make_unique<Device>(QStringLiteral("vavede da-1"));
+        io.DisplayDevices();
+        ASSERT_EQ(synth->received.size(), 1u);
+        synth->send(hex("F000400500000108100F01F7"));
+        EXPECT_EQ(heard.size(), 2u);
         MIDI_Hooks::MIDIExclRec = nullptr;
     }
 }

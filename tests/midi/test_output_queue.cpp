@@ -114,7 +114,7 @@ TEST_F(OutputQueue, CancelDropsOnlyTheOwnersWaitingItemsAndTellsWhoWaits) {
     QObject context;
     for (auto t : {first, second, third})
         out.whenSent(t, &context, [&told, t](bool sent) { told[t] = sent; });
-    ASSERT_TRUE(waitFor([&] { return !synth.received.empty(); }));  // the first dump is on the wire
+    ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));  // the first dump is on the wire
     out.cancel(&window);
     idle();
     EXPECT_EQ(synth.receivedBytes(), sysexOf(300, '\x01') + sysexOf(60, '\x02'));
@@ -183,7 +183,7 @@ TEST_F(OutputQueue, AnotherPortDropsWhatWaitsAndTheSamePortReopenedGetsIt) {
 TEST_F(OutputQueue, AFailingOutputEmptiesTheQueueUntilAPortIsOpenedAgain) {
     MIDI_Module::Send_sysex(sysexOf(600));
     const auto waiting = MIDI_Module::Send_sysex(sysexOf(60));
-    ASSERT_TRUE(waitFor([&] { return synth.received.size() > 10; }));
+    ASSERT_TRUE(waitFor([&] { return synth.receivedBytes().size() > 30; }));
     LoopbackMidi::Bus::instance().failSends = true;
     idle();
     EXPECT_FALSE(out.isPending(waiting));

@@ -297,7 +297,7 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
     linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);
     QDir(AppPaths::appFolder()).removeRecursively();
     AppModel::GetSystemFolders();
-    AppModel::hooks().stopMidi = [] { MIDI_Module::StopMIDI(); };
+    AppModel::hooks().stopMidi = [] { return MIDI_Module::StopMIDI(); };
     for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[0][p].SetData(VirtualDA1::testRecord(800 + p));
     ProtocolHooks::askYesNo = [](const QString&) { return true; };
     Window_Menus::Menu_Transmit_Bank(0);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -72,7 +73,7 @@ public:
     // pacing, as with real ports (read at MIDI start).
     bool realTime = false;
     // Every send to a device fails from now on (a port that breaks).
-    bool failSends = false;
+    std::atomic<bool> failSends = false;
     // The layers say that ports are named under their device's name (as ALSA does).
     bool portsNamedByClient = false;
 

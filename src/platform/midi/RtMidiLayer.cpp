@@ -134,6 +134,17 @@ public:
         jack_free(names);
         return out;
     }
+    // The number of the client that owns the port: a client made again (a device
+    // plugged in again) gets a new one, while port numbers are used again.
+    std::string owner(const std::string& raw) const {
+        if (!m_client) return {};
+        const std::string client = raw.substr(0, raw.find(':'));
+        char* uuid = jack_get_uuid_for_client_name(m_client, client.c_str());
+        if (!uuid) return {};
+        std::string text(uuid);
+        jack_free(uuid);
+        return text;
+    }
 
 private:
     jack_client_t* m_client = nullptr;
@@ -143,6 +154,7 @@ class JackLister {
 public:
     bool ok() const { return false; }
     std::vector<std::string> ports(bool) const { return {}; }
+    std::string owner(const std::string&) const { return {}; }
 };
 #endif
 
@@ -168,6 +180,10 @@ struct PortLister {
     }
     std::vector<std::string> sources() { return jack ? jack->ports(true) : listPorts(in.get()); }
     std::vector<std::string> destinations() { return jack ? jack->ports(false) : listPorts(out.get()); }
+    // What tells a listed port from another of the same name made later (a device
+    // unplugged and plugged in again): on ALSA the client and port numbers are part of
+    // the raw name; on JACK the owning client's number is added.
+    std::string identity(const std::string& raw) const { return jack ? raw + "#" + jack->owner(raw) : raw; }
 };
 
 // Index of a raw port name in the current listing of the service, or -1.
@@ -377,14 +393,18 @@ private:
     struct Raw {
         std::string raw;
         bool source;
+        std::string identity;
     };
+    // The same port keeps its endpoint from listing to listing; a port made again under
+    // the same name gets a new one.
     CoreMidi::Endpoint endpointFor(const std::vector<std::string>& list, int i, bool source) {
         if (i < 0 || i >= static_cast<int>(list.size())) return {};
+        const std::string identity = m_lister.identity(list[i]);
         std::lock_guard lock(m_rawLock);
         for (const auto& [id, r] : m_raw)
-            if (r.source == source && r.raw == list[i]) return CoreMidi::Endpoint{id};
+            if (r.source == source && r.identity == identity) return CoreMidi::Endpoint{id};
         const int64_t id = ++m_lastId;
-        m_raw[id] = Raw{list[i], source};
+        m_raw[id] = Raw{list[i], source, identity};
         return CoreMidi::Endpoint{id};
     }
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
