@@ -8,6 +8,8 @@
 #include "midi/MIDI_Module.h"
 
 #ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #endif
 
@@ -22,6 +24,19 @@ constexpr size_t kDroppedKept = 4096;
 }  // namespace
 
 MidiOutQueue::Owner MidiOutQueue::s_owner = nullptr;
+
+MidiOutQueue::PiMutex::PiMutex(bool recursive) {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+    if (recursive) pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&m_mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
+MidiOutQueue::PiMutex::~PiMutex() { pthread_mutex_destroy(&m_mutex); }
+void MidiOutQueue::PiMutex::lock() { pthread_mutex_lock(&m_mutex); }
+void MidiOutQueue::PiMutex::unlock() { pthread_mutex_unlock(&m_mutex); }
+bool MidiOutQueue::PiMutex::try_lock() { return pthread_mutex_trylock(&m_mutex) == 0; }
 
 MidiOutQueue& MidiOutQueue::instance() {
     static MidiOutQueue queue;
@@ -314,7 +329,8 @@ void MidiOutQueue::sendCurrent(bool onClock) {
                 readyAt = m_readyAt;
             }
             if (Clock::now() < readyAt) {
-                std::this_thread::sleep_until(readyAt - kSpin);
+                // A real-time thread wakes on time; another one waits out the last stretch awake.
+                std::this_thread::sleep_until(m_realTime ? readyAt : readyAt - kSpin);
                 while (Clock::now() < readyAt) std::this_thread::yield();
             }
         }
@@ -382,6 +398,12 @@ void MidiOutQueue::threadMain() {
 #ifdef __linux__
     // Wake up on time for the pauses between slices (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    // Where the system allows it, the sender runs ahead of ordinary work, as MIDI and
+    // audio threads do, so that a busy machine does not stretch the pauses; it sleeps
+    // between slices, so it takes no time from others. Refused: it runs as it is.
+    sched_param param{};
+    param.sched_priority = 10;
+    m_realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
 #endif
     for (;;) {
         {

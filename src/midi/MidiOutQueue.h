@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <thread>
 #include <vector>
@@ -50,6 +51,22 @@
 // queue and sends on to the reopened port.
 class MidiOutQueue {
 public:
+    // A mutex that lends its holder the priority of a higher-priority thread waiting
+    // for it (the sender thread may run with real-time priority), recursive on request.
+    class PiMutex {
+    public:
+        explicit PiMutex(bool recursive = false);
+        ~PiMutex();
+        PiMutex(const PiMutex&) = delete;
+        PiMutex& operator=(const PiMutex&) = delete;
+        void lock();
+        void unlock();
+        bool try_lock();
+
+    private:
+        pthread_mutex_t m_mutex;
+    };
+
     using Ticket = uint64_t;
     using Owner = const void*;
     using Clock = std::chrono::steady_clock;
@@ -108,7 +125,7 @@ public:
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is
     // being handed over meanwhile.
-    std::unique_lock<std::recursive_mutex> lockPort() { return std::unique_lock(m_portMutex); }
+    std::unique_lock<PiMutex> lockPort() { return std::unique_lock(m_portMutex); }
     // After an output activation: the same port reopened keeps the queue; another port
     // (or none) drops what waits, saying so once.
     void outputChanged(bool samePort);
@@ -164,9 +181,9 @@ private:
     void ensureThread();
     void noteDropped(Ticket id);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;   // sender thread: work queued or stop
-    std::condition_variable m_idle;   // waiters: an item finished
+    mutable PiMutex m_mutex;
+    std::condition_variable_any m_wake;   // sender thread: work queued or stop
+    std::condition_variable_any m_idle;   // waiters: an item finished
     std::deque<Item> m_items;
     Item m_current;
     bool m_busy = false;              // m_current is on the wire
@@ -180,8 +197,9 @@ private:
     Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
     Clock::time_point m_lastPiece{};
     Port m_port;
-    std::recursive_mutex m_portMutex;
+    PiMutex m_portMutex{true};
     std::thread m_thread;
+    bool m_realTime = false;          // the sender thread got real-time scheduling
     QObject m_notifier;               // lives on the UI thread; callbacks run through it
     std::vector<Callback> m_atQuit;
     static Owner s_owner;
