@@ -18,7 +18,8 @@
 #include "BenchJack.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
-#include "editor/EditX.h"
+#include "app/Startup.h"
+#include "editor/win/EditX.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ int runBare(int argc, char** argv) {
 int runEditor(int argc, char** argv) {
     Orv_FileTypes::_Initialize();
     App app(argc, argv);
-    FirstShow watch;
-    app.installEventFilter(&watch);
+    EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };
-    app.startUp();
+    FirstShow watch;
+    w->installEventFilter(&watch);
+    w->show();
     return app.exec();
 }
 

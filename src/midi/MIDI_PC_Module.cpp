@@ -3,8 +3,8 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "core/Declaration_Module.h"
+#include "midi/MIDI_Hooks.h"
 #include "midi/MidiOutQueue.h"
-#include "performance/Key_Piano_Module.h"
 
 namespace MIDI_PC_Module {
 
@@ -201,7 +201,7 @@ void InDeviceLongData(int, const QByteArray& data) { MIDI_Module::SysexFilter(da
 void KbdDeviceData(int, int status, int data1, int data2, int) {
     // Thru goes through the output queue like everything else, behind what waits there.
     if (status < 0xF0) MIDI_Module::Send_CC(status, data1, data2);
-    Key_Piano_Module::ShowIncomingNote(status, data1, data2);
+    MIDI_Hooks::ShowIncomingNote(status, data1, data2);
 }
 
 bool KeyboardOpen() { return kbdOpen; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Hex.h"
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,14 +19,17 @@
 
 namespace miditest {
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using ::hex;
 
-// Every MIDI test starts from a fresh transport on the loopback ports, with no hooks
-// set, no saved settings and the macOS-style back end unless it says otherwise.
+// Every MIDI test starts from a fresh transport on the loopback ports, with no seams
+// set but the pianos', no saved settings and the macOS-style back end unless it says otherwise.
 class MidiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MIDI_Hooks::resetAll();
+        // The keyboard piano's poll and the on-screen piano, as the start-up wiring sets them.
+        MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
+        MIDI_Hooks::ShowIncomingNote = Key_Piano_Module::ShowIncomingNote;
         LoopbackMidi::Bus::instance().resetOptions();
         LoopbackMidi::Bus::instance().delivery = LoopbackMidi::Delivery::Immediate;
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);

@@ -12,7 +12,7 @@ using LoopbackMidi::Device;
 
 namespace {
 
-QByteArray sysexOf(int length, char fill = '\x11') {
+QByteArray filledSysex(int length, char fill = '\x11') {
     QByteArray m(length, fill);
     m[0] = '\xF0';
     m[length - 1] = '\xF7';
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(OutputQueue, DumpLeavesPacedOffTheCallersThreadAndWhatFollowsLeavesAfterIt) {
-    const QByteArray dump = sysexOf(1182);
+    const QByteArray dump = filledSysex(1182);
     QElapsedTimer call;
     call.start();
     const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(dump);
@@ -85,7 +85,7 @@ TEST_F(OutputQueue, SlicesAndPausesFollowTheBackEnd) {
         }
         MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.outName);
         synth.clearReceived();
-        const QByteArray message = sysexOf(c.length);
+        const QByteArray message = filledSysex(c.length);
         MIDI_Module::Send_sysex(message);
         idle();
         ASSERT_EQ(synth.received.size(), c.pieces);
@@ -100,15 +100,15 @@ TEST_F(OutputQueue, CancelDropsOnlyTheOwnersWaitingItemsAndTellsWhoWaits) {
     MidiOutQueue::Ticket first, second, third;
     {
         MidiOutQueue::OwnerScope scope(&window);
-        first = MIDI_Module::Send_sysex(sysexOf(300, '\x01'));
+        first = MIDI_Module::Send_sysex(filledSysex(300, '\x01'));
     }
     {
         MidiOutQueue::OwnerScope scope(&other);
-        second = MIDI_Module::Send_sysex(sysexOf(60, '\x02'));
+        second = MIDI_Module::Send_sysex(filledSysex(60, '\x02'));
     }
     {
         MidiOutQueue::OwnerScope scope(&window);
-        third = MIDI_Module::Send_sysex(sysexOf(60, '\x03'));
+        third = MIDI_Module::Send_sysex(filledSysex(60, '\x03'));
     }
     std::map<MidiOutQueue::Ticket, bool> told;
     QObject context;
@@ -117,7 +117,7 @@ TEST_F(OutputQueue, CancelDropsOnlyTheOwnersWaitingItemsAndTellsWhoWaits) {
     ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));  // the first dump is on the wire
     out.cancel(&window);
     idle();
-    EXPECT_EQ(synth.receivedBytes(), sysexOf(300, '\x01') + sysexOf(60, '\x02'));
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(300, '\x01') + filledSysex(60, '\x02'));
     ASSERT_TRUE(waitFor([&] { return told.size() == 3; }));
     EXPECT_EQ(told, (std::map<MidiOutQueue::Ticket, bool>{{first, true}, {second, true}, {third, false}}));
 
@@ -138,10 +138,10 @@ TEST_F(OutputQueue, WhileHeldOnlyTheHolderSends) {
     MIDI_Module::Send_CC(0x90, 60, 100);                                   // a piano key
     {
         MidiOutQueue::OwnerScope scope(&update);
-        EXPECT_NE(MIDI_Module::Send_sysex(sysexOf(120, '\x05')), 0u);
+        EXPECT_NE(MIDI_Module::Send_sysex(filledSysex(120, '\x05')), 0u);
     }
     idle();
-    EXPECT_EQ(synth.receivedBytes(), sysexOf(120, '\x05'));
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(120, '\x05'));
     out.release(&update);
     MIDI_Module::Send_CC(0x90, 60, 100);
     idle();
@@ -153,7 +153,7 @@ TEST_F(OutputQueue, AnotherPortDropsWhatWaitsAndTheSamePortReopenedGetsIt) {
     MIDI_OSX_Module::GetDeviceNamesOSX();  // "other" is listed after the instrument
 
     // Reopened after a re-plug: the queue goes on to the same port.
-    const QByteArray a = sysexOf(150, '\x0A'), b = sysexOf(150, '\x0B');
+    const QByteArray a = filledSysex(150, '\x0A'), b = filledSysex(150, '\x0B');
     MIDI_Module::Send_sysex(a);
     const auto tb = MIDI_Module::Send_sysex(b);
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
@@ -181,8 +181,8 @@ TEST_F(OutputQueue, AnotherPortDropsWhatWaitsAndTheSamePortReopenedGetsIt) {
 }
 
 TEST_F(OutputQueue, AFailingOutputEmptiesTheQueueUntilAPortIsOpenedAgain) {
-    MIDI_Module::Send_sysex(sysexOf(600));
-    const auto waiting = MIDI_Module::Send_sysex(sysexOf(60));
+    MIDI_Module::Send_sysex(filledSysex(600));
+    const auto waiting = MIDI_Module::Send_sysex(filledSysex(60));
     ASSERT_TRUE(waitFor([&] { return synth.receivedBytes().size() > 30; }));
     LoopbackMidi::Bus::instance().failSends = true;
     idle();
@@ -198,7 +198,7 @@ TEST_F(OutputQueue, AFailingOutputEmptiesTheQueueUntilAPortIsOpenedAgain) {
 
 TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
     // Within the bound everything leaves, whole.
-    for (int i = 0; i < 3; ++i) MIDI_Module::Send_sysex(sysexOf(150, char(i + 1)));
+    for (int i = 0; i < 3; ++i) MIDI_Module::Send_sysex(filledSysex(150, char(i + 1)));
     bool asked = false;
     QObject window;
     out.atQuit(&window, [&] {
@@ -207,12 +207,12 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
     });
     out.shutDown(3000);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(synth.receivedBytes(), sysexOf(150, 1) + sysexOf(150, 2) + sysexOf(150, 3) + hex("B07B00"));
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(150, 1) + filledSysex(150, 2) + filledSysex(150, 3) + hex("B07B00"));
 
     // Past the bound the rest is dropped and the call comes back.
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     synth.clearReceived();
-    for (int i = 0; i < 5; ++i) MIDI_Module::Send_sysex(sysexOf(1184));
+    for (int i = 0; i < 5; ++i) MIDI_Module::Send_sysex(filledSysex(1184));
     out.shutDown(50);
     EXPECT_LT(synth.receivedBytes().size(), 2 * 1184);
     EXPECT_TRUE(out.waitIdle(0));

@@ -6,14 +6,17 @@
 #include <memory>
 
 #include "core/AppModel.h"
+#include "files/VEZ_FileL_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/AppPaths.h"
+#include "platform/BundleData.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "support/SimLink.h"
+#include "support/SeamFakes.h"
 #include "support/VirtualDA1.h"
 
 using da1test::VirtualDA1;
@@ -23,14 +26,18 @@ protected:
     void SetUp() override {
         ProtocolTest::SetUp();
         linkPtr = std::make_unique<da1test::SimLink>(da1);
-        ProtocolHooks::updateBanks = [this](int b) { updated << b; };
+        views.onRedraw = [this](int b) { updated << b; };
+        ProtocolHooks::bankViews = &views;
+        ProtocolHooks::librarianViews = &librarian;
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
     }
     void TearDown() override {
-        FactoryBanks::source = nullptr;
+        BundleData::resetForTests();
         linkPtr.reset();
         ProtocolTest::TearDown();
     }
+    da1test::FakeBankViews views;
+    da1test::FakeLibrarianViews librarian;
     BankReceive& rec = BankReceive::instance();
     BankTransmit& trn = BankTransmit::instance();
     VirtualDA1 da1;
@@ -297,7 +304,13 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
     linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);
     QDir(AppPaths::appFolder()).removeRecursively();
     AppModel::GetSystemFolders();
-    AppModel::hooks().stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    AppModel::Hooks& h = AppModel::hooks();
+    const auto stopState = h.stopMidi.state();
+    const auto userState = h.saveUserBanks.state();
+    const auto factoryState = h.saveFactoryBanks.state();
+    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+    h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
     for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[0][p].SetData(VirtualDA1::testRecord(800 + p));
     ProtocolHooks::askYesNo = [](const QString&) { return true; };
     Window_Menus::Menu_Transmit_Bank(0);
@@ -305,7 +318,9 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
     ASSERT_TRUE(waitFor([&] { return link().device().receivedBytes().size() > 1184 + 600; }, 10000));
 
     const QStringList failures = AppModel::Event_Close();
-    AppModel::hooks() = {};
+    h.stopMidi.restore(stopState);
+    h.saveUserBanks.restore(userState);
+    h.saveFactoryBanks.restore(factoryState);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
     EXPECT_TRUE(MidiOutQueue::instance().waitIdle(0));
     EXPECT_FALSE(trn.isSending());
@@ -319,7 +334,7 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
 
 TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {
     bool blocked = false;
-    ProtocolHooks::blockLibrarianRefresh = [&] { blocked = true; };
+    librarian.onBlockRefresh = [&] { blocked = true; };
     ProtocolHooks::askYesNo = [](const QString&) { return false; };
     Window_Menus::Menu_Transmit_Bank(0);
     EXPECT_TRUE(blocked);
@@ -429,7 +444,8 @@ TEST_F(BankTransfer, FactoryBanksFromTheBundle) {
 }
 
 TEST_F(BankTransfer, IncompleteFactoryDataChangesNothing) {
-    FactoryBanks::source = [] { return FactoryBanks::Wrap(QByteArray(506880 - 1024, '\0')); };
+    _x_vorn_user::permaText = FactoryBanks::Wrap(QByteArray(506880 - 1024, '\0'));
+    _x_vorn_user::loaded = true;
     ProtocolHooks::askMOK = [](const QString&, bool, bool, bool) { return 2; };
     Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
     Window_Menus::Menu_Transmit_Bank_FactoryToUser(0, 0);

@@ -1,9 +1,5 @@
 #include "core/win/App.h"
 
-#include "core/win/AppWiring.h"
-
-#include <QCursor>
-#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -13,27 +9,14 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
-#include "core/Orv_FileTypes.h"
-#include "core/win/KnobFilm.h"
-#include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
 
-std::function<void(const QString&)> App::ShowWarning = [](const QString& text) {
-    QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
-};
+Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
+                                                 QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
+                                             }};
+Seam<void()> App::ShowEditor{"App::ShowEditor"};
 
 namespace {
-
 App* g_app = nullptr;
-
-// Pop-up menus of the model open here, at the mouse pointer.
-int popUpAtPointer(const std::vector<Declaration_Module::MenuItem>& items) {
-    QMenu menu;
-    for (const auto& item : items) menu.addAction(item.text)->setData(item.tag);
-    QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? chosen->data().toInt() : -1;
-}
-
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -41,20 +24,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
-    if (!Declaration_Module::PopupMenuHook) Declaration_Module::PopupMenuHook = popUpAtPointer;
-    AppModel::Hooks& h = AppModel::hooks();
-    // Cut once the window is up (a knob painted earlier cuts it itself).
-    if (!h.loadKnobFilm)
-        h.loadKnobFilm = [] {
-            auto cut = [] {
-                if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
-            };
-            if (App* app = App::instance())
-                app->afterFirstShow(cut);
-            else
-                cut();
-        };
-    AppWiring::install();
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
 
@@ -65,7 +34,15 @@ App::~App() {
 App* App::instance() { return g_app; }
 
 bool App::notify(QObject* receiver, QEvent* event) {
-    return guarded([&] { return QApplication::notify(receiver, event); });
+    const bool firstExposure = !m_showSeen && event->type() == QEvent::Expose && receiver->isWindowType() &&
+                               static_cast<QWindow*>(receiver)->isExposed();
+    const bool result = guarded([&] { return QApplication::notify(receiver, event); });
+    if (firstExposure) {
+        m_showSeen = true;
+        // Queued after what the window itself queued on its first exposure (its pages).
+        QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
+    }
+    return result;
 }
 
 bool App::guarded(const std::function<bool()>& deliver) {
@@ -100,35 +77,11 @@ void App::Event_Close() {
 }
 
 bool App::_VoiceMenu_Action() {
-    EditX* w = EditX::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowEditor();
     return true;
 }
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
-
-int App::run(int argc, char** argv) {
-    Orv_FileTypes::_Initialize();
-    App app(argc, argv);
-    app.startUp();
-    return app.exec();
-}
-
-void App::startUp() {
-    MenuBarApp::instance();
-    Event_Open();
-    EditX* w = EditX::instance();
-    // Watched from before it is shown, so the first exposure is never missed; the
-    // window's own watch (which builds its pages) comes after, and runs first.
-    w->createWinId();
-    if (QWindow* handle = w->windowHandle())
-        handle->installEventFilter(this);
-    else
-        QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
-    w->show();
-}
 
 void App::afterFirstShow(std::function<void()> work) {
     if (!work) return;
@@ -136,18 +89,6 @@ void App::afterFirstShow(std::function<void()> work) {
         work();
     else
         m_afterFirstShow.push_back(std::move(work));
-}
-
-bool App::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose) {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (window && window->isExposed()) {
-            watched->removeEventFilter(this);
-            // After the pages, which the window builds from the same moment on.
-            QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
-        }
-    }
-    return QApplication::eventFilter(watched, event);
 }
 
 void App::runAfterFirstShow() {

@@ -4,9 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Seam.h"
+
 // The application object: runs start-up when the application opens and shutdown when
 // it quits, and keeps every exception of an event handler inside the event loop
-// (printed on stderr, the program goes on).
+// (printed on stderr, the program goes on). src/app creates it, wires the seams and
+// opens the editor window.
 class App : public QApplication {
     Q_OBJECT
 public:
@@ -16,15 +19,9 @@ public:
     // The single application object (nullptr before it exists).
     static App* instance();
 
-    // Process start: file types, application object, menu bar, start-up, the editor
-    // window, the event loop. Returns the exit code.
-    static int run(int argc, char** argv);
-    // Everything of run() between making the application object and its event loop:
-    // the menu bar, start-up, the editor window shown.
-    void startUp();
-    // Start-up work that can wait until the editor window is on screen with its pages
-    // (opening MIDI, cutting the knob film): it runs then, in the order given, or at
-    // once when that moment has passed.
+    // Start-up work that can wait until the first window is on screen (opening MIDI,
+    // cutting the knob film): it runs then, in the order given, or at once when that
+    // moment has passed.
     void afterFirstShow(std::function<void()> work);
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -41,14 +38,14 @@ public:
     static bool is_DoubleClick(int64_t x, int64_t y);
 
     // Shows a warning to the user; tests replace it.
-    static std::function<void(const QString& text)> ShowWarning;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    static Seam<void(const QString& text)> ShowWarning;
+    // Shows the editor window and brings it to the front (menu "Edit" > "Voice").
+    static Seam<void()> ShowEditor;
 
 private:
     void runAfterFirstShow();
     bool m_closed = false;
     bool m_shown = false;
+    bool m_showSeen = false;
     std::vector<std::function<void()>> m_afterFirstShow;
 };

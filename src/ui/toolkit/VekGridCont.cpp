@@ -18,17 +18,9 @@ QDrag* DPR = nullptr;
 bool dragprg_OBJ = false;
 }  // namespace Bank_Module
 
-namespace toolkit {
-const char* const kProgramMime = "application/x-da1editor-program";
-const char* const kProgramText = "\"Program\"";
-}  // namespace toolkit
-
 namespace {
 
-bool isProgramDrag(const QMimeData* m) {
-    return m && m->hasFormat(QLatin1String(toolkit::kProgramMime)) &&
-           m->text() == QLatin1String(toolkit::kProgramText);
-}
+bool isProgramDrag(const QMimeData* m) { return toolkit::isOwnProgramDrag(m); }
 
 void copyInto(std::array<int64_t, 6>& to, const QList<int64_t>& from) {
     for (int k = 0; k < from.size() && k < 6; ++k) to[k] = from[k];
@@ -353,8 +345,7 @@ void VekGridCont::mouseDragAt(int x, int y) {
 }
 
 void VekGridCont::mouseUpAt(int, int) {
-    if (Style == 0 && !Bank_Module::dragprg_OBJ && ToolkitHooks::ExchangeSetSourceA)
-        ToolkitHooks::ExchangeSetSourceA(Index, Row);
+    if (Style == 0 && !Bank_Module::dragprg_OBJ) ToolkitHooks::bankExchange->setSourceA(Index, Row);
 }
 
 bool VekGridCont::mouseWheelAt(int, int, int, int deltaY) {
@@ -388,12 +379,10 @@ void VekGridCont::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------- program drag
 
 void VekGridCont::Bank_Drag_start(int x, int y, int64_t bank, int64_t row) {
-    if (ToolkitHooks::ExchangeSetSourceA) ToolkitHooks::ExchangeSetSourceA(bank, row);
+    ToolkitHooks::bankExchange->setSourceA(bank, row);
     const QImage pic = drawRow(Row);
-    auto* mime = new QMimeData;
-    mime->setData(QLatin1String(toolkit::kProgramMime), QByteArray::number(qlonglong(bank)) + ' ' +
-                                                            QByteArray::number(qlonglong(row)));
-    mime->setText(QLatin1String(toolkit::kProgramText));
+    QMimeData* mime =
+        toolkit::newProgramMime(QByteArray::number(qlonglong(bank)) + ' ' + QByteArray::number(qlonglong(row)));
     QDrag drag(this);
     drag.setMimeData(mime);
     if (!pic.isNull()) {
@@ -410,7 +399,7 @@ void VekGridCont::Bank_Drag_start(int x, int y, int64_t bank, int64_t row) {
 
 void VekGridCont::Bank_Drag_End() {
     if (!Bank_Module::DPR) return;
-    if (ToolkitHooks::ExchangeExecute) ToolkitHooks::ExchangeExecute();
+    ToolkitHooks::bankExchange->execute();
     Bank_Module::DPR = nullptr;
 }
 
@@ -427,14 +416,14 @@ void VekGridCont::dragMoveEvent(QDragMoveEvent* e) {
         return;
     }
     const QPoint p = e->position().toPoint();
-    if (ToolkitHooks::ExchangeSetSourceB) ToolkitHooks::ExchangeSetSourceB(Index, get_Row(p.x(), p.y()));
+    ToolkitHooks::bankExchange->setSourceB(Index, get_Row(p.x(), p.y()));
     e->acceptProposedAction();
 }
 
 void VekGridCont::dropEvent(QDropEvent* e) {
     if (Style == 0 && isProgramDrag(e->mimeData())) {
         const QPoint p = e->position().toPoint();
-        if (ToolkitHooks::ExchangeSetSourceB) ToolkitHooks::ExchangeSetSourceB(Index, get_Row(p.x(), p.y()));
+        ToolkitHooks::bankExchange->setSourceB(Index, get_Row(p.x(), p.y()));
         Bank_Drag_End();
         e->acceptProposedAction();
     } else {

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "core/ProgramHooks.h"
+#include "core/Declarations.h"
+#include "platform/KeepAside.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 
 namespace {
 class Thrower : public QObject {
@@ -22,11 +27,36 @@ public:
 };
 }  // namespace
 
+// Runs before the window is first opened in this process (ctest runs each test alone).
+TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
+    QTemporaryDir dir;
+    Declarations::App_App_Path = dir.path() + "/";
+    QFile bad(dir.path() + "/vorn_user.dat");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(506906, '\x55'));
+    bad.close();
+    KeepAside::clear();
+    QStringList warnings;
+    const auto saved = App::ShowWarning.state();
+    App::ShowWarning = [&](const QString& text) { warnings << text; };
+    EditX::instance()->show();
+    EXPECT_TRUE(warnings.isEmpty());  // not while the window is still opening
+    for (int i = 0; i < 50 && warnings.isEmpty(); ++i) QApplication::processEvents();
+    App::ShowWarning.restore(saved);
+    Declarations::App_App_Path.clear();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("vorn_user.dat"));
+    EXPECT_TRUE(warnings[0].contains("kept as vorn_user.dat.bad"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/vorn_user.dat.bad"));
+    EXPECT_TRUE(KeepAside::message().isEmpty());  // named once
+}
+
 TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.INITIALIZE();
     Declaration_Module::EVL_EDIT.SetNameA("  Warm Pad  ");
     EditX* w = EditX::instance();
     ASSERT_EQ(w, EditX::instance());
+    ProgramHooks::views = w->views();
     w->show();
     EXPECT_EQ(w->shownName(), "Warm Pad");
     EXPECT_TRUE(w->TimerIntr()->isActive() || w->IntroPanel()->isVisible());
@@ -52,6 +82,8 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     MenuBarApp* bar = MenuBarApp::instance();
     ASSERT_NE(bar->voiceItem(), nullptr);
     EXPECT_EQ(bar->voiceItem()->text(), "Voice");
+    EditX::AskExit.reset();
+    ProgramHooks::views = nullptr;
 }
 
 // The intro lies over the window about 2.5 s; the window's own resizes (its pages
