@@ -2,7 +2,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/AppPaths.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 
 namespace e2e {
 
@@ -51,3 +60,16 @@ void InstrumentProgram::kill() {
 }
 
 }  // namespace e2e
+
+void e2e::useRealPorts() {
+    Declarations::App_App_Path = AppPaths::appFolder();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+    MIDI_Hooks::resetAll();
+    ProtocolHooks::reset();
+    Program_Module::InstallMidiHooks();
+    Declarations::MACX = true;
+    Declaration_Module::offline = false;
+    for (auto& bank : Declaration_Module::EVL_PROG)
+        for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
+    MIDI_OSX_Module::SetPlatform(nullptr);
+}

@@ -24,6 +24,10 @@ private:
     QProcess m_process;
 };
 
+// The editor's transport as a fresh start finds it, on the real (JACK) ports: no saved
+// MIDI settings, no hooks but the protocol's own, packet-style sending, empty banks.
+void useRealPorts();
+
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int ms);
 

@@ -31,16 +31,8 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start());
 
-    Declarations::App_App_Path = AppPaths::appFolder();
     MIDI_Module::BindSettings();
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    MIDI_Hooks::resetAll();
-    Program_Module::InstallMidiHooks();
-    Declarations::MACX = true;
-    Declaration_Module::offline = false;
-    for (auto& bank : Declaration_Module::EVL_PROG)
-        for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
-    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
+    e2e::useRealPorts();
     MIDI_Module::StartMIDI();
 
     // The search opens the instrument's ports and polls; its global dump answers.

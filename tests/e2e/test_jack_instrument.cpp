@@ -35,16 +35,7 @@ const QString kOnline = QStringLiteral("Vavede DA-1 ON-LINE");
 class JackInstrument : public ::testing::Test {
 protected:
     void SetUp() override {
-        Declarations::App_App_Path = AppPaths::appFolder();
-        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-        MIDI_Hooks::resetAll();
-        ProtocolHooks::reset();
-        Program_Module::InstallMidiHooks();
-        Declarations::MACX = true;
-        Declaration_Module::offline = false;
-        for (auto& bank : Declaration_Module::EVL_PROG)
-            for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
-        MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
+        e2e::useRealPorts();
         MIDI_IO_Core::instance().reset();        // the status of an earlier test is gone
     }
     void TearDown() override {
