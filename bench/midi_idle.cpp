@@ -35,6 +35,7 @@
 #include "midi/MIDI_PC_Module.h"
 #include "platform/AppPaths.h"
 #include "platform/midi/LoopbackMidi.h"
+#include "BenchJack.h"
 
 namespace {
 
@@ -132,27 +133,16 @@ int main(int argc, char** argv) {
     }
 
     MIDI_OSX_Module::SetPlatform(nullptr);
-    QProcess jackd;
-    const QString jackExe = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-    if (!jackExe.isEmpty()) {
-        const QString name = QStringLiteral("da1bench-%1").arg(::getpid());
-        qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
-        jackd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        jackd.setProcessChannelMode(QProcess::MergedChannels);
-        jackd.start(jackExe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"});
-        jackd.waitForStarted();
-        QThread::msleep(1500);
-    }
+    BenchJack jackd;
+    const bool jack = jackd.start();
     QProcess peer;
     peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    if (!jackExe.isEmpty()) {
+    if (jack) {
         peer.start(QString::fromLocal8Bit(argv[0]), {"--peer"});
         peer.waitForReadyRead(5000);
     }
-    measure(jackExe.isEmpty() ? "RtMidi ports (no JACK)" : "RtMidi on JACK (dummy), packet-style", true);
+    measure(jack ? "RtMidi on JACK (dummy), packet-style" : "RtMidi ports (no JACK)", true);
     peer.closeWriteChannel();
     peer.waitForFinished(3000);
-    jackd.terminate();
-    jackd.waitForFinished(5000);
     return 0;
 }

@@ -130,8 +130,23 @@ void startupSteps() {
     h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
     h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
-    h.loadKnobFilm = [] { KnobFilm::Load(); };
-    h.startMidi = [] { MIDI_Module::StartMIDI(); };
+    // The knob film is cut and MIDI opened once the editor window is up (a knob painted
+    // earlier cuts the film itself; a send or a port listing opens MIDI at once).
+    h.loadKnobFilm = [] {
+        auto cut = [] {
+            if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
+        };
+        if (App* app = App::instance())
+            app->afterFirstShow(cut);
+        else
+            cut();
+    };
+    h.startMidi = [] {
+        App* app = App::instance();
+        if (!app) return MIDI_Module::StartMIDI();
+        MIDI_Module::StartMIDILater();
+        app->afterFirstShow(MIDI_Module::StartPendingMIDI);
+    };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };

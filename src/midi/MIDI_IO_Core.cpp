@@ -78,6 +78,7 @@ void MIDI_IO_Core::reset() {
     WinMIDITimer.stop();
     TimerNote.stop();
     RecordingOn = 0;
+    m_lostIn = m_lostOut = m_lostKbd = false;
     SelIn = SelOut = SelKbd = -1;
     KbdTicked = false;
     MIDI_Module::Win_MIDI_IO = 1;
@@ -182,14 +183,23 @@ void MIDI_IO_Core::SearchForIF_Action() {
     SearchForIF.stop();
     if (Declaration_Module::offline) return;
     const QString sought = Declarations::MACX ? QStringLiteral("vavede da-1:vavede da-1") : QStringLiteral("vavede da-1");
+    // Where a device's ports bear names of their own under the device's name ("Vavede
+    // DA-1:Vavede DA-1 MIDI 1" on ALSA), the device's name alone is enough.
+    const bool byClient =
+        Declarations::MACX ? MIDI_OSX_Module::PortsNamedByClient() : MIDI_PC_Module::PortsNamedByClient();
+    const auto matches = [&](const QString& name) {
+        if (name.compare(sought, Qt::CaseInsensitive) == 0) return true;
+        return byClient && name.section(QLatin1Char(':'), 0, 0).compare(QLatin1String("vavede da-1"),
+                                                                        Qt::CaseInsensitive) == 0;
+    };
     for (int i = 1; i <= MIDIPORT_IN_COUNT; ++i) {
-        if (MIDIPORT_IN_NAME[i].compare(sought, Qt::CaseInsensitive) == 0) {
+        if (matches(MIDIPORT_IN_NAME[i])) {
             MIDI_IN_NUMBER = i - 1;
             activateIn();
         }
     }
     for (int j = 1; j <= MIDIPORT_OUT_COUNT; ++j) {
-        if (MIDIPORT_OUT_NAME[j].compare(sought, Qt::CaseInsensitive) == 0) {
+        if (matches(MIDIPORT_OUT_NAME[j])) {
             MIDI_OUT_NUMBER = j - 1;
             activateOut();
             poll();
@@ -258,6 +268,13 @@ void MIDI_IO_Core::TimerNote_Action() {
 
 void MIDI_IO_Core::DisplayDevices() {
     using namespace MIDI_Module;
+    StartPendingMIDI();
+    // A chosen port that was not listed (gone, or absent at start-up) and is listed
+    // again, or that is listed as another port of the same name (gone and back between
+    // two listings), is opened anew: whatever connection the editor had to it is dead.
+    const bool inLost = !MIDI_IN_STRING.isEmpty() && (m_lostIn || MIDI_IN_NUMBER < 0);
+    const bool outLost = !MIDI_OUT_STRING.isEmpty() && (m_lostOut || MIDI_OUT_NUMBER < 0);
+    const bool kbdLost = !MIDI_KBD_STRING.isEmpty() && (m_lostKbd || MIDI_KBD_NUMBER < 0);
     if (Declarations::MACX)
         MIDI_OSX_Module::GetDeviceNamesOSX();
     else
@@ -272,6 +289,14 @@ void MIDI_IO_Core::DisplayDevices() {
         MIDI_OUT_NUMBER = SelOut;
         SelKbd = rowOfName(MIDI_KBD_STRING, MIDI_KBD_NUMBER, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
         if (SelKbd >= 0) MIDI_KBD_NUMBER = SelKbd;
+        m_lostIn = !MIDI_IN_STRING.isEmpty() && SelIn < 0;
+        m_lostOut = !MIDI_OUT_STRING.isEmpty() && SelOut < 0;
+        m_lostKbd = !MIDI_KBD_STRING.isEmpty() && SelKbd < 0;
+        const bool mac = Declarations::MACX;
+        if (SelOut >= 0 && (outLost || (mac && !MIDI_OSX_Module::OutputIsCurrent(SelOut)))) activateOut();
+        if (SelIn >= 0 && (inLost || (mac && !MIDI_OSX_Module::InputIsCurrent(SelIn)))) activateIn();
+        if (SelKbd >= 0 && SelKbd != SelIn && (kbdLost || (mac && !MIDI_OSX_Module::KeyboardIsCurrent(SelKbd))))
+            activateKbd();
         KbdTicked = SelKbd >= 0 && keyboardOpen();
         emit listsChanged();
         emit selectionChanged();

@@ -81,6 +81,10 @@ signals:
 
 private:
     MIDI_IO_Core();
+    // A chosen port was missing at the last listing.
+    bool m_lostIn = false;
+    bool m_lostOut = false;
+    bool m_lostKbd = false;
     void emitStatus() { emit statusChanged(); }
     void loadSelection(int64_t bank, int64_t program);
 };

@@ -1,5 +1,7 @@
 #include "midi/MIDI_Module.h"
 
+#include <algorithm>
+
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
@@ -61,27 +63,30 @@ inline uint8_t byteOf(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
 // ------------------------------------------------------------------ senders
 
-void Send_CC(int status, int data1, int data2) {
-    if (Declarations::MACX) {
-        MIDI_OSX_Module::MSBMIDIActionOutCC(status, data1, data2);
-    } else if (MIDI_PC_Module::OutputOpen()) {
-        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendMessage(byteOf(status), byteOf(data1), byteOf(data2));
-    }
+namespace {
+QByteArray threeBytes(int status, int data1, int data2) {
+    QByteArray b;
+    b.append(static_cast<char>(byteOf(status)));
+    b.append(static_cast<char>(byteOf(data1)));
+    b.append(static_cast<char>(byteOf(data2)));
+    return b;
+}
+}  // namespace
+
+Ticket Send_CC(int status, int data1, int data2) {
+    StartPendingMIDI();
+    return MidiOutQueue::instance().shortMessage(threeBytes(status, data1, data2));
 }
 
-void Send_Short(const QByteArray& message) {
-    if (message.isEmpty() || message.size() > 3) return;
-    if (Declarations::MACX) {
-        MIDI_OSX_Module::MSBMIDIActionOutBytes(message);
-    } else if (MIDI_PC_Module::OutputOpen()) {
-        const auto at = [&](int i) { return i < message.size() ? static_cast<uint8_t>(message[i]) : 0; };
-        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendMessage(at(0), at(1), at(2));
-    }
+Ticket Send_Short(const QByteArray& message) {
+    if (message.isEmpty() || message.size() > 3) return 0;
+    StartPendingMIDI();
+    return MidiOutQueue::instance().shortMessage(message);
 }
 
-void Send_NRPN(int number, int value) {
+Ticket Send_NRPN(int number, int value) {
     // An NRPN number has 14 bits; anything else would send a wrong parameter.
-    if (number < 0 || number > 16383) return;
+    if (number < 0 || number > 16383) return 0;
     const int status = 0xB0 + (Key_Piano_Module::MIDI_CH & 0x0F);
     const int high = number / 128;
     const int low = number - 128 * high;
@@ -91,44 +96,23 @@ void Send_NRPN(int number, int value) {
         coarse = value / 128;
         fine = value - 128 * coarse;
     }
-    Send_CC(status, 99, high);
-    Send_CC(status, 98, low);
-    Send_CC(status, 6, coarse);
-    Send_CC(status, 38, fine);
+    // Four control changes, queued as one item so that nothing comes between them.
+    StartPendingMIDI();
+    return MidiOutQueue::instance().shortMessages({threeBytes(status, 99, high), threeBytes(status, 98, low),
+                                                   threeBytes(status, 6, coarse), threeBytes(status, 38, fine)});
 }
 
-void Send_PR(int status, int program) {
-    if (Declarations::MACX) {
-        MIDI_OSX_Module::MSBMIDIActionOutPR(status, program);
-    } else if (MIDI_PC_Module::OutputOpen()) {
-        QByteArray two;
-        two.append(static_cast<char>(byteOf(status)));
-        two.append(static_cast<char>(byteOf(program)));
-        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(two);
-    }
+Ticket Send_PR(int status, int program) {
+    QByteArray two;
+    two.append(static_cast<char>(byteOf(status)));
+    two.append(static_cast<char>(byteOf(program)));
+    StartPendingMIDI();
+    return MidiOutQueue::instance().block(two);
 }
 
-void Send_sysex(const QByteArray& message) {
-    const qsizetype length = message.size();
-    if (Declarations::MACX) {
-        if (length < 50) {
-            MIDI_OSX_Module::MSBMIDIActionOutSYX(message);
-            return;
-        }
-        // Small slices a millisecond apart: some interfaces lose bytes otherwise.
-        const qsizetype slice = MIDI_OUT_STRING.left(2).compare(QLatin1String("OB"), Qt::CaseInsensitive) == 0 ? 12 : 3;
-        for (qsizetype at = 0; at < length; at += slice) {
-            MIDI_OSX_Module::MSBMIDIActionOutSYX(message.mid(at, slice));
-            MIDI_OSX_Module::Delay(0.001);
-        }
-        return;
-    }
-    if (!MIDI_PC_Module::OutputOpen()) return;
-    if (length < 257) {
-        MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(message);
-        return;
-    }
-    for (qsizetype at = 0; at < length; at += 128) MIDI_PC_Module::MIDI_PC_OUTPUT_OUT->SendData(message.mid(at, 128));
+Ticket Send_sysex(const QByteArray& message) {
+    StartPendingMIDI();
+    return MidiOutQueue::instance().sysex(message);
 }
 
 void Seq_Start_Stop(int) {}
@@ -216,6 +200,21 @@ void SysexFilter(const QByteArray& packet) {
         Seq_Start_Stop(10);
         return;
     }
+    if (status == 0xF0 || status < 0x80 || status == 0xF7) {
+        // Real-time bytes (F8-FF) may come in the middle of a system-exclusive message,
+        // and some MIDI services leave them inside its bytes: each is a message of its
+        // own, handled after the bytes around it.
+        const auto realTime = [](char c) { return static_cast<uint8_t>(c) >= 0xF8; };
+        if (std::any_of(packet.begin(), packet.end(), realTime)) {
+            QByteArray rest;
+            QByteArray singles;
+            rest.reserve(packet.size());
+            for (char c : packet) (realTime(c) ? singles : rest).append(c);
+            if (!rest.isEmpty()) SysexFilter(rest);
+            for (char c : singles) SysexFilter(QByteArray(1, c));
+            return;
+        }
+    }
     if (status == 0xF0) {
         if (packet.size() > kMaxSysex) {
             sMIDIMes.clear();
@@ -260,7 +259,19 @@ void InstallHooks() {
     };
 }
 
+namespace {
+bool g_startPending = false;
+}
+
+void StartMIDILater() { g_startPending = true; }
+bool MIDIStartPending() { return g_startPending; }
+
+void StartPendingMIDI() {
+    if (g_startPending) StartMIDI();
+}
+
 void StartMIDI() {
+    g_startPending = false;
     InstallHooks();
     try {
         if (Declarations::MACX)
@@ -273,6 +284,10 @@ void StartMIDI() {
 }
 
 bool StopMIDI() {
+    if (g_startPending) {
+        g_startPending = false;  // never started: nothing to write or close
+        return true;
+    }
     try {
         return Declarations::MACX ? MIDI_OSX_Module::KillMIDI_OSX() : MIDI_PC_Module::KillMIDI_PC();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "midi/ColClass.h"
+#include "midi/MidiOutQueue.h"
 
 // The message layer between the editor and the MIDI back ends: the senders, the receive
 // parser and the transport state that several parts share.
@@ -47,12 +48,16 @@ extern ColClass PRMC;   // the received-work queue
 extern QByteArray sMIDIMes;  // system-exclusive message being assembled (empty: none)
 
 // Senders. Channel messages go out as given; the senders choose nothing about ports.
-void Send_CC(int status, int data1, int data2);
-void Send_NRPN(int number, int value);
-void Send_PR(int status, int program);
-void Send_sysex(const QByteArray& message);
+// Each queues its message on the output queue (MidiOutQueue: order, pacing, waiting
+// for the bytes to leave, cancel, hold) and returns at once with its ticket, 0 when
+// nothing was queued.
+using Ticket = MidiOutQueue::Ticket;
+Ticket Send_CC(int status, int data1, int data2);
+Ticket Send_NRPN(int number, int value);
+Ticket Send_PR(int status, int program);
+Ticket Send_sysex(const QByteArray& message);
 // One complete short message of 1 to 3 bytes, sent with its own length.
-void Send_Short(const QByteArray& message);
+Ticket Send_Short(const QByteArray& message);
 void Seq_Start_Stop(int code);
 void Show_MIDI_Setup();
 
@@ -61,9 +66,19 @@ void SysexFilter(const QByteArray& packet);
 void SepMess(const QByteArray& packet);
 
 // Starts the back end chosen by Declarations::MACX (settings read, ports listed and
-// opened, instrument search armed), and stops it (settings written, ports closed).
-// Neither ever throws; StopMIDI answers whether the MIDI settings file was written.
+// opened, instrument search armed), and stops it (settings written, the output queue
+// drained for at most kQuitDrainMs, ports closed). Neither ever throws; StopMIDI answers
+// whether the MIDI settings file was written.
+constexpr int kQuitDrainMs = 3000;
 void StartMIDI();
+// Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
+// start as due, StartPendingMIDI runs a due start (nothing otherwise). The senders and
+// the setup window run it first themselves, so nothing is ever sent or listed before
+// MIDI has started. Stopping MIDI whose start is still due touches nothing (its
+// settings file was never read, so it is not written either).
+void StartMIDILater();
+void StartPendingMIDI();
+bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();

@@ -6,6 +6,7 @@
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
 
 namespace MIDI_OSX_Module {
 
@@ -48,6 +49,7 @@ void Initialize_MIDI_OSX() {
         MIDI_Hooks::MessageBox(QStringLiteral("Couldn't create a MIDI Client..."));
 
     outport = client->CreateOutputPort(QStringLiteral("outport"));
+    UseOutputQueue();
     MIDIOSXPortIN = client->CreateInputPort(QStringLiteral("inport"), InPortRead);
     MIDIOSXPortKbd = client->CreateInputPort(QStringLiteral("inport"), KbdPortRead);
 
@@ -166,19 +168,23 @@ void MIDI_KBD_OSX_ACTIVATE() {
 
 void MIDI_OUT_OSX_ACTIVATE() {
     using namespace MIDI_Module;
+    MidiOutQueue& queue = MidiOutQueue::instance();
+    auto portLock = queue.lockPort();
+    const QString before = currentDest ? MIDI_OUT_STRING : QString();
     MIDI_OUT_OSX_DEACTIVATE();
     if (MIDI_OUT_NUMBER < 0) {
         currentDest = CoreMidi::Endpoint{};
         MIDI_OUT_STRING.clear();
-        return;
-    }
-    if (MIDI_OUT_NUMBER >= static_cast<int>(realDestinations.size()) || !outport) {
+    } else if (MIDI_OUT_NUMBER >= static_cast<int>(realDestinations.size()) || !outport) {
         currentDest = CoreMidi::Endpoint{};
-        return;
+    } else {
+        currentDest = realDestinations[MIDI_OUT_NUMBER];
+        outport->ConnectSource(currentDest);
+        MIDI_OUT_STRING = MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1];
     }
-    currentDest = realDestinations[MIDI_OUT_NUMBER];
-    outport->ConnectSource(currentDest);
-    MIDI_OUT_STRING = MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1];
+    // Messages queued for the port go on to it when it is reopened, never to another
+    // (decided before the sender can hand over another piece).
+    queue.outputChanged(currentDest && !before.isEmpty() && before.compare(MIDI_OUT_STRING, Qt::CaseInsensitive) == 0);
 }
 
 void MIDI_IN_OSX_DEACTIVATE() {
@@ -190,6 +196,7 @@ void MIDI_KBD_OSX_DEACTIVATE() {
 }
 
 void MIDI_OUT_OSX_DEACTIVATE() {
+    auto portLock = MidiOutQueue::instance().lockPort();
     if (outport && currentDest) outport->DisconnectSource(currentDest);
 }
 
@@ -200,6 +207,9 @@ bool KillMIDI_OSX() {
         saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
+    // What is still queued leaves before the ports close.
+    MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
+    auto portLock = MidiOutQueue::instance().lockPort();
     for (auto step : {MIDI_OUT_OSX_DEACTIVATE, MIDI_IN_OSX_DEACTIVATE, MIDI_KBD_OSX_DEACTIVATE}) {
         try {
             step();
@@ -220,9 +230,9 @@ bool KillMIDI_OSX() {
 
 // ------------------------------------------------------------------ output
 
-void MSBMIDIActionOutBytes(const QByteArray& bytes) {
-    if (!client || !currentDest) return;
-    client->Send(outport.get(), currentDest, CoreMidi::PacketList{bytes});
+bool MSBMIDIActionOutBytes(const QByteArray& bytes) {
+    if (!client || !currentDest) return true;  // no port chosen: nothing to send
+    return client->Send(outport.get(), currentDest, CoreMidi::PacketList{bytes});
 }
 
 void MSBMIDIActionOutSYX(const QByteArray& message) { MSBMIDIActionOutBytes(message); }
@@ -240,6 +250,15 @@ void MSBMIDIActionOutPR(int status, int data) {
     b.append(static_cast<char>(status & 0xFF));
     b.append(static_cast<char>(data & 0xFF));
     MSBMIDIActionOutBytes(b);
+}
+
+void UseOutputQueue() {
+    MidiOutQueue::Port port;
+    port.isOpen = [] { return client && outport && static_cast<bool>(currentDest); };
+    port.send = [](const QByteArray& bytes, bool) { return MSBMIDIActionOutBytes(bytes); };
+    port.pause = [](double seconds) { Delay(seconds); };
+    port.drainInline = client && client->PacedInline();
+    MidiOutQueue::instance().setPort(std::move(port));
 }
 
 void Delay(double seconds) {
@@ -294,6 +313,18 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
         }
     }
 }
+
+namespace {
+bool isCurrent(const std::vector<CoreMidi::Endpoint>& listed, int row, const CoreMidi::Endpoint& current) {
+    return current && row >= 0 && row < static_cast<int>(listed.size()) && listed[row] == current;
+}
+}  // namespace
+
+bool OutputIsCurrent(int row) { return isCurrent(realDestinations, row, currentDest); }
+bool InputIsCurrent(int row) { return isCurrent(realSources, row, currentSource); }
+bool KeyboardIsCurrent(int row) { return isCurrent(realSources, row, currentSourceKBD); }
+
+bool PortsNamedByClient() { return client && client->PortsNamedByClient(); }
 
 bool KeyboardOpen() { return client && MIDIOSXPortKbd && static_cast<bool>(currentSourceKBD); }
 

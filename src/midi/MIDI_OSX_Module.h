@@ -42,11 +42,15 @@ void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
 bool KillMIDI_OSX();
 
-// Senders: each call sends one packet with exactly these bytes to the current output.
+// Senders: each call sends one packet with exactly these bytes to the current output
+// at once. The MIDI_Module senders reach them through the output queue, which calls
+// them from its sender thread. MSBMIDIActionOutBytes is false when the port failed.
 void MSBMIDIActionOutSYX(const QByteArray& message);
 void MSBMIDIActionOutCC(int status, int data1, int data2);
 void MSBMIDIActionOutPR(int status, int data);
-void MSBMIDIActionOutBytes(const QByteArray& bytes);
+bool MSBMIDIActionOutBytes(const QByteArray& bytes);
+// Points the output queue at this back end's output port (done at start-up).
+void UseOutputQueue();
 // The blocking pause between SysEx slices.
 void Delay(double seconds);
 
@@ -54,6 +58,14 @@ void Delay(double seconds);
 void InPortRead(const CoreMidi::Endpoint& source, const CoreMidi::PacketList& packets);
 void KbdPortRead(const CoreMidi::Endpoint& source, const CoreMidi::PacketList& packets);
 
+// Whether the service names ports under their device's name (the search then also
+// takes a port by its device's name).
+bool PortsNamedByClient();
+// Whether row `row` of the last listing is the endpoint the role is connected to now
+// (false for a port of the same name made again, as after a re-plug).
+bool OutputIsCurrent(int row);
+bool InputIsCurrent(int row);
+bool KeyboardIsCurrent(int row);
 // Whether the keyboard port has a source connected now.
 bool KeyboardOpen();
 // Current number of sources and destinations of the service (for the device watch).

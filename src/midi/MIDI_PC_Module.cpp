@@ -4,6 +4,7 @@
 #include "midi/MIDI_Module.h"
 #include "core/Declaration_Module.h"
 #include "midi/MIDI_Hooks.h"
+#include "midi/MidiOutQueue.h"
 
 namespace MIDI_PC_Module {
 
@@ -26,6 +27,26 @@ WinMidi::Platform& thePlatform() {
     return *platform;
 }
 
+bool sendPiece(const QByteArray& bytes, bool shortMessage) {
+    if (!OutputOpen()) return true;  // no device: nothing to send
+    WinMidi::OutputDevice& out = *MIDI_PC_OUTPUT_OUT;
+    if (shortMessage) {
+        const auto at = [&](int i) { return i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0; };
+        out.SendMessage(at(0), at(1), at(2));
+    } else {
+        out.SendData(bytes);
+    }
+    return out.Lasterror() == 0;
+}
+
+void useOutputQueue() {
+    MidiOutQueue::Port port;
+    port.isOpen = [] { return OutputOpen(); };
+    port.send = sendPiece;
+    port.drainInline = thePlatform().PacedInline();
+    MidiOutQueue::instance().setPort(std::move(port));
+}
+
 }  // namespace
 
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
@@ -36,6 +57,7 @@ void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
 void Initialize_MIDI_PC() {
     using namespace MIDI_Module;
     Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
+    useOutputQueue();
     MIDI_IO_Core::instance().WinMIDITimer.start();
     GetDeviceNamesPC();
 
@@ -82,13 +104,23 @@ void MIDI_IN_PC_ACTIVATE() {
 
 void MIDI_OUT_PC_ACTIVATE() {
     using namespace MIDI_Module;
-    MIDI_OUT_PC_DEACTIVATE();
-    if (MIDI_OUT_NUMBER < 0 || MIDI_OUT_NUMBER >= MIDIPORT_OUT_COUNT) return;
-    MIDI_PC_OUTPUT_OUT = thePlatform().NewOutput();
-    MIDI_PC_OUTPUT_OUT->Open(MIDI_OUT_NUMBER);
-    if (MIDI_PC_OUTPUT_OUT->Lasterror() != 0) return;
-    outOpen = true;
-    MIDI_OUT_STRING = MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1];
+    MidiOutQueue& queue = MidiOutQueue::instance();
+    {
+        auto portLock = queue.lockPort();
+        const QString before = outOpen ? MIDI_OUT_STRING : QString();
+        MIDI_OUT_PC_DEACTIVATE();
+        if (MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < MIDIPORT_OUT_COUNT) {
+            MIDI_PC_OUTPUT_OUT = thePlatform().NewOutput();
+            MIDI_PC_OUTPUT_OUT->Open(MIDI_OUT_NUMBER);
+            if (MIDI_PC_OUTPUT_OUT->Lasterror() == 0) {
+                outOpen = true;
+                MIDI_OUT_STRING = MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1];
+            }
+        }
+        // Messages queued for the device go on to it when it is reopened, never to another
+        // (decided before the sender can hand over another piece).
+        queue.outputChanged(outOpen && !before.isEmpty() && before.compare(MIDI_OUT_STRING, Qt::CaseInsensitive) == 0);
+    }
 }
 
 void MIDI_KBD_PC_ACTIVATE() {
@@ -118,6 +150,7 @@ void MIDI_IN_PC_DEACTIVATE() {
 }
 
 void MIDI_OUT_PC_DEACTIVATE() {
+    auto portLock = MidiOutQueue::instance().lockPort();
     if (MIDI_PC_OUTPUT_OUT) MIDI_PC_OUTPUT_OUT->Close();
     outOpen = false;
 }
@@ -134,6 +167,9 @@ bool KillMIDI_PC() {
         saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
+    // What is still queued leaves before the devices close.
+    MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
+    auto portLock = MidiOutQueue::instance().lockPort();
     for (auto step : {MIDI_IN_PC_DEACTIVATE, MIDI_OUT_PC_DEACTIVATE, MIDI_KBD_PC_DEACTIVATE}) {
         try {
             step();
@@ -163,11 +199,13 @@ void InDeviceData(int, int status, int data1, int data2, int) {
 void InDeviceLongData(int, const QByteArray& data) { MIDI_Module::SysexFilter(data); }
 
 void KbdDeviceData(int, int status, int data1, int data2, int) {
-    if (status < 0xF0 && OutputOpen()) MIDI_PC_OUTPUT_OUT->SendMessage(status, data1, data2);
+    // Thru goes through the output queue like everything else, behind what waits there.
+    if (status < 0xF0) MIDI_Module::Send_CC(status, data1, data2);
     MIDI_Hooks::ShowIncomingNote(status, data1, data2);
 }
 
 bool KeyboardOpen() { return kbdOpen; }
+bool PortsNamedByClient() { return platform && platform->PortsNamedByClient(); }
 bool OutputOpen() { return outOpen && MIDI_PC_OUTPUT_OUT; }
 int CurrentInputCount() { return MIDI_PC_CLIENT ? MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiInputDevices()) : 0; }
 int CurrentOutputCount() { return MIDI_PC_CLIENT ? MIDI_Module::CappedPortCount(MIDI_PC_CLIENT->NumberOfMidiOutputDevices()) : 0; }

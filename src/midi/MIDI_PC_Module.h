@@ -33,6 +33,8 @@ void InDeviceLongData(int, const QByteArray& data);
 void KbdDeviceData(int, int status, int data1, int data2, int);
 
 bool KeyboardOpen();
+// Whether the service names ports under their device's name.
+bool PortsNamedByClient();
 // Output device open and usable.
 bool OutputOpen();
 int CurrentInputCount();

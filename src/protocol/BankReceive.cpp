@@ -1,6 +1,7 @@
 #include "midi/MIDI_Module.h"
 #include "protocol/BankReceive.h"
 
+#include "midi/MidiOutQueue.h"
 #include "protocol/BankNames.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
@@ -86,6 +87,7 @@ void BankReceive::StartCom_Action() {
 void BankReceive::Close() {
     m_timer1.stop();
     m_timerREC.stop();
+    MidiOutQueue::instance().cancel(this);  // a request not sent yet stays unsent
     m_receiving = false;
     m_pendingBank = m_pendingProgram = -1;
     const bool wasShown = m_shown;
@@ -99,6 +101,7 @@ void BankReceive::Close() {
 void BankReceive::request(int type, int bank, int program) {
     m_pendingBank = bank;
     m_pendingProgram = program;
+    MidiOutQueue::OwnerScope owner(this);
     VEZ_MIDI_Module::Dump_Reqest(type, bank, program);
 }
 

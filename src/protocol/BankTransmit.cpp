@@ -1,7 +1,11 @@
 #include "midi/MIDI_Module.h"
 #include "protocol/BankTransmit.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/Declaration_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "protocol/BankNames.h"
 #include "protocol/MidiOut.h"
 #include "protocol/Program_Module.h"
@@ -24,6 +28,14 @@ BankTransmit::BankTransmit() {
     m_timerClose.setInterval(kCloseMs);
     connect(&m_timerSend, &QTimer::timeout, this, &BankTransmit::TimerSend_Action);
     connect(&m_timerClose, &QTimer::timeout, this, &BankTransmit::Close);
+    // At quit the dump on its way is sent whole; the ones not sent yet are dropped.
+    MidiOutQueue::instance().atQuit(this, [this] {
+        if (!m_timerSend.isActive()) return;
+        m_timerSend.stop();
+        const qsizetype n = VEZ_Format::Q_BANK_SYX.size();
+        std::fprintf(stderr, "da1editor: quitting; bank transmit stopped with %lld of %lld program dumps sent\n",
+                     static_cast<long long>(std::min<qsizetype>(TRNINcR - 1, n)), static_cast<long long>(n));
+    });
 }
 
 void BankTransmit::Open() {
@@ -56,6 +68,9 @@ void BankTransmit::Event_Activate() {
 void BankTransmit::StartCom_Click() {
     // A new run must not be cut short by the close timer of the previous one.
     m_timerClose.stop();
+    // A dump of the previous run still leaving goes out whole before the first of this one.
+    if (m_inFlight) m_waitFor = m_inFlight;
+    m_inFlight = 0;
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
     m_status = QStringLiteral("Check MIDI Communication");
@@ -69,6 +84,14 @@ void BankTransmit::StartCom_Click() {
 void BankTransmit::TimerSend_Action() {
     const int t = MIDI_Module::Receive_TYPE;
     if (t < 1 || t > 12) return;
+    // One dump at a time: the next goes only when the one before has left.
+    MidiOutQueue& out = MidiOutQueue::instance();
+    if (out.isPending(m_waitFor) || out.isPending(m_inFlight)) return;
+    m_waitFor = 0;
+    if (m_inFlight) {
+        dumpLeft();
+        if (!m_timerSend.isActive()) return;
+    }
     const int64_t n = VEZ_Format::Q_BANK_SYX.size();
     if (TRNINcR > n || TRNINcR < 1) {
         finish();
@@ -106,7 +129,16 @@ void BankTransmit::TimerSend_Action() {
         m_status = QStringLiteral("Transmiting Program:") + bankName + QStringLiteral(" :") + twoDigits(p + 1) + ' ' + name;
     else
         m_status = QStringLiteral("Transmiting Program: ") + bankName + ' ' + twoDigits(p + 1) + ' ' + name;
-    MidiOut::sysex(m);
+    {
+        MidiOutQueue::OwnerScope owner(this);
+        m_inFlight = MidiOut::sysex(m);
+    }
+    if (!out.isPending(m_inFlight)) dumpLeft();
+    emit changed();
+}
+
+void BankTransmit::dumpLeft() {
+    m_inFlight = 0;
     ++m_progress;
     if (!Program_Module::Receive_ON) {
         m_timerSend.stop();
@@ -129,6 +161,9 @@ void BankTransmit::finish() {
 void BankTransmit::Close() {
     m_timerSend.stop();
     m_timerClose.stop();
+    // Dumps not yet on their way stay unsent; one already leaving finishes whole.
+    MidiOutQueue::instance().cancel(this);
+    m_inFlight = m_waitFor = 0;
     const bool wasShown = m_shown;
     m_shown = false;
     // Redraw the banks this window actually wrote into.

@@ -2,11 +2,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <set>
 
 // The bank transmit cycle behind the "Transmit" window: sends the queued program dumps
-// one per 10 ms tick, copies each into the bank slot it writes, and closes 300 ms after
-// the last. The window only mirrors this state.
+// one at a time on its 10 ms tick, each only once the one before has left the MIDI
+// output, copies each into the bank slot it writes, and closes 300 ms after the last
+// has left. The window only mirrors this state.
 class BankTransmit : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ signals:
 private:
     BankTransmit();
     void finish();
+    // The dump on its way has wholly left: count it.
+    void dumpLeft();
 
     QTimer m_timerSend;
     QTimer m_timerClose;
@@ -50,4 +54,6 @@ private:
     bool m_startEnabled = true;
     bool m_shown = false;
     std::set<int> m_written;  // banks that took a program in this window's runs
+    uint64_t m_inFlight = 0;  // output ticket of the dump leaving now
+    uint64_t m_waitFor = 0;   // a dump of an earlier run still leaving
 };

@@ -4,9 +4,9 @@
 
 namespace MidiOut {
 
-void sysex(const QByteArray& message) { MIDI_Module::Send_sysex(message); }
-void cc(int status, int data1, int data2) { MIDI_Module::Send_CC(status, data1, data2); }
-void programChange(int status, int program) { MIDI_Module::Send_PR(status, program); }
-void nrpn(int number, int value) { MIDI_Module::Send_NRPN(number, value); }
+Ticket sysex(const QByteArray& message) { return MIDI_Module::Send_sysex(message); }
+Ticket cc(int status, int data1, int data2) { return MIDI_Module::Send_CC(status, data1, data2); }
+Ticket programChange(int status, int program) { return MIDI_Module::Send_PR(status, program); }
+Ticket nrpn(int number, int value) { return MIDI_Module::Send_NRPN(number, value); }
 
 }  // namespace MidiOut

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "InstrumentProgram.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
@@ -22,37 +23,16 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using e2e::waitUntil;
 
 // A whole user bank received from the simulated instrument program over JACK, through
 // the editor's real ports, senders, parser, dispatch and receive cycle.
 TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
-    QProcess instrument;
-    instrument.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    instrument.start(QStringLiteral(DA1_VIRTUAL_DA1), {});
-    ASSERT_TRUE(instrument.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return instrument.canReadLine() || instrument.waitForReadyRead(10); }, 15000));
-    ASSERT_EQ(instrument.readLine().trimmed(), QByteArray("ready"));
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
 
-    Declarations::App_App_Path = AppPaths::appFolder();
     MIDI_Module::BindSettings();
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    MIDI_Hooks::resetAll();
-    Program_Module::InstallMidiHooks();
-    Declarations::MACX = true;
-    Declaration_Module::offline = false;
-    for (auto& bank : Declaration_Module::EVL_PROG)
-        for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
-    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
+    e2e::useRealPorts();
     MIDI_Module::StartMIDI();
 
     // The search opens the instrument's ports and polls; its global dump answers.
@@ -82,11 +62,7 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_IO_Core::instance().SearchForIF.stop();
     MIDI_Hooks::resetAll();
-    instrument.closeWriteChannel();
-    if (!instrument.waitForFinished(5000)) {
-        instrument.kill();
-        instrument.waitForFinished(5000);
-    }
+    instrument.stop();
     // Leave the transport as a fresh start would find it.
     QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Module::MIDI_IN_STRING.clear();

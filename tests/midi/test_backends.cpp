@@ -354,6 +354,97 @@ TEST_F(Search, RelistReselectsRowsBySavedName) {
     EXPECT_EQ(polls, 2);
 }
 
+struct ClientNameCase {
+    bool mac;
+    bool namedByClient;  // the service names ports under their device (ALSA)
+    const char* name;
+    const char* model;
+    bool found;
+};
+
+TEST_F(Search, TakesAPortByItsDeviceNameWhereTheServiceNamesPortsSo) {
+    const ClientNameCase table[] = {
+        // "client:port" as the packet-style back end lists it: "Vavede DA-1:Vavede DA-1 MIDI 1".
+        {true, true, "Vavede DA-1 MIDI 1", "Vavede DA-1", true},
+        {true, true, "vavede da-1 midi 1", "VAVEDE DA-1", true},
+        {true, false, "Vavede DA-1 MIDI 1", "Vavede DA-1", false},
+        {true, true, "Vavede DA-1", "Vavede DA-12", false},
+        {true, true, "vavede da-1", "vavede da-1", true},
+        // The device-style back end lists the service's own names.
+        {false, true, "Vavede DA-1:Vavede DA-1 MIDI 1", "", true},
+        {false, false, "Vavede DA-1:Vavede DA-1 MIDI 1", "", false},
+        {false, true, "Other:Vavede DA-1", "", false},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(testing::Message() << c.mac << c.namedByClient << " " << c.name << " / " << c.model);
+        MIDI_Module::StopMIDI();
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());  // no saved ports
+        MIDI_Module::MIDI_IN_STRING.clear();
+        MIDI_Module::MIDI_OUT_STRING.clear();
+        Declarations::MACX = c.mac;
+        LoopbackMidi::Bus::instance().portsNamedByClient = c.namedByClient;
+        polls = 0;
+        Device synth(QString::fromLatin1(c.name), QString::fromLatin1(c.model));
+        MIDI_Module::StartMIDI();
+        MIDI_IO_Core::instance().SearchForIF_Action();
+        EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, c.found ? 0 : -1);
+        EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, c.found ? 0 : -1);
+        EXPECT_EQ(polls, c.found ? 1 : 0);
+    }
+}
+
+TEST_F(Search, APortThatGoesAndComesBackIsOpenedAgainAndPolled) {
+    for (const bool mac : {true, false}) {
+        SCOPED_TRACE(mac ? "packet style" : "device style");
+        MIDI_Module::StopMIDI();
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+        Declarations::MACX = mac;
+        Declaration_Module::offline = false;
+        polls = 0;
+        auto synth = std::make_unique<Device>(QStringLiteral("vavede da-1"));
+        Device other(QStringLiteral("other"));
+        MIDI_Hooks::Poll = [this] {
+            ++polls;
+            MIDI_IO_Core::instance().SetOffLine();
+            MIDI_Module::Send_sysex(hex("F000400500000108100EF7"));
+        };
+        MIDI_Module::StartMIDI();
+        MIDI_IO_Core& io = MIDI_IO_Core::instance();
+        io.SearchForIF_Action();
+        ASSERT_EQ(polls, 1);
+        ASSERT_EQ(synth->received.size(), 1u);
+
+        synth.reset();  // unplugged
+        io.TimerConn_Action();
+        EXPECT_EQ(polls, 2);
+        EXPECT_EQ(io.SelOut, -1);
+        synth = std::make_unique<Device>(QStringLiteral("vavede da-1"));  // plugged in again
+        io.TimerConn_Action();
+        io.TimerConn_Action();  // a blink without changes
+        EXPECT_EQ(polls, 3);
+        EXPECT_EQ(io.SelOut, 1);
+        ASSERT_EQ(synth->received.size(), 1u) << "the poll after the relisting reaches the port";
+        EXPECT_EQ(synth->received[0], hex("F000400500000108100EF7"));
+        // Its answer comes in through the reopened input too.
+        std::vector<QByteArray> heard;
+        MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { heard.push_back(m); };
+        synth->send(hex("F000400500000108100F01F7"));
+        EXPECT_EQ(heard.size(), 1u);
+
+        MIDI_Hooks::MIDIExclRec = nullptr;
+        if (!mac) continue;
+        // Gone and back between two listings: the port listed under the name is
+        // another one (the packet-style back end tells them apart), and it is opened too.
+        MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { heard.push_back(m); };
+        synth = std::make_unique<Device>(QStringLiteral("vavede da-1"));
+        io.DisplayDevices();
+        ASSERT_EQ(synth->received.size(), 1u);
+        synth->send(hex("F000400500000108100F01F7"));
+        EXPECT_EQ(heard.size(), 2u);
+        MIDI_Hooks::MIDIExclRec = nullptr;
+    }
+}
+
 TEST_F(Search, EmptyListLeavesNumbersUnchosen) {
     MIDI_Module::StartMIDI();
     MIDI_IO_Core& io = MIDI_IO_Core::instance();

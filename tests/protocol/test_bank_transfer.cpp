@@ -1,9 +1,17 @@
 #include "ProtocolFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <memory>
 
+#include "core/AppModel.h"
+#include "files/VEZ_FileL_Module.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
+#include "platform/AppPaths.h"
 #include "platform/BundleData.h"
+#include "platform/midi/LoopbackMidi.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -235,6 +243,93 @@ TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
     EXPECT_EQ(updated, QList<int>{1});  // the bank actually written
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+}
+
+// With real pacing a dump takes the better part of a second to leave: the window
+// counts a program, and sends the next, only once the one before has left, and says
+// "Sent!" only when the last has; the event loop keeps running meanwhile.
+TEST_F(BankTransfer, TransmitFollowsTheWire) {
+    linkPtr.reset();
+    linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);
+    VEZ_Format::Clear();
+    for (int p = 0; p < 3; ++p) {
+        Declaration_Module::BCK_PROG[4][p].SetData(VirtualDA1::testRecord(700 + p));
+        VEZ_Format::Format_Program_Set(Declaration_Module::BCK_PROG[4][p], 4, p);
+    }
+    MIDI_Module::Receive_TYPE = 11;
+    trn.Open();
+    int probes = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++probes; });
+    struct Step {
+        int progress;
+        int dumpsArrived;
+        int probes;
+        QString status;
+    };
+    std::vector<Step> steps;
+    auto dumpsArrived = [&] { return int(link().device().receivedBytes().size() / 1184); };
+    QObject scope;
+    QObject::connect(&trn, &BankTransmit::changed, &scope, [&] {
+        if (steps.empty() || steps.back().progress != trn.progress() || steps.back().status != trn.status())
+            steps.push_back(Step{trn.progress(), dumpsArrived(), probes, trn.status()});
+    });
+    probe.start();
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 20000));
+    probe.stop();
+    for (int p = 0; p < 3; ++p) ASSERT_EQ(da1.banks[4][p], VirtualDA1::testRecord(700 + p)) << p;
+    int probesBefore = 0;
+    int progressBefore = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.progress << " " << s.status.toStdString());
+        if (s.status == "Program Banks Sent!") {
+            EXPECT_EQ(s.dumpsArrived, 3);
+        } else if (s.progress > progressBefore) {
+            EXPECT_GE(s.dumpsArrived, s.progress) << "counted before it had left";
+            EXPECT_GT(s.probes, probesBefore) << "the event loop stood still while a dump left";
+            probesBefore = s.probes;
+            progressBefore = s.progress;
+        }
+    }
+    EXPECT_EQ(progressBefore, 3);
+    EXPECT_EQ(steps.back().status, "Program Banks Sent!");
+}
+
+// Quit while a bank goes out: the dump on its way leaves whole, the rest stays unsent,
+// and the banks and settings are saved all the same.
+TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
+    linkPtr.reset();
+    linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);
+    QDir(AppPaths::appFolder()).removeRecursively();
+    AppModel::GetSystemFolders();
+    AppModel::Hooks& h = AppModel::hooks();
+    const auto stopState = h.stopMidi.state();
+    const auto userState = h.saveUserBanks.state();
+    const auto factoryState = h.saveFactoryBanks.state();
+    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+    h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
+    for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[0][p].SetData(VirtualDA1::testRecord(800 + p));
+    ProtocolHooks::askYesNo = [](const QString&) { return true; };
+    Window_Menus::Menu_Transmit_Bank(0);
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return link().device().receivedBytes().size() > 1184 + 600; }, 10000));
+
+    const QStringList failures = AppModel::Event_Close();
+    h.stopMidi.restore(stopState);
+    h.saveUserBanks.restore(userState);
+    h.saveFactoryBanks.restore(factoryState);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+    EXPECT_TRUE(MidiOutQueue::instance().waitIdle(0));
+    EXPECT_FALSE(trn.isSending());
+    const QByteArray wire = link().device().receivedBytes();
+    EXPECT_EQ(wire.size() % 1184, 0) << "a dump was cut";
+    EXPECT_GE(wire.size(), 2 * 1184);
+    EXPECT_LT(wire.size(), 99 * 1184);
+    for (const char* file : {"vorn_user.dat", "vorn_factory.dat", "tembrolt.ini", "vekdsipas.ini"})
+        EXPECT_TRUE(QFile::exists(AppPaths::appFolder() + file)) << file;
 }
 
 TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {

@@ -167,6 +167,35 @@ TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, da1.editBuffer);
 }
 
+// Clock and active sensing may come between the pieces of a dump, and some MIDI
+// services leave them inside the pieces' bytes; the dump is stored whole either way.
+TEST_F(Dispatch, RealTimeBytesAmongTheBytesOfADumpLeaveItWhole) {
+    VirtualDA1 da1;
+    da1test::SimLink link(da1, false);
+    const auto original = da1.output;
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside the pieces" : "between the pieces");
+        da1.output = [&](const QByteArray& message) {
+            if (message.size() != 1184) return original(message);
+            std::vector<QByteArray> pieces;
+            for (qsizetype at = 0; at < message.size(); at += 300) pieces.push_back(message.mid(at, 300));
+            if (inside) {
+                pieces[1].insert(150, '\xF8');
+                pieces[2].append('\xFE');
+                pieces[3].insert(1, '\xF8');
+            } else {
+                pieces.insert(pieces.begin() + 2, QByteArray(1, '\xFE'));
+                pieces.insert(pieces.begin() + 1, QByteArray(1, '\xF8'));
+            }
+            for (const QByteArray& p : pieces) original(p);
+        };
+        const int slot = inside ? 41 : 40;
+        Program_Module::SelectPrg(3, slot);
+        EXPECT_EQ(Declaration_Module::EVL_PROG[3][slot].Data, da1.banks[3][slot]);
+        EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, da1.banks[3][slot]);
+    }
+}
+
 TEST_F(Dispatch, SelectingAProgramSelectsItOnTheInstrumentAndLoadsIt) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, false);

@@ -10,9 +10,10 @@
 
 namespace da1test {
 
-SimLink::SimLink(VirtualDA1& instrument, bool queued) : m_instrument(instrument) {
+SimLink::SimLink(VirtualDA1& instrument, bool queued, bool clocked) : m_instrument(instrument) {
     auto& bus = LoopbackMidi::Bus::instance();
     bus.resetOptions();
+    bus.realTime = clocked;
     bus.delivery = queued ? LoopbackMidi::Delivery::Queued : LoopbackMidi::Delivery::Immediate;
     m_device = std::make_unique<LoopbackMidi::Device>(QStringLiteral("vavede da-1"));
     m_device->onReceive = [this](const QByteArray& p) { fromEditor(p); };

@@ -19,7 +19,9 @@ namespace da1test {
 class SimLink {
 public:
     // queued: packets reach the editor through the event loop, like real input.
-    explicit SimLink(VirtualDA1& instrument, bool queued = true);
+    // clocked: the editor's output leaves from its sender thread with real pacing, as
+    // with real ports (else it is handed over at once and pauses are only counted).
+    explicit SimLink(VirtualDA1& instrument, bool queued = true, bool clocked = false);
     ~SimLink();
     SimLink(const SimLink&) = delete;
     SimLink& operator=(const SimLink&) = delete;
@@ -29,6 +31,8 @@ public:
     QList<QByteArray> sent;
     // Called for each complete message the editor sent, before the instrument sees it.
     std::function<void(const QByteArray&)> onSent;
+    // The instrument's end of the cable.
+    LoopbackMidi::Device& device() { return *m_device; }
 
 private:
     void fromEditor(const QByteArray& packet);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <exception>
 
@@ -32,7 +34,15 @@ App::~App() {
 App* App::instance() { return g_app; }
 
 bool App::notify(QObject* receiver, QEvent* event) {
-    return guarded([&] { return QApplication::notify(receiver, event); });
+    const bool firstExposure = !m_showSeen && event->type() == QEvent::Expose && receiver->isWindowType() &&
+                               static_cast<QWindow*>(receiver)->isExposed();
+    const bool result = guarded([&] { return QApplication::notify(receiver, event); });
+    if (firstExposure) {
+        m_showSeen = true;
+        // Queued after what the window itself queued on its first exposure (its pages).
+        QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
+    }
+    return result;
 }
 
 bool App::guarded(const std::function<bool()>& deliver) {
@@ -72,3 +82,22 @@ bool App::_VoiceMenu_Action() {
 }
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
+
+void App::afterFirstShow(std::function<void()> work) {
+    if (!work) return;
+    if (m_shown)
+        work();
+    else
+        m_afterFirstShow.push_back(std::move(work));
+}
+
+void App::runAfterFirstShow() {
+    if (m_shown) return;
+    m_shown = true;
+    const auto work = std::move(m_afterFirstShow);
+    m_afterFirstShow.clear();
+    for (const auto& w : work) guarded([&] {
+        w();
+        return true;
+    });
+}

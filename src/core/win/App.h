@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/Seam.h"
 
@@ -17,6 +18,11 @@ public:
 
     // The single application object (nullptr before it exists).
     static App* instance();
+
+    // Start-up work that can wait until the first window is on screen (opening MIDI,
+    // cutting the knob film): it runs then, in the order given, or at once when that
+    // moment has passed.
+    void afterFirstShow(std::function<void()> work);
 
     bool notify(QObject* receiver, QEvent* event) override;
     // Runs one delivery; an exception is printed on stderr and the result is false.
@@ -37,5 +43,9 @@ public:
     static Seam<void()> ShowEditor;
 
 private:
+    void runAfterFirstShow();
     bool m_closed = false;
+    bool m_shown = false;
+    bool m_showSeen = false;
+    std::vector<std::function<void()>> m_afterFirstShow;
 };

@@ -234,6 +234,7 @@ void MIDI_IO::CreateControls() {
 }
 
 void MIDI_IO::Event_Open() {
+    MIDI_Module::StartPendingMIDI();  // the options and ports come from MIDI's start
     MIDI_Module::Win_MIDI_IO = 1;
     m_RealCheck->setChecked(MIDI_Module::RealTmCnt);
     m_SysChk->setChecked(MIDI_Module::VsysexOn);

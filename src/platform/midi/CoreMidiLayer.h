@@ -62,11 +62,18 @@ public:
     virtual std::optional<QByteArray> ConnectionUniqueID(const Object& object) = 0;
     virtual Object FindObjectByUniqueID(int32_t id) = 0;
     // Sends every packet of the list to the destination at once; with no destination
-    // nothing is sent.
-    virtual void Send(OutputPort* port, const Endpoint& destination, const PacketList& packets) = 0;
+    // nothing is sent. False when the port could not take the bytes. May be called
+    // from the editor's sender thread; the back end never changes its ports meanwhile.
+    virtual bool Send(OutputPort* port, const Endpoint& destination, const PacketList& packets) = 0;
     virtual void Close() = 0;
     // Blocking pause of the calling thread.
     virtual void Delay(double seconds) = 0;
+    // True for a layer that counts pauses instead of waiting (the in-process test
+    // ports): the editor then hands its output over at once on the calling thread.
+    virtual bool PacedInline() const { return false; }
+    // True where a device's ports bear names of their own under the device's name, as
+    // "Device:Device MIDI 1" on ALSA.
+    virtual bool PortsNamedByClient() const { return false; }
 };
 
 // Real ports: CoreMIDI on macOS, WinMM on Windows, JACK on Linux when a JACK server

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -44,6 +45,9 @@ void Bus::resetOptions() {
     delayCalls = 0;
     delayedSeconds = 0.0;
     realDelays = false;
+    realTime = false;
+    failSends = false;
+    portsNamedByClient = false;
     failClientInit = false;
     externalObjects.clear();
 }
@@ -73,6 +77,7 @@ std::vector<Device*> Bus::destinations() const {
 
 Device* Bus::byId(int64_t id) const {
     if (id == 0) return nullptr;
+    std::lock_guard lock(m_devicesLock);
     for (Device* d : m_devices)
         if (d->sourceId == id || d->destinationId == id) return d;
     return nullptr;
@@ -112,9 +117,43 @@ void Bus::deliverFrom(const Device& device, const std::vector<QByteArray>& packe
     }
 }
 
-void Bus::addDevice(Device* d) { m_devices.push_back(d); }
+void Bus::addDevice(Device* d) {
+    std::lock_guard lock(m_devicesLock);
+    m_devices.push_back(d);
+}
 
-void Bus::removeDevice(Device* d) { m_devices.erase(std::remove(m_devices.begin(), m_devices.end(), d), m_devices.end()); }
+void Bus::removeDevice(Device* d) {
+    std::lock_guard lock(m_devicesLock);
+    m_devices.erase(std::remove(m_devices.begin(), m_devices.end(), d), m_devices.end());
+}
+
+bool Bus::receiveAt(int64_t destinationId, const QByteArray& packet) {
+    if (failSends) return false;
+    const auto now = std::chrono::steady_clock::now();
+    bool notify = false;
+    {
+        std::lock_guard lock(m_devicesLock);
+        Device* d = nullptr;
+        for (Device* each : m_devices)
+            if (each->destinationId == destinationId && destinationId != 0) d = each;
+        if (!d) return true;  // nobody at the other end: the bytes are gone, as on a cable
+        d->received.push_back(packet);
+        d->receivedAt.push_back(now);
+        notify = static_cast<bool>(d->onReceive);
+    }
+    if (!notify) return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool mainThread = !app || QThread::currentThread() == app->thread();
+    auto run = [this, destinationId, packet] {
+        Device* d = byId(destinationId);
+        if (d && d->destinationId == destinationId && d->onReceive) d->onReceive(packet);
+    };
+    if (mainThread)
+        run();
+    else
+        QMetaObject::invokeMethod(&m_ctx->object, run, Qt::QueuedConnection);
+    return true;
+}
 
 // ---------------------------------------------------------------- Device
 
@@ -133,19 +172,20 @@ void Device::send(const QByteArray& packet) { sendList({packet}); }
 void Device::sendList(const std::vector<QByteArray>& packets) { Bus::instance().deliverFrom(*this, packets); }
 
 QByteArray Device::receivedBytes() const {
+    const auto lock = Bus::instance().lockDevices();
     QByteArray all;
     for (const QByteArray& p : received) all += p;
     return all;
 }
 
+void Device::clearReceived() {
+    received.clear();
+    receivedAt.clear();
+}
+
 namespace {
 
-void receiveAt(int64_t destinationId, const QByteArray& packet) {
-    Device* d = Bus::instance().byId(destinationId);
-    if (!d || d->destinationId != destinationId) return;
-    d->received.push_back(packet);
-    if (d->onReceive) d->onReceive(packet);
-}
+bool receiveAt(int64_t destinationId, const QByteArray& packet) { return Bus::instance().receiveAt(destinationId, packet); }
 
 // ---------------------------------------------------------------- packet-style client
 
@@ -216,10 +256,14 @@ public:
         auto& ext = Bus::instance().externalObjects;
         return ext.count(id) ? CoreMidi::Object{id} : CoreMidi::Object{};
     }
-    void Send(CoreMidi::OutputPort*, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
-        if (!dest || m_handle == 0) return;
-        for (const QByteArray& p : packets) receiveAt(dest.id, p);
+    bool Send(CoreMidi::OutputPort*, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
+        if (!dest || m_handle == 0) return true;
+        for (const QByteArray& p : packets)
+            if (!receiveAt(dest.id, p)) return false;
+        return true;
     }
+    bool PacedInline() const override { return !Bus::instance().realTime; }
+    bool PortsNamedByClient() const override { return Bus::instance().portsNamedByClient; }
     void Close() override { m_handle = 0; }
     void Delay(double seconds) override {
         Bus& bus = Bus::instance();
@@ -272,10 +316,10 @@ public:
         bytes.append(static_cast<char>(data1 & 0xFF));
         bytes.append(static_cast<char>(data2 & 0xFF));
         const int len = shortMessageLength(static_cast<uint8_t>(status & 0xFF));
-        receiveAt(m_dest, bytes.left(len > 0 ? len : 3));
+        m_error = receiveAt(m_dest, bytes.left(len > 0 ? len : 3)) ? 0 : 4;
     }
     void SendData(const QByteArray& data) override {
-        if (m_dest) receiveAt(m_dest, data);
+        if (m_dest) m_error = receiveAt(m_dest, data) ? 0 : 4;
     }
     int Lasterror() const override { return m_error; }
 
@@ -350,6 +394,8 @@ public:
     std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<LoopMidi>(); }
     std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<LoopInputDevice>(); }
     std::unique_ptr<WinMidi::OutputDevice> NewOutput() override { return std::make_unique<LoopOutputDevice>(); }
+    bool PacedInline() const override { return !Bus::instance().realTime; }
+    bool PortsNamedByClient() const override { return Bus::instance().portsNamedByClient; }
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/midi/CoreMidiLayer.h"
@@ -34,10 +37,14 @@ public:
     void send(const QByteArray& packet);
     void sendList(const std::vector<QByteArray>& packets);
 
-    // Every packet the editor sent to this device, in order.
+    // Every packet the editor sent to this device, in order, and when it arrived (read
+    // them while the editor's output queue is idle; receivedBytes() at any time).
     std::vector<QByteArray> received;
+    std::vector<std::chrono::steady_clock::time_point> receivedAt;
     QByteArray receivedBytes() const;
-    // Called for each packet the editor sends to this device, after it is recorded.
+    void clearReceived();
+    // Called for each packet the editor sends to this device, after it is recorded,
+    // always on the main thread.
     std::function<void(const QByteArray&)> onReceive;
 
     const QString name;
@@ -61,6 +68,14 @@ public:
     int delayCalls = 0;
     double delayedSeconds = 0.0;
     bool realDelays = false;
+    // Off: the editor hands its output over at once, on its own thread, and pauses are
+    // only counted. On: the editor's output goes through its sender thread with real
+    // pacing, as with real ports (read at MIDI start).
+    bool realTime = false;
+    // Every send to a device fails from now on (a port that breaks).
+    std::atomic<bool> failSends = false;
+    // The layers say that ports are named under their device's name (as ALSA does).
+    bool portsNamedByClient = false;
 
     bool failClientInit = false;
     // External MIDI objects that connection IDs can resolve to (id -> name).
@@ -81,6 +96,10 @@ public:
     void deliverFrom(const Device& device, const std::vector<QByteArray>& packets);
     void addDevice(Device* d);
     void removeDevice(Device* d);
+    std::unique_lock<std::recursive_mutex> lockDevices() const { return std::unique_lock(m_devicesLock); }
+    // Records a packet the editor sent (from any thread) and hands it to the device's
+    // onReceive on the main thread.
+    bool receiveAt(int64_t destinationId, const QByteArray& packet);
 
 private:
     Bus();
@@ -92,6 +111,7 @@ private:
     std::map<int64_t, Listener> m_listeners;
     int64_t m_lastId = 1000;
     int m_pending = 0;
+    mutable std::recursive_mutex m_devicesLock;  // the editor's sender thread looks devices up
     struct Context;
     std::unique_ptr<Context> m_ctx;
 };

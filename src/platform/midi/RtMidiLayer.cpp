@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -133,6 +134,17 @@ public:
         jack_free(names);
         return out;
     }
+    // The number of the client that owns the port: a client made again (a device
+    // plugged in again) gets a new one, while port numbers are used again.
+    std::string owner(const std::string& raw) const {
+        if (!m_client) return {};
+        const std::string client = raw.substr(0, raw.find(':'));
+        char* uuid = jack_get_uuid_for_client_name(m_client, client.c_str());
+        if (!uuid) return {};
+        std::string text(uuid);
+        jack_free(uuid);
+        return text;
+    }
 
 private:
     jack_client_t* m_client = nullptr;
@@ -142,6 +154,7 @@ class JackLister {
 public:
     bool ok() const { return false; }
     std::vector<std::string> ports(bool) const { return {}; }
+    std::string owner(const std::string&) const { return {}; }
 };
 #endif
 
@@ -167,6 +180,10 @@ struct PortLister {
     }
     std::vector<std::string> sources() { return jack ? jack->ports(true) : listPorts(in.get()); }
     std::vector<std::string> destinations() { return jack ? jack->ports(false) : listPorts(out.get()); }
+    // What tells a listed port from another of the same name made later (a device
+    // unplugged and plugged in again): on ALSA the client and port numbers are part of
+    // the raw name; on JACK the owning client's number is added.
+    std::string identity(const std::string& raw) const { return jack ? raw + "#" + jack->owner(raw) : raw; }
 };
 
 // Index of a raw port name in the current listing of the service, or -1.
@@ -238,13 +255,47 @@ private:
     std::unique_ptr<RtMidiIn> m_in;
 };
 
-void sendBytes(RtMidiOut* out, const QByteArray& bytes) {
-    if (!out || bytes.isEmpty()) return;
-    try {
-        out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-    } catch (...) {
+// An output object that notes its own errors instead of throwing or printing them.
+struct RtOut {
+    std::unique_ptr<RtMidiOut> rt;
+    bool failed = false;
+    static void onError(RtMidiError::Type type, const std::string&, void* self) {
+        if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) static_cast<RtOut*>(self)->failed = true;
     }
-}
+    // Opens the port with this raw name; false when it is not listed or will not open.
+    bool open(RtMidi::Api api, const std::string& raw) {
+        rt = makeRt<RtMidiOut>(api);
+        const int index = rawIndex(rt.get(), raw);
+        if (index < 0) {
+            rt.reset();
+            return false;
+        }
+        try {
+            rt->setErrorCallback(&RtOut::onError, this);
+            rt->openPort(static_cast<unsigned>(index), "out");
+            if (!rt->isPortOpen()) {
+                rt.reset();
+                return false;
+            }
+        } catch (...) {
+            rt.reset();
+            return false;
+        }
+        failed = false;
+        return true;
+    }
+    // False when the port could not take the bytes.
+    bool send(const QByteArray& bytes) {
+        if (!rt) return false;
+        if (bytes.isEmpty()) return true;
+        try {
+            rt->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+        } catch (...) {
+            failed = true;
+        }
+        return !failed;
+    }
+};
 
 // ---------------------------------------------------------------- packet-style client
 
@@ -268,13 +319,13 @@ public:
     explicit RtOutputPort(RtClient* client) : m_client(client) {}
     void ConnectSource(const CoreMidi::Endpoint& destination) override;
     void DisconnectSource(const CoreMidi::Endpoint& destination) override;
-    void sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets);
+    bool sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets);
 
 private:
     bool openOn(const CoreMidi::Endpoint& destination);
     RtClient* m_client;
     CoreMidi::Endpoint m_dest;
-    std::unique_ptr<RtMidiOut> m_out;
+    RtOut m_out;
 };
 
 class RtClient : public CoreMidi::Client {
@@ -302,9 +353,14 @@ public:
     CoreMidi::Endpoint GetSource(int i) override { return endpointFor(m_sources, i, true); }
     CoreMidi::Endpoint GetDestination(int i) override { return endpointFor(m_destinations, i, false); }
     std::optional<QString> StringProperty(const CoreMidi::Object& o, CoreMidi::Property key) override {
-        auto it = m_raw.find(o.id);
-        if (it == m_raw.end()) return std::nullopt;
-        const QString clean = cleanPortName(it->second.raw);
+        std::string raw;
+        {
+            std::lock_guard lock(m_rawLock);
+            auto it = m_raw.find(o.id);
+            if (it == m_raw.end()) return std::nullopt;
+            raw = it->second.raw;
+        }
+        const QString clean = cleanPortName(raw);
         const qsizetype colon = clean.indexOf(QLatin1Char(':'));
         const QString client = colon >= 0 ? clean.left(colon) : QString();
         const QString port = colon >= 0 ? clean.mid(colon + 1) : clean;
@@ -314,34 +370,41 @@ public:
     }
     std::optional<QByteArray> ConnectionUniqueID(const CoreMidi::Object&) override { return std::nullopt; }
     CoreMidi::Object FindObjectByUniqueID(int32_t) override { return {}; }
-    void Send(CoreMidi::OutputPort* port, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
-        if (!dest || !port) return;
-        static_cast<RtOutputPort*>(port)->sendTo(dest, packets);
+    bool Send(CoreMidi::OutputPort* port, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
+        if (!dest || !port) return true;
+        return static_cast<RtOutputPort*>(port)->sendTo(dest, packets);
     }
     void Close() override {
         m_lister.close();
         m_handle = 0;
     }
     void Delay(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    bool PortsNamedByClient() const override { return m_api == RtMidi::LINUX_ALSA; }
 
     RtMidi::Api api() const { return m_api; }
-    // Raw name of an endpoint and whether it is a source.
-    const std::string* rawOf(const CoreMidi::Endpoint& e, bool source) const {
+    // Raw name of an endpoint of that direction, or empty.
+    std::string rawOf(const CoreMidi::Endpoint& e, bool source) const {
+        std::lock_guard lock(m_rawLock);
         auto it = m_raw.find(e.id);
-        return (it != m_raw.end() && it->second.source == source) ? &it->second.raw : nullptr;
+        return (it != m_raw.end() && it->second.source == source) ? it->second.raw : std::string();
     }
 
 private:
     struct Raw {
         std::string raw;
         bool source;
+        std::string identity;
     };
+    // The same port keeps its endpoint from listing to listing; a port made again under
+    // the same name gets a new one.
     CoreMidi::Endpoint endpointFor(const std::vector<std::string>& list, int i, bool source) {
         if (i < 0 || i >= static_cast<int>(list.size())) return {};
+        const std::string identity = m_lister.identity(list[i]);
+        std::lock_guard lock(m_rawLock);
         for (const auto& [id, r] : m_raw)
-            if (r.source == source && r.raw == list[i]) return CoreMidi::Endpoint{id};
+            if (r.source == source && r.identity == identity) return CoreMidi::Endpoint{id};
         const int64_t id = ++m_lastId;
-        m_raw[id] = Raw{list[i], source};
+        m_raw[id] = Raw{list[i], source, identity};
         return CoreMidi::Endpoint{id};
     }
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
@@ -351,19 +414,20 @@ private:
     std::vector<std::string> m_sources;
     std::vector<std::string> m_destinations;
     std::map<int64_t, Raw> m_raw;
+    mutable std::mutex m_rawLock;  // the sender thread looks names up while the UI thread lists
 };
 
 RtInputPort::RtInputPort(RtClient* client, CoreMidi::ReadHandler read) : m_client(client), m_read(std::move(read)) {}
 
 void RtInputPort::ConnectSource(const CoreMidi::Endpoint& source) {
-    const std::string* raw = m_client->rawOf(source, true);
-    if (!raw) return;
+    const std::string raw = m_client->rawOf(source, true);
+    if (raw.empty()) return;
     m_source = source;
     const CoreMidi::Endpoint from = source;
     m_conn = std::make_unique<InputConnection>(m_client->api(), [this, from](const QByteArray& bytes) {
         if (m_read) m_read(from, CoreMidi::PacketList{bytes});
     });
-    if (!m_conn->open(*raw, "in")) m_conn.reset();
+    if (!m_conn->open(raw, "in")) m_conn.reset();
 }
 
 void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
@@ -374,21 +438,11 @@ void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
 }
 
 bool RtOutputPort::openOn(const CoreMidi::Endpoint& destination) {
-    if (m_out && m_dest == destination) return true;
-    m_out.reset();
+    if (m_out.rt && m_dest == destination) return true;
+    m_out.rt.reset();
     m_dest = {};
-    const std::string* raw = m_client->rawOf(destination, false);
-    if (!raw) return false;
-    auto out = makeRt<RtMidiOut>(m_client->api());
-    const int index = rawIndex(out.get(), *raw);
-    if (index < 0) return false;
-    try {
-        out->openPort(static_cast<unsigned>(index), "out");
-        if (!out->isPortOpen()) return false;
-    } catch (...) {
-        return false;
-    }
-    m_out = std::move(out);
+    const std::string raw = m_client->rawOf(destination, false);
+    if (raw.empty() || !m_out.open(m_client->api(), raw)) return false;
     m_dest = destination;
     return true;
 }
@@ -397,14 +451,16 @@ void RtOutputPort::ConnectSource(const CoreMidi::Endpoint& destination) { openOn
 
 void RtOutputPort::DisconnectSource(const CoreMidi::Endpoint& destination) {
     if (destination == m_dest) {
-        m_out.reset();
+        m_out.rt.reset();
         m_dest = {};
     }
 }
 
-void RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets) {
-    if (!openOn(destination)) return;
-    for (const QByteArray& p : packets) sendBytes(m_out.get(), p);
+bool RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets) {
+    if (!openOn(destination)) return false;
+    for (const QByteArray& p : packets)
+        if (!m_out.send(p)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- device-style platform
@@ -445,21 +501,11 @@ public:
     explicit RtWinOutput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     void Open(int deviceId) override {
         m_error = 1;
-        m_out.reset();
+        m_out.rt.reset();
         if (deviceId < 0 || deviceId >= static_cast<int>(m_listing->destinations.size())) return;
-        auto out = makeRt<RtMidiOut>(m_listing->api);
-        const int index = rawIndex(out.get(), m_listing->destinations[deviceId]);
-        if (index < 0) return;
-        try {
-            out->openPort(static_cast<unsigned>(index), "out");
-            if (!out->isPortOpen()) return;
-        } catch (...) {
-            return;
-        }
-        m_out = std::move(out);
-        m_error = 0;
+        if (m_out.open(m_listing->api, m_listing->destinations[deviceId])) m_error = 0;
     }
-    void Close() override { m_out.reset(); }
+    void Close() override { m_out.rt.reset(); }
     void SendMessage(int status, int data1, int data2) override {
         QByteArray b;
         b.append(static_cast<char>(status & 0xFF));
@@ -467,14 +513,17 @@ public:
         b.append(static_cast<char>(data2 & 0xFF));
         const auto s = static_cast<uint8_t>(status & 0xFF);
         const int len = s < 0xC0 ? 3 : s < 0xE0 ? 2 : s < 0xF0 ? 3 : (s == 0xF1 || s == 0xF3) ? 2 : s == 0xF2 ? 3 : 1;
-        sendBytes(m_out.get(), b.left(len));
+        send(b.left(len));
     }
-    void SendData(const QByteArray& data) override { sendBytes(m_out.get(), data); }
+    void SendData(const QByteArray& data) override { send(data); }
     int Lasterror() const override { return m_error; }
 
 private:
+    void send(const QByteArray& bytes) {
+        if (m_out.rt) m_error = m_out.send(bytes) ? 0 : 2;
+    }
     std::shared_ptr<Listing> m_listing;
-    std::unique_ptr<RtMidiOut> m_out;
+    RtOut m_out;
     int m_error = 0;
 };
 
@@ -525,6 +574,7 @@ public:
     std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<RtWinMidi>(m_listing); }
     std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<RtWinInput>(m_listing); }
     std::unique_ptr<WinMidi::OutputDevice> NewOutput() override { return std::make_unique<RtWinOutput>(m_listing); }
+    bool PortsNamedByClient() const override { return m_listing->api == RtMidi::LINUX_ALSA; }
 
 private:
     std::shared_ptr<Listing> m_listing;

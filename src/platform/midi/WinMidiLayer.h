@@ -8,7 +8,9 @@
 // MIDI services in the shape the device-based (Windows-style) back end expects:
 // device counts and names, input devices that raise short-data and long-data events,
 // output devices that send short and long messages. Failures show in Lasterror()
-// (0 = success). Events are always raised on the application's main thread.
+// (0 = success). Events are always raised on the application's main thread. An open
+// output device may be sent to from the editor's sender thread; the back end never
+// opens or closes it meanwhile.
 // Implementations: real ports on RtMidi, and the in-process loopback.
 namespace WinMidi {
 
@@ -57,6 +59,12 @@ public:
     virtual std::unique_ptr<Midi> NewMidi() = 0;
     virtual std::unique_ptr<InputDevice> NewInput() = 0;
     virtual std::unique_ptr<OutputDevice> NewOutput() = 0;
+    // True for a layer whose output is taken at once on the calling thread (the
+    // in-process test ports).
+    virtual bool PacedInline() const { return false; }
+    // True where a device's ports bear names of their own under the device's name, as
+    // "Device:Device MIDI 1" on ALSA.
+    virtual bool PortsNamedByClient() const { return false; }
 };
 
 // Real ports through RtMidi (see CoreMidiLayer.h for the systems used).

@@ -2,7 +2,9 @@
 // "vavede da-1" and answers as the instrument does, until its standard input closes
 // or it is terminated. Prints "ready" once its ports are open.
 // Options: --stall-after N (program requests above N go unanswered).
+// Commands on standard input: "bank N" prints a digest of bank N (see below).
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -34,11 +36,28 @@ int main(int argc, char** argv) {
     });
     poll.start();
 
-    // The test holds our standard input open; when it goes, so do we.
+    // The test holds our standard input open; when it goes, so do we. A line "bank N"
+    // is answered with "bank N " and the SHA-1 of the bank's 99 records, in hex.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray line;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[64];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) app.quit();
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            app.quit();
+            return;
+        }
+        line.append(buffer, n);
+        for (qsizetype end; (end = line.indexOf('\n')) >= 0; line.remove(0, end + 1)) {
+            const QList<QByteArray> words = line.left(end).trimmed().split(' ');
+            if (words.size() != 2 || words[0] != "bank") continue;
+            const int bank = words[1].toInt();
+            if (bank < 0 || bank >= da1test::VirtualDA1::kBanks) continue;
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            for (const QByteArray& record : da1.banks[bank]) hash.addData(record);
+            std::printf("bank %d %s\n", bank, hash.result().toHex().constData());
+            std::fflush(stdout);
+        }
     });
 
     std::printf("ready\n");

@@ -1,0 +1,39 @@
+#pragma once
+// A JACK server with the dummy driver (no sound hardware needed) for a benchmark run,
+// under a name of its own that is put into JACK_DEFAULT_SERVER for this process and
+// its children. It dies with this process.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+class BenchJack {
+public:
+    ~BenchJack() { stop(); }
+    // False when jackd is not installed or does not start.
+    bool start() {
+        const QString exe = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (exe.isEmpty()) return false;
+        const QString name = QStringLiteral("da1bench-%1").arg(::getpid());
+        qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"});
+        if (!m_process.waitForStarted()) return false;
+        QThread::msleep(1500);
+        return m_process.state() == QProcess::Running;
+    }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+        qunsetenv("JACK_DEFAULT_SERVER");
+    }
+
+private:
+    QProcess m_process;
+};

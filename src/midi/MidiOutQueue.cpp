@@ -1,0 +1,453 @@
+#include "midi/MidiOutQueue.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Declarations.h"
+#include "midi/MIDI_Module.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+constexpr auto kPause = std::chrono::milliseconds(1);
+// The last stretch of a pause is waited out awake: a sleeping thread wakes late by a
+// good part of a millisecond on a busy machine, and over hundreds of slices that adds up.
+constexpr auto kSpin = std::chrono::microseconds(300);
+constexpr size_t kDroppedKept = 4096;
+
+}  // namespace
+
+MidiOutQueue::Owner MidiOutQueue::s_owner = nullptr;
+
+MidiOutQueue::PiMutex::PiMutex(bool recursive) {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+    if (recursive) pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&m_mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
+MidiOutQueue::PiMutex::~PiMutex() { pthread_mutex_destroy(&m_mutex); }
+void MidiOutQueue::PiMutex::lock() { pthread_mutex_lock(&m_mutex); }
+void MidiOutQueue::PiMutex::unlock() { pthread_mutex_unlock(&m_mutex); }
+bool MidiOutQueue::PiMutex::try_lock() { return pthread_mutex_trylock(&m_mutex) == 0; }
+
+MidiOutQueue& MidiOutQueue::instance() {
+    static MidiOutQueue queue;
+    return queue;
+}
+
+MidiOutQueue::MidiOutQueue() = default;
+
+MidiOutQueue::~MidiOutQueue() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_items.clear();
+        m_abortCurrent = true;
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+// ------------------------------------------------------------------ owners
+
+MidiOutQueue::OwnerScope::OwnerScope(Owner owner) : m_previous(s_owner) { s_owner = owner; }
+MidiOutQueue::OwnerScope::~OwnerScope() { s_owner = m_previous; }
+MidiOutQueue::Owner MidiOutQueue::currentOwner() { return s_owner; }
+
+// ------------------------------------------------------------------ queueing
+
+MidiOutQueue::Ticket MidiOutQueue::sysex(const QByteArray& message) {
+    Item item;
+    item.messages.push_back(message);
+    const qsizetype length = message.size();
+    if (Declarations::MACX) {
+        if (length >= 50) {
+            // Small slices a millisecond apart: some interfaces lose bytes otherwise.
+            item.slice =
+                MIDI_Module::MIDI_OUT_STRING.left(2).compare(QLatin1String("OB"), Qt::CaseInsensitive) == 0 ? 12 : 3;
+            item.paced = true;
+        }
+    } else if (length >= 257) {
+        item.slice = 128;
+    }
+    return enqueue(std::move(item));
+}
+
+MidiOutQueue::Ticket MidiOutQueue::shortMessage(const QByteArray& bytes) { return shortMessages({bytes}); }
+
+MidiOutQueue::Ticket MidiOutQueue::shortMessages(const std::vector<QByteArray>& messages) {
+    Item item;
+    item.messages = messages;
+    item.shortMessage = true;
+    return enqueue(std::move(item));
+}
+
+MidiOutQueue::Ticket MidiOutQueue::block(const QByteArray& bytes) {
+    Item item;
+    item.messages.push_back(bytes);
+    return enqueue(std::move(item));
+}
+
+std::vector<QByteArray> MidiOutQueue::Item::pieces() const {
+    std::vector<QByteArray> out;
+    for (const QByteArray& m : messages) {
+        if (slice <= 0 || m.size() <= slice) {
+            out.push_back(m);
+            continue;
+        }
+        for (qsizetype at = 0; at < m.size(); at += slice) out.push_back(m.mid(at, slice));
+    }
+    return out;
+}
+
+MidiOutQueue::Ticket MidiOutQueue::enqueue(Item item) {
+    item.owner = s_owner;
+    bool drainInline = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (item.messages.empty() || (m_holder && m_holder != item.owner) || m_failed || !m_port.isOpen ||
+            !m_port.isOpen())
+            return 0;
+        item.id = ++m_lastId;
+        m_items.push_back(std::move(item));
+        drainInline = m_port.drainInline;
+    }
+    const Ticket id = m_lastId;
+    if (drainInline) {
+        runInline();
+    } else {
+        ensureThread();
+        m_wake.notify_one();
+    }
+    return id;
+}
+
+// ------------------------------------------------------------------ asking
+
+bool MidiOutQueue::isPending(Ticket ticket) const {
+    if (ticket == 0) return false;
+    std::lock_guard lock(m_mutex);
+    if (m_busy && m_current.id == ticket) return true;
+    // Ids grow along the queue.
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), ticket,
+                               [](const Item& i, Ticket t) { return i.id < t; });
+    return it != m_items.end() && it->id == ticket;
+}
+
+void MidiOutQueue::whenSent(Ticket ticket, QObject* context, std::function<void(bool)> done) {
+    if (!done) return;
+    bool sent = false;
+    {
+        std::lock_guard lock(m_mutex);
+        Item* item = nullptr;
+        if (ticket != 0 && m_busy && m_current.id == ticket) item = &m_current;
+        if (!item) {
+            auto it = std::lower_bound(m_items.begin(), m_items.end(), ticket,
+                                       [](const Item& i, Ticket t) { return i.id < t; });
+            if (ticket != 0 && it != m_items.end() && it->id == ticket) item = &*it;
+        }
+        if (item) {
+            item->callbacks.push_back({context, context != nullptr, std::move(done)});
+            return;
+        }
+        sent = ticket != 0 && ticket <= m_lastId && !m_dropped.count(ticket);
+    }
+    std::vector<Finished> finished;
+    finished.push_back({{Callback{context, context != nullptr, std::move(done)}}, sent});
+    deliver(std::move(finished));
+}
+
+bool MidiOutQueue::waitSent(Ticket ticket, int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(m_mutex);
+    auto pending = [&] {
+        if (m_busy && m_current.id == ticket) return true;
+        return std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) { return i.id == ticket; });
+    };
+    while (pending())
+        if (m_idle.wait_until(lock, until) == std::cv_status::timeout) return !pending();
+    return true;
+}
+
+bool MidiOutQueue::waitIdle(int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(m_mutex);
+    while (m_busy || !m_items.empty())
+        if (m_idle.wait_until(lock, until) == std::cv_status::timeout) return !m_busy && m_items.empty();
+    return true;
+}
+
+// ------------------------------------------------------------------ cancel and hold
+
+void MidiOutQueue::cancel(Owner owner) {
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if (it->owner == owner) {
+                finishLocked(*it, false, finished);
+                it = m_items.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    m_idle.notify_all();
+    deliver(std::move(finished));
+}
+
+bool MidiOutQueue::hold(Owner owner) {
+    std::lock_guard lock(m_mutex);
+    if (m_holder && m_holder != owner) return false;
+    m_holder = owner;
+    return true;
+}
+
+void MidiOutQueue::release(Owner owner) {
+    std::lock_guard lock(m_mutex);
+    if (m_holder == owner) m_holder = nullptr;
+}
+
+MidiOutQueue::Owner MidiOutQueue::holder() const {
+    std::lock_guard lock(m_mutex);
+    return m_holder;
+}
+
+void MidiOutQueue::atQuit(QObject* context, std::function<void()> fn) {
+    if (fn) m_atQuit.push_back({context, context != nullptr, [fn = std::move(fn)](bool) { fn(); }});
+}
+
+// ------------------------------------------------------------------ back end
+
+void MidiOutQueue::setPort(Port port) {
+    bool threaded;
+    {
+        auto portLock = lockPort();
+        std::lock_guard lock(m_mutex);
+        m_port = std::move(port);
+        m_failed = false;
+        m_stop = false;
+        threaded = !m_port.drainInline;
+    }
+    // Started now, so that the first message does not wait for it.
+    if (threaded) ensureThread();
+}
+
+void MidiOutQueue::outputChanged(bool samePort) {
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        m_failed = false;
+        if (!samePort) dropAllLocked("the MIDI output was closed", finished);
+    }
+    m_idle.notify_all();
+    deliver(std::move(finished));
+}
+
+void MidiOutQueue::shutDown(int timeoutMs) {
+    // Sends that windows still hold back go in now, or are dropped by their owners.
+    m_atQuit.erase(std::remove_if(m_atQuit.begin(), m_atQuit.end(), [](const Callback& c) { return c.bound && !c.context; }),
+                   m_atQuit.end());
+    const std::vector<Callback> callbacks = m_atQuit;
+    for (const Callback& c : callbacks) c(true);
+
+    const bool drained = waitIdle(timeoutMs);
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!drained) {
+            const size_t left = m_items.size() + (m_busy ? 1 : 0);
+            std::fprintf(stderr, "da1editor: quitting; %zu MIDI message(s) still queued were not sent\n", left);
+            std::fflush(stderr);
+            for (Item& item : m_items) finishLocked(item, false, finished);
+            m_items.clear();
+            if (m_busy) {
+                m_abortCurrent = true;
+                finishLocked(m_current, false, finished);
+            }
+        }
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+        m_abortCurrent = false;
+        m_holder = nullptr;
+    }
+    m_idle.notify_all();
+    deliver(std::move(finished));
+}
+
+MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastPiece;
+}
+
+// ------------------------------------------------------------------ draining
+
+MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
+    auto portLock = lockPort();
+    {
+        // Looked at under the port lock: once the back end has changed the port, no
+        // further piece of the item goes anywhere.
+        std::lock_guard lock(m_mutex);
+        if (m_abortCurrent) return Piece::Aborted;
+    }
+    const bool ok = m_port.send ? m_port.send(piece, shortMessage) : false;
+    std::lock_guard lock(m_mutex);
+    m_lastPiece = Clock::now();
+    return ok ? Piece::Sent : Piece::Failed;
+}
+
+void MidiOutQueue::sendCurrent(bool onClock) {
+    std::vector<QByteArray> pieces;
+    bool shortMessage;
+    bool paced;
+    {
+        std::lock_guard lock(m_mutex);
+        pieces = m_current.pieces();
+        shortMessage = m_current.shortMessage;
+        paced = m_current.paced;
+    }
+    Piece result = Piece::Sent;
+    for (const QByteArray& piece : pieces) {
+        if (onClock) {
+            // The pause after the previous piece, of this item or the one before.
+            Clock::time_point readyAt;
+            {
+                std::lock_guard lock(m_mutex);
+                readyAt = m_readyAt;
+            }
+            if (Clock::now() < readyAt) {
+                // A real-time thread wakes on time; another one waits out the last stretch awake.
+                std::this_thread::sleep_until(m_realTime ? readyAt : readyAt - kSpin);
+                while (Clock::now() < readyAt) std::this_thread::yield();
+            }
+        }
+        result = sendPiece(piece, shortMessage);
+        if (result != Piece::Sent) break;
+        if (!paced) continue;
+        if (onClock) {
+            std::lock_guard lock(m_mutex);
+            m_readyAt = m_lastPiece + kPause;
+        } else if (m_port.pause) {
+            m_port.pause(0.001);
+        }
+    }
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        if (result == Piece::Failed) {
+            dropAllLocked("the MIDI output failed", finished);
+            m_failed = true;
+        } else if (result == Piece::Sent) {
+            finishLocked(m_current, true, finished);
+        }
+        m_busy = false;
+        m_current = Item();
+    }
+    m_idle.notify_all();
+    deliver(std::move(finished));
+}
+
+bool MidiOutQueue::takeNextLocked() {
+    if (m_items.empty()) return false;
+    m_current = std::move(m_items.front());
+    m_items.pop_front();
+    m_busy = true;
+    m_abortCurrent = false;
+    return true;
+}
+
+void MidiOutQueue::runInline() {
+    {
+        std::lock_guard lock(m_mutex);
+        // A message queued while one is being handed over (the instrument's answer
+        // arriving at once) waits its turn.
+        if (m_inlineRunning) return;
+        m_inlineRunning = true;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_port.drainInline || !takeNextLocked()) {
+                m_inlineRunning = false;
+                return;
+            }
+        }
+        sendCurrent(false);
+    }
+}
+
+void MidiOutQueue::ensureThread() {
+    if (m_thread.joinable()) return;
+    m_thread = std::thread([this] { threadMain(); });
+}
+
+void MidiOutQueue::threadMain() {
+#ifdef __linux__
+    // Wake up on time for the pauses between slices (the default slack is 50 us).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    // Where the system allows it, the sender runs ahead of ordinary work, as MIDI and
+    // audio threads do, so that a busy machine does not stretch the pauses; it sleeps
+    // between slices, so it takes no time from others. Refused: it runs as it is.
+    sched_param param{};
+    param.sched_priority = 10;
+    m_realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+#endif
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || !m_items.empty(); });
+            if (!takeNextLocked()) return;  // stopping with nothing to send
+        }
+        sendCurrent(true);
+    }
+}
+
+void MidiOutQueue::noteDropped(Ticket id) {
+    m_dropped.insert(id);
+    while (m_dropped.size() > kDroppedKept) m_dropped.erase(m_dropped.begin());
+}
+
+void MidiOutQueue::finishLocked(Item& item, bool sent, std::vector<Finished>& out) {
+    if (!sent) noteDropped(item.id);
+    if (!item.callbacks.empty()) out.push_back({std::move(item.callbacks), sent});
+    item.callbacks.clear();
+}
+
+void MidiOutQueue::dropAllLocked(const char* reason, std::vector<Finished>& out) {
+    const size_t count = m_items.size() + (m_busy ? 1 : 0);
+    if (m_busy) {
+        m_abortCurrent = true;
+        finishLocked(m_current, false, out);
+    }
+    for (Item& item : m_items) finishLocked(item, false, out);
+    m_items.clear();
+    if (count > 0) {
+        std::fprintf(stderr, "da1editor: %s; %zu queued MIDI message(s) not sent\n", reason, count);
+        std::fflush(stderr);
+    }
+}
+
+void MidiOutQueue::deliver(std::vector<Finished> finished) {
+    if (finished.empty()) return;
+    // Always from the event loop, on the thread of the queue's own object (the UI thread).
+    QMetaObject::invokeMethod(
+        &m_notifier,
+        [finished = std::move(finished)]() {
+            for (const Finished& f : finished)
+                for (const Callback& c : f.callbacks) c(f.sent);
+        },
+        Qt::QueuedConnection);
+}

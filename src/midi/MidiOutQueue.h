@@ -1,0 +1,206 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <set>
+#include <thread>
+#include <vector>
+
+// The one ordered queue of everything the editor sends to the instrument's output.
+//
+// Every sender (MIDI_Module::Send_CC, Send_NRPN, Send_PR, Send_sysex, Send_Short, and
+// through them the protocol, the controls, keyboard thru and the pianos) appends one
+// item here and returns at once. A sender thread hands the items to the port in the
+// order they were queued, with the pacing of the back end in use:
+//   - packet style (Declarations::MACX): a message under 50 bytes goes whole; a longer
+//     one in slices of 3 bytes (12 when the output's name begins with "OB", any case),
+//     each slice followed by a pause of at least 1 ms, the last one included;
+//   - device style: a message under 257 bytes goes whole, a longer one in 128-byte
+//     blocks without pauses.
+// Nothing ever sleeps on the UI thread.
+//
+// How the rest of the editor uses it (everything here is called on the UI thread):
+//   - Send through the MIDI_Module senders (or the protocol's MidiOut). Each returns
+//     the ticket of the item it queued: 0 when nothing was queued (no output open,
+//     the output held by someone else, the output failed).
+//   - OwnerScope: messages sent while one is alive are queued under its owner, any
+//     pointer that names the sender (usually the window's `this`).
+//   - isPending(ticket): the item has not wholly left yet (queued or on the wire).
+//   - whenSent(ticket, context, done): done(true) once the item's last byte was handed
+//     to the port, done(false) when it was cancelled or dropped; always called later
+//     from the event loop, never inside the call, and only while context lives (a
+//     null context: always).
+//   - cancel(owner): drops the owner's items that have not started to leave; an item
+//     already on the wire finishes whole. A window that queued a transfer calls it
+//     when it closes.
+//   - hold(owner) / release(owner): while an owner holds the output, whatever anybody
+//     else sends is dropped (the poll, edit-buffer requests, keyboard thru, pianos,
+//     the pad send nothing). Items queued before the hold still go out first.
+//   - atQuit(context, fn): fn runs at quit just before the queue drains, so sends
+//     that a window still holds back can be queued (or dropped, saying so on stderr)
+//     before the ports close.
+// An output that closes (another port chosen, quit) or fails while items wait drops
+// them and says so once on stderr; reopening the same port after a re-plug keeps the
+// queue and sends on to the reopened port.
+class MidiOutQueue {
+public:
+    // A mutex that lends its holder the priority of a higher-priority thread waiting
+    // for it (the sender thread may run with real-time priority), recursive on request.
+    class PiMutex {
+    public:
+        explicit PiMutex(bool recursive = false);
+        ~PiMutex();
+        PiMutex(const PiMutex&) = delete;
+        PiMutex& operator=(const PiMutex&) = delete;
+        void lock();
+        void unlock();
+        bool try_lock();
+
+    private:
+        pthread_mutex_t m_mutex;
+    };
+
+    using Ticket = uint64_t;
+    using Owner = const void*;
+    using Clock = std::chrono::steady_clock;
+
+    static MidiOutQueue& instance();
+
+    // ---- senders' side
+    Ticket sysex(const QByteArray& message);
+    // One channel or system message of 1 to 3 bytes (device style: the short-message call).
+    Ticket shortMessage(const QByteArray& bytes);
+    // Several channel messages sent back to back as one item (an NRPN's four control changes).
+    Ticket shortMessages(const std::vector<QByteArray>& messages);
+    // Bytes sent whole as one block (device style: the data call), e.g. a program change.
+    Ticket block(const QByteArray& bytes);
+
+    class OwnerScope {
+    public:
+        explicit OwnerScope(Owner owner);
+        ~OwnerScope();
+        OwnerScope(const OwnerScope&) = delete;
+        OwnerScope& operator=(const OwnerScope&) = delete;
+
+    private:
+        Owner m_previous;
+    };
+    static Owner currentOwner();
+
+    bool isPending(Ticket ticket) const;
+    void whenSent(Ticket ticket, QObject* context, std::function<void(bool sent)> done);
+    // Blocks the caller until the item has left or was dropped, at most timeoutMs.
+    // True when it is no longer pending. For tests and the quit path.
+    bool waitSent(Ticket ticket, int timeoutMs);
+    // Blocks until nothing is queued or on the wire, at most timeoutMs.
+    bool waitIdle(int timeoutMs);
+
+    void cancel(Owner owner);
+    bool hold(Owner owner);  // false when another owner holds the output
+    void release(Owner owner);
+    Owner holder() const;
+
+    void atQuit(QObject* context, std::function<void()> fn);
+
+    // ---- back end's side
+    struct Port {
+        // Whether an output is open now (UI thread).
+        std::function<bool()> isOpen;
+        // Hands one piece to the output; false when the output failed. Called on the
+        // sender thread (or the UI thread when draining inline) under the port lock.
+        std::function<bool(const QByteArray& bytes, bool shortMessage)> send;
+        // The layer's own pause, used when draining inline.
+        std::function<void(double seconds)> pause;
+        // The layer counts its pauses instead of waiting (the in-process test ports):
+        // items are then handed over at once on the caller's thread.
+        bool drainInline = false;
+    };
+    void setPort(Port port);
+    // Held by the back end while it changes the output objects, so that no piece is
+    // being handed over meanwhile.
+    std::unique_lock<PiMutex> lockPort() { return std::unique_lock(m_portMutex); }
+    // After an output activation: the same port reopened keeps the queue; another port
+    // (or none) drops what waits, saying so once.
+    void outputChanged(bool samePort);
+    // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty; what is
+    // left is dropped with a message on stderr. The sender thread ends.
+    void shutDown(int timeoutMs);
+
+    // Time the last piece was handed over (for the benchmarks).
+    Clock::time_point lastPieceAt() const;
+
+    ~MidiOutQueue();
+
+private:
+    MidiOutQueue();
+    struct Callback {
+        QPointer<QObject> context;
+        bool bound = false;  // called only while context lives
+        std::function<void(bool)> done;
+        void operator()(bool sent) const {
+            if (!bound || context) done(sent);
+        }
+    };
+    struct Item {
+        Ticket id = 0;
+        Owner owner = nullptr;
+        // Messages sent one after the other; each is cut into pieces of `slice` bytes
+        // (0: whole). Cut as it goes out, so that queueing costs next to nothing.
+        std::vector<QByteArray> messages;
+        qsizetype slice = 0;
+        bool paced = false;  // a pause after every piece
+        bool shortMessage = false;
+        std::vector<Callback> callbacks;
+        std::vector<QByteArray> pieces() const;
+    };
+    struct Finished {
+        std::vector<Callback> callbacks;
+        bool sent;
+    };
+
+    Ticket enqueue(Item item);
+    enum class Piece { Sent, Failed, Aborted };
+    bool takeNextLocked();
+    void runInline();
+    void threadMain();
+    // Hands the item on the wire over piece by piece, then finishes it; on the clock
+    // (the sender thread) it waits out the pauses itself, else the layer pauses.
+    void sendCurrent(bool onClock);
+    Piece sendPiece(const QByteArray& piece, bool shortMessage);
+    // Drops every waiting item (and the one on the wire); reports once when any was dropped.
+    void dropAllLocked(const char* reason, std::vector<Finished>& out);
+    void finishLocked(Item& item, bool sent, std::vector<Finished>& out);
+    void deliver(std::vector<Finished> finished);
+    void ensureThread();
+    void noteDropped(Ticket id);
+
+    mutable PiMutex m_mutex;
+    std::condition_variable_any m_wake;   // sender thread: work queued or stop
+    std::condition_variable_any m_idle;   // waiters: an item finished
+    std::deque<Item> m_items;
+    Item m_current;
+    bool m_busy = false;              // m_current is on the wire
+    bool m_abortCurrent = false;
+    bool m_failed = false;
+    bool m_stop = false;
+    bool m_inlineRunning = false;
+    Ticket m_lastId = 0;
+    std::set<Ticket> m_dropped;       // recent tickets that did not leave
+    Owner m_holder = nullptr;
+    Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
+    Clock::time_point m_lastPiece{};
+    Port m_port;
+    PiMutex m_portMutex{true};
+    std::thread m_thread;
+    bool m_realTime = false;          // the sender thread got real-time scheduling
+    QObject m_notifier;               // lives on the UI thread; callbacks run through it
+    std::vector<Callback> m_atQuit;
+    static Owner s_owner;
+};

@@ -1,0 +1,75 @@
+#include "InstrumentProgram.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/AppPaths.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
+
+namespace e2e {
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+InstrumentProgram::~InstrumentProgram() { stop(); }
+
+bool InstrumentProgram::start(const QStringList& arguments) {
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(DA1_VIRTUAL_DA1), arguments);
+    if (!m_process.waitForStarted(5000)) return false;
+    return readLine(15000) == "ready";
+}
+
+QByteArray InstrumentProgram::readLine(int timeoutMs) {
+    if (!waitUntil([&] { return m_process.canReadLine() || m_process.waitForReadyRead(10); }, timeoutMs)) return {};
+    return m_process.readLine().trimmed();
+}
+
+QByteArray InstrumentProgram::bankDigest(int bank) {
+    m_process.write("bank " + QByteArray::number(bank) + "\n");
+    const QByteArray answer = readLine(10000);
+    const QByteArray prefix = "bank " + QByteArray::number(bank) + " ";
+    return answer.startsWith(prefix) ? answer.mid(prefix.size()) : QByteArray();
+}
+
+void InstrumentProgram::stop() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(5000)) kill();
+}
+
+void InstrumentProgram::kill() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+}  // namespace e2e
+
+void e2e::useRealPorts() {
+    Declarations::App_App_Path = AppPaths::appFolder();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+    MIDI_Hooks::resetAll();
+    ProtocolHooks::reset();
+    Program_Module::InstallMidiHooks();
+    Declarations::MACX = true;
+    Declaration_Module::offline = false;
+    for (auto& bank : Declaration_Module::EVL_PROG)
+        for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
+    MIDI_OSX_Module::SetPlatform(nullptr);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace e2e {
+
+// The simulated instrument program (da1_virtual_da1) on the test's JACK server: its
+// ports "vavede da-1" exist from start() until stop() or kill().
+class InstrumentProgram {
+public:
+    ~InstrumentProgram();
+    // Starts it and waits for its "ready"; false when it did not come up.
+    bool start(const QStringList& arguments = {});
+    // Ends it the polite way (its standard input closes), or at once.
+    void stop();
+    void kill();
+    // SHA-1 of the 99 records of one bank as the instrument holds them, in hex.
+    QByteArray bankDigest(int bank);
+
+private:
+    QByteArray readLine(int timeoutMs);
+    QProcess m_process;
+};
+
+// The editor's transport as a fresh start finds it, on the real (JACK) ports: no saved
+// MIDI settings, no hooks but the protocol's own, packet-style sending, empty banks.
+void useRealPorts();
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int ms);
+
+}  // namespace e2e

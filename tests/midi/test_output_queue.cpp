@@ -1,0 +1,221 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+
+#include "midi/MidiFixture.h"
+#include "midi/MidiOutQueue.h"
+
+using miditest::hex;
+using miditest::MidiTest;
+using LoopbackMidi::Device;
+
+namespace {
+
+QByteArray filledSysex(int length, char fill = '\x11') {
+    QByteArray m(length, fill);
+    m[0] = '\xF0';
+    m[length - 1] = '\xF7';
+    return m;
+}
+
+// The output queue on its own sender thread, pacing with the clock, as with real ports.
+class OutputQueue : public MidiTest {
+protected:
+    Device synth{QStringLiteral("vavede da-1")};
+    MidiOutQueue& out = MidiOutQueue::instance();
+    void SetUp() override {
+        MidiTest::SetUp();
+        LoopbackMidi::Bus::instance().realTime = true;
+        startWith(synth);
+        synth.clearReceived();
+    }
+    void idle() { ASSERT_TRUE(out.waitIdle(30000)); }
+    // Runs the event loop until the condition holds (callbacks arrive through it).
+    bool waitFor(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+};
+
+TEST_F(OutputQueue, DumpLeavesPacedOffTheCallersThreadAndWhatFollowsLeavesAfterIt) {
+    const QByteArray dump = filledSysex(1182);
+    QElapsedTimer call;
+    call.start();
+    const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(dump);
+    const bool stillLeaving = out.isPending(ticket);
+    const qint64 callNs = call.nsecsElapsed();
+    MIDI_Module::Send_NRPN(300, 200);
+    MIDI_Module::Send_PR(0xC0, 5);
+    std::printf("      sending the 1182-byte dump returned after %.3f ms\n", callNs / 1e6);
+    EXPECT_TRUE(stillLeaving) << "the call returned only once the dump had left";
+    idle();
+
+    ASSERT_EQ(synth.received.size(), 394u + 4u + 1u);
+    for (size_t i = 0; i < 394; ++i) ASSERT_EQ(synth.received[i], dump.mid(qsizetype(i) * 3, 3)) << i;
+    const std::vector<QByteArray> tail(synth.received.begin() + 394, synth.received.end());
+    EXPECT_EQ(tail, (std::vector<QByteArray>{hex("B06302"), hex("B0622C"), hex("B00601"), hex("B02648"), hex("C005")}));
+    // At least a millisecond after every slice, the last one too.
+    for (size_t i = 1; i <= 394; ++i)
+        ASSERT_GE(synth.receivedAt[i] - synth.receivedAt[i - 1], std::chrono::milliseconds(1)) << i;
+}
+
+struct SliceCase {
+    bool mac;
+    const char* outName;
+    int length;
+    size_t pieces;
+    bool paced;
+};
+
+TEST_F(OutputQueue, SlicesAndPausesFollowTheBackEnd) {
+    const SliceCase table[] = {
+        {true, "OB-MIDI", 1184, 99, true},
+        {true, "", 49, 1, false},
+        {false, "", 1184, 10, false},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(testing::Message() << (c.mac ? "mac " : "win ") << c.outName << " " << c.length);
+        if (Declarations::MACX != c.mac) {
+            MIDI_Module::StopMIDI();
+            Declarations::MACX = c.mac;
+            startWith(synth);
+        }
+        MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.outName);
+        synth.clearReceived();
+        const QByteArray message = filledSysex(c.length);
+        MIDI_Module::Send_sysex(message);
+        idle();
+        ASSERT_EQ(synth.received.size(), c.pieces);
+        EXPECT_EQ(synth.receivedBytes(), message);
+        for (size_t i = 1; c.paced && i < c.pieces; ++i)
+            ASSERT_GE(synth.receivedAt[i] - synth.receivedAt[i - 1], std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(OutputQueue, CancelDropsOnlyTheOwnersWaitingItemsAndTellsWhoWaits) {
+    int window = 0, other = 0;
+    MidiOutQueue::Ticket first, second, third;
+    {
+        MidiOutQueue::OwnerScope scope(&window);
+        first = MIDI_Module::Send_sysex(filledSysex(300, '\x01'));
+    }
+    {
+        MidiOutQueue::OwnerScope scope(&other);
+        second = MIDI_Module::Send_sysex(filledSysex(60, '\x02'));
+    }
+    {
+        MidiOutQueue::OwnerScope scope(&window);
+        third = MIDI_Module::Send_sysex(filledSysex(60, '\x03'));
+    }
+    std::map<MidiOutQueue::Ticket, bool> told;
+    QObject context;
+    for (auto t : {first, second, third})
+        out.whenSent(t, &context, [&told, t](bool sent) { told[t] = sent; });
+    ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));  // the first dump is on the wire
+    out.cancel(&window);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(300, '\x01') + filledSysex(60, '\x02'));
+    ASSERT_TRUE(waitFor([&] { return told.size() == 3; }));
+    EXPECT_EQ(told, (std::map<MidiOutQueue::Ticket, bool>{{first, true}, {second, true}, {third, false}}));
+
+    // Asked after the fact, the answer still comes through the event loop.
+    bool late = false, answered = false;
+    out.whenSent(third, nullptr, [&](bool sent) { late = sent, answered = true; });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_FALSE(late);
+}
+
+TEST_F(OutputQueue, WhileHeldOnlyTheHolderSends) {
+    int update = 0;
+    ASSERT_TRUE(out.hold(&update));
+    EXPECT_FALSE(out.hold(&synth));
+    EXPECT_EQ(MIDI_Module::Send_NRPN(10, 1), 0u);                        // a knob
+    EXPECT_EQ(MIDI_Module::Send_sysex(hex("F000400500000108100EF7")), 0u);  // the poll
+    MIDI_Module::Send_CC(0x90, 60, 100);                                   // a piano key
+    {
+        MidiOutQueue::OwnerScope scope(&update);
+        EXPECT_NE(MIDI_Module::Send_sysex(filledSysex(120, '\x05')), 0u);
+    }
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(120, '\x05'));
+    out.release(&update);
+    MIDI_Module::Send_CC(0x90, 60, 100);
+    idle();
+    EXPECT_EQ(synth.received.back(), hex("903C64"));
+}
+
+TEST_F(OutputQueue, AnotherPortDropsWhatWaitsAndTheSamePortReopenedGetsIt) {
+    Device other(QStringLiteral("other"));
+    MIDI_OSX_Module::GetDeviceNamesOSX();  // "other" is listed after the instrument
+
+    // Reopened after a re-plug: the queue goes on to the same port.
+    const QByteArray a = filledSysex(150, '\x0A'), b = filledSysex(150, '\x0B');
+    MIDI_Module::Send_sysex(a);
+    const auto tb = MIDI_Module::Send_sysex(b);
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), a + b);
+    EXPECT_FALSE(out.isPending(tb));
+
+    // Another port chosen: nothing queued for the instrument goes there.
+    synth.clearReceived();
+    MIDI_Module::Send_sysex(a);
+    const auto tc = MIDI_Module::Send_sysex(b);
+    MIDI_Module::MIDI_OUT_NUMBER = 1;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    idle();
+    EXPECT_TRUE(other.received.empty());
+    EXPECT_LT(synth.receivedBytes().size(), 300);
+    bool sent = true, answered = false;
+    out.whenSent(tc, nullptr, [&](bool s) { sent = s, answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_FALSE(sent);
+    // The new port takes what comes next.
+    MIDI_Module::Send_CC(0xB0, 7, 100);
+    idle();
+    EXPECT_EQ(other.receivedBytes(), hex("B00764"));
+}
+
+TEST_F(OutputQueue, AFailingOutputEmptiesTheQueueUntilAPortIsOpenedAgain) {
+    MIDI_Module::Send_sysex(filledSysex(600));
+    const auto waiting = MIDI_Module::Send_sysex(filledSysex(60));
+    ASSERT_TRUE(waitFor([&] { return synth.receivedBytes().size() > 30; }));
+    LoopbackMidi::Bus::instance().failSends = true;
+    idle();
+    EXPECT_FALSE(out.isPending(waiting));
+    LoopbackMidi::Bus::instance().failSends = false;
+    EXPECT_EQ(MIDI_Module::Send_CC(0xB0, 7, 1), 0u) << "nothing more goes to a failed output";
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    synth.clearReceived();
+    EXPECT_NE(MIDI_Module::Send_CC(0xB0, 7, 2), 0u);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), hex("B00702"));
+}
+
+TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
+    // Within the bound everything leaves, whole.
+    for (int i = 0; i < 3; ++i) MIDI_Module::Send_sysex(filledSysex(150, char(i + 1)));
+    bool asked = false;
+    QObject window;
+    out.atQuit(&window, [&] {
+        asked = true;
+        MIDI_Module::Send_CC(0xB0, 123, 0);  // a send held back until now
+    });
+    out.shutDown(3000);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(synth.receivedBytes(), filledSysex(150, 1) + filledSysex(150, 2) + filledSysex(150, 3) + hex("B07B00"));
+
+    // Past the bound the rest is dropped and the call comes back.
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    synth.clearReceived();
+    for (int i = 0; i < 5; ++i) MIDI_Module::Send_sysex(filledSysex(1184));
+    out.shutDown(50);
+    EXPECT_LT(synth.receivedBytes().size(), 2 * 1184);
+    EXPECT_TRUE(out.waitIdle(0));
+}
+
+}  // namespace
