@@ -137,6 +137,7 @@ TEST_F(Dispatch, DeviceInquiryReply) {
 TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, true);
+    MIDI_Module::Win_MIDI_IO = 1;  // the setup window's state exists from start-up on, whichever test made it
     Declaration_Module::offline = true;
     ModelSelect::Poll();
     EXPECT_EQ(MIDI_IO_Core::instance().StatText, "Not Connected");
