@@ -6,6 +6,15 @@
 #include "core/win/KnobFilm.h"
 #include "editor/DA1_Module.h"
 #include "editor/EditX.h"
+#include "banks/browser/win/ProgSelect.h"
+#include "banks/browser/win/QProgClass.h"
+#include "globals/Global_Module.h"
+#include "globals/win/Glob_Con.h"
+#include "globals/win/GlobalNotices.h"
+#include "globals/win/VirMainCont.h"
+#include "protocol/ProtocolHooks.h"
+#include "ui/toolkit/Switches.h"
+#include "ui/toolkit/ToolkitHooks.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
@@ -34,6 +43,27 @@ void useParameterTable() {
         return (i >= 0 && i < Zuruzov_DA1_Module::kParams) ? static_cast<int>(Zuruzov_DA1_Module::ParV[size_t(i)].NRPN)
                                                            : 0;
     };
+}
+
+// The global settings: dumps and NRPN of the instrument, the channel, the notices, the
+// quick-program slots of the global page and their picker.
+void useGlobalSettings() {
+    ProtocolHooks::globalDump = [](const QByteArray& m) { Global_Module::Main_Dump(m); };
+    MIDI_Hooks::MAIN_Parameter = [](int n, int v) { Global_Module::MAIN_Parameter(n, v); };
+    MIDI_Hooks::QuickProgram = [](int n, int v) { Global_Module::QuickProgram(n, v); };
+    MIDI_Hooks::SetMidiChan = [](int c) { Global_Module::SetMidiChan(c); };
+    MIDI_Hooks::ShowRecWarn = [] { RecWarn::ShowME(); };
+    MIDI_Hooks::CloseRecWarn = [] { RecWarn::CloseNotice(); };
+    MIDI_Hooks::ShowGlobalSetup = [] {
+        Global_Setup* help = Global_Setup::instance();
+        help->show();
+        help->raise();
+    };
+    Global_Module::ShowSetupChannel = [](int64_t channel) {
+        if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
+    };
+    ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
 }
 
 }  // namespace
@@ -88,6 +118,7 @@ void install() {
             Zuruzov_DA1_Module::Load_Orv_Parameters();
             useParameterTable();
             ParamControls::InstallHooks();
+            GlobalControls::Build();
         };
     if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
@@ -101,6 +132,7 @@ void install() {
     toolkit::StartUp();
     ParamMenuChooser::install();
     MIDI_IO::InstallUi();
+    useGlobalSettings();
 }
 
 }  // namespace AppWiring

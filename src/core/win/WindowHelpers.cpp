@@ -30,7 +30,7 @@ void MakeBackGround(QPainter& g, int width, int height) {
         return t;
     }();
     for (int x = 0; x <= width; x += 100)
-        for (int y = 0; y <= height; y += 100) g.drawImage(QRect(x, y, 100, 100), tile);
+        for (int y = 0; y <= height; y += 100) g.drawImage(QPoint(x, y), tile, QRect(0, 0, 100, 100));
 }
 
 }  // namespace Declaration_Module

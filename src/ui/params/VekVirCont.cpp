@@ -6,6 +6,7 @@
 
 #include "editor/DA1_Module.h"
 #include "prefs/Pref_Module.h"
+#include "ui/params/KnobMath.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 
@@ -172,15 +173,7 @@ void VekVirCont::ScaleMe() {
 }
 
 // A range of 0 would divide by zero: such a control shows its lowest frame.
-int64_t VekVirCont::GetValueK(int64_t v) const {
-    if (Range == 0) return 0;
-    const float s = float(290.0 / double(Range));
-    const float t = float(290.0 - double(Range + Min - v) * double(s));
-    float x = float(double(t) / 4.8);
-    if (x > 60) x = 60;
-    if (x < 0) x = 0;
-    return int64_t(std::trunc(x));
-}
+int64_t VekVirCont::GetValueK(int64_t v) const { return KnobMath::frame(v, Min, Range); }
 
 int64_t VekVirCont::GetValueK1(int64_t v) const {
     if (Range == 0) return 0;
@@ -193,17 +186,9 @@ int64_t VekVirCont::GetValueK1(int64_t v) const {
 }
 
 // With a range of 0 the thumb stays at the top.
-void VekVirCont::MoveSlider(int64_t v) {
-    if (Range == 0) {
-        ThumbPosition = 0;
-        return;
-    }
-    ThumbPosition = int64_t(std::trunc(double(Max - v) / double(Range) + 1.0));
-}
+void VekVirCont::MoveSlider(int64_t v) { ThumbPosition = KnobMath::thumbPosition(v, Max, Range); }
 
-int64_t VekVirCont::GetValueV(int64_t y) const {
-    return Max - int64_t(std::trunc(double(y) - double(THUMBSize) / 2.0)) * Range;
-}
+int64_t VekVirCont::GetValueV(int64_t y) const { return KnobMath::sliderValue(y, Max, THUMBSize, Range); }
 
 // ---- gestures ----
 
@@ -270,29 +255,12 @@ bool VekVirCont::MouseDown(int64_t x, int64_t y) {
 void VekVirCont::MouseDrag(int64_t x, int64_t y) {
     if (!DragOn) return;
     if (CntType == kKnob) {
-        const double f = Max < 15 ? 15.0 : 1.0;
-        switch (Pref_Module::Pref_Control[1]) {
-            case 0: {
-                int64_t v = KnobImg_Turn(x, y, int64_t(std::trunc(double(Width) / 2.0))) + Min;
-                v = clamp(v);
-                const double mid = double(Max + Min) / 2.0;
-                if (v == chValue) return;
-                if (chValue == Max && double(v) < mid) return;
-                if (chValue == Min && double(v) > mid) return;
-                chValue = v;
-                Send_Change();
-                break;
-            }
-            case 1:
-                chValue = bValue - int64_t(std::trunc(double(y - Y_onMouseDown) / f));
-                Send_Change();
-                break;
-            case 2:
-                chValue = bValue - int64_t(std::trunc(double(y - Y_onMouseDown) / f)) +
-                          int64_t(std::trunc(double(x - X_onMouseDown) / f));
-                Send_Change();
-                break;
-            default: break;
+        const auto turn = [this](int64_t px, int64_t py, int64_t c) {
+            return std::optional<int64_t>(KnobImg_Turn(px, py, c));
+        };
+        if (const auto v = KnobMath::knobDrag(*this, Pref_Module::Pref_Control[1], x, y, turn)) {
+            chValue = *v;
+            Send_Change();
         }
     } else if (CntType == kSlider) {
         chValue = GetValueV(y);
@@ -310,35 +278,16 @@ void VekVirCont::MouseUp(int64_t x, int64_t y) {
 }
 
 bool VekVirCont::MouseWheel(int64_t delta) {
-    const int64_t step = Pref_Module::Pref_Control[0];
-    if (delta < 0) {
-        chValue = xValue - step;
-        Send_Change();
-    } else if (delta > 0) {
-        chValue = xValue + step;
+    if (const auto v = KnobMath::wheel(xValue, delta, Pref_Module::Pref_Control[0])) {
+        chValue = *v;
         Send_Change();
     }
     return false;
 }
 
+// The knob centre itself counts as straight down.
 int64_t VekVirCont::KnobImg_Turn(int64_t x, int64_t y, int64_t c) const {
-    float a = 0;
-    if (x == c && y == c) {
-        a = 0;
-    } else if (x == c) {
-        a = y < c ? 180.0f : 0.0f;
-    } else if (y == c) {
-        a = x > c ? 270.0f : 90.0f;
-    } else {
-        const float a0 = float(std::atan(double(x - c) / double(y - c)) * 57.295828);
-        if (x > c) a = y < c ? float(180.0 - a0) : float(360.0 - a0);
-        else a = y > c ? -a0 : float(180.0 - a0);
-    }
-    float g = a - 35.0f;
-    if (g < 0) g = 0;
-    if (g > 290) g = 290;
-    const float k = float(double(Max - Min) / 290.0);
-    return int64_t(std::trunc(k * g));
+    return KnobMath::offset(KnobMath::angle(x, y, c).value_or(0.0f), Min, Max);
 }
 
 void VekVirCont::SwitchStripLedGesture(int64_t y, int64_t n) {
