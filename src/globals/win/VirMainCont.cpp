@@ -39,75 +39,23 @@ constexpr QRgb kWhite = 0xFFFFFF;
 
 }  // namespace
 
-int64_t VirMainCont::clamp(int64_t v) const {
-    if (v > Max) v = Max;
-    if (v < Min) v = Min;
-    return v;
-}
-
 // ------------------------------------------------------------------ set-up
 
 void VirMainCont::InitializeMe(int64_t index, int64_t group, const QString& caption, int64_t left, int64_t top,
                                int64_t width, int64_t height, int64_t min, int64_t max, int64_t kind,
                                int64_t textKind, int64_t nrpn) {
-    if (width < 1 || height < 1) return;
-    Visible = true;
-    Group = group;
-    NRPN = nrpn;
+    if (!takeRow(index, group, caption, left, top, width, height, min, max, kind, textKind, nrpn)) return;
     LedRdImageON = picture(QStringLiteral("IledR11"));
     LedRdImageOFF = picture(QStringLiteral("IledR01"));
     LedRdImageDN = picture(QStringLiteral("IledR21"));
-    Width = width;
-    Height = height;
-    ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-    ImageX.fill(Qt::transparent);
-    Left = left;
-    Top = top - 16;
-    xIndex = index;
-    Caption = caption;
-    Min = min;
-    Max = max;
-    CntType = kind;
-    Param = textKind;
-    xValue = 0;
-    LedType = 1;
-    mLeft = float(Left);
-    mTop = float(Top);
-    mWidth = float(Width);
-    mHeight = float(Height);
-    switch (kind) {
-    case kKnob:
-        KnobIndex = 0;
-        Range = Max - Min;
-        break;
-    case kDragTarget: KnobIndex = 2; break;
-    case kSlider:
-        THUMBSize = 31;
-        SliderZone = Height;
-        Range = int64_t(double(Max - Min) / 61.0);
-        MoveSlider(Min);
-        break;
-    default: break;
-    }
 }
 
 void VirMainCont::Reserved(int64_t index, int64_t group, const QString& caption, int64_t min, int64_t max) {
-    xIndex = index;
-    Caption = caption;
-    Visible = false;
-    Group = group;
-    Min = min;
-    Max = max;
-    xValue = 0;
+    takePlaceholder(index, group, caption, min, max);
 }
 
 void VirMainCont::ScaleMe() {
-    Left = int64_t(mLeft);
-    Top = int64_t(mTop);
-    Width = int64_t(mWidth);
-    Height = int64_t(mHeight);
-    ImageX = Width > 0 && Height > 0 ? QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied) : QImage();
-    if (!ImageX.isNull()) ImageX.fill(Qt::transparent);
+    rebuildPicture();
     Paint();
 }
 
@@ -119,33 +67,22 @@ void VirMainCont::mirror() const {
 }
 
 void VirMainCont::setValue(int64_t value, bool send) {
-    xValue = clamp(value);
     // The text is that of the value shown, and so is the value sent: a value outside
     // the range never reaches the instrument.
-    xCaption = Global_Module::MainValDes(Param, xValue);
-    if (CntType == kKnob) KnobIndex = GetValueK(xValue);
-    else if (CntType == kSlider) MoveSlider(xValue);
+    takeValue(value, Global_Module::MainValDes(Param, clamp(value)), false);
     if (CntType != kNone) Paint();
     mirror();
     if (send) Global_Module::SendGlobalChange(1, xIndex, Param, NRPN, xValue, true);
 }
 
 void VirMainCont::ValueChanged(int64_t value, const QString& t) {
-    const int64_t v = clamp(value);
-    if (v == xValue) return;
-    xValue = v;
-    if (CntType == kKnob) KnobIndex = GetValueK(v);
-    else if (CntType == kSlider) MoveSlider(xValue);
-    xCaption = t;
+    if (!takeValue(value, t, true)) return;
     mirror();
     PaintCnt();
 }
 
 void VirMainCont::ValueChanging(int64_t value, const QString& t) {
-    xValue = clamp(value);
-    if (CntType == kKnob) KnobIndex = GetValueK(xValue);
-    else if (CntType == kSlider) MoveSlider(xValue);
-    xCaption = t;
+    takeValue(value, t, false);
     mirror();
 }
 
@@ -184,13 +121,11 @@ bool VirMainCont::MouseDown(int64_t x, int64_t y) {
         if (x < 40) toggle();
         return false;
     case kKnob:
-        DragOn = true;
-        bValue = xValue;
+        beginDrag();
         return true;
     case kSlider:
     case kDragTarget:
-        DragOn = true;
-        bValue = xValue;
+        beginDrag();
         return false;
     case kToggle:
     case kCaption: toggle(); return false;
@@ -266,21 +201,11 @@ std::optional<int64_t> VirMainCont::KnobImg_Turn(int64_t x, int64_t y, int64_t c
 
 // ------------------------------------------------------------------ painting
 
-void VirMainCont::Paint() {
-    if (!Visible) return;
-    PaintCnt();
-    PaintCap();
-}
-
 void VirMainCont::PaintCnt() {
     if (ImageX.isNull()) return;
     QPainter g(&ImageX);
     g.setRenderHint(QPainter::TextAntialiasing);
-    // The piece of panel the control covers, whatever its kind.
-    g.setCompositionMode(QPainter::CompositionMode_Source);
-    g.drawImage(QPoint(0, 0), picture(QStringLiteral("ParGBack.bmp")),
-                QRect(int(Left + ParentLeft), int(Top + ParentTop), int(Width), int(Height)));
-    g.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    cutBackground(g);  // whatever the kind
     const bool on = xValue == 1 || xValue == 2;
     const bool known = xValue >= 0 && xValue <= 2;
     switch (CntType) {
@@ -362,10 +287,7 @@ void VirMainCont::PaintCap() {
     }
 }
 
-void VirMainCont::GetImage(QPainter& g) const {
-    if (!Visible || ImageX.isNull()) return;
-    g.drawImage(QPoint(int(Left), int(Top)), ImageX);
-}
+void VirMainCont::GetImage(QPainter& g) const { copyImage(g); }
 
 void VirMainCont::GetImageLT(QPainter& g, int64_t left, int64_t top) {
     const int64_t keepLeft = Left, keepTop = Top;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ui/params/DrawnRecord.h"
+
 // One drawn control of the global page: a plain record (not a widget) with a global
 // setting's description, the value it shows and a picture of its own, into which it
 // paints a cut-out of the panel background, its pictures, value text and caption.
@@ -17,48 +19,13 @@
 // by its own rules: the knob at (W - 50) / 2 with its text at baseline 48, LED pictures
 // for kind 101, only a caption for kind 103; a drag exactly on the knob centre keeps
 // the value.
-class VirMainCont {
+class VirMainCont : public DrawnRecord {
 public:
     // Control kinds.
     enum : int64_t {
         kNone = -1, kValueMenu = 0, kSwitch = 1, kKnob = 3, kSlider = 4, kToggle = 5, kDragTarget = 9,
         kThreeSpots = 11, kValueBox = 12, kLed = 101, kTwoLeds = 102, kCaption = 103,
     };
-
-    int64_t KnobIndex = 0;
-    int64_t Y_onMouseDown = 0;
-    int64_t X_onMouseDown = 0;
-    int64_t ThumbPosition = 0;
-    int64_t Range = 0;
-    int64_t SliderZone = 0;
-    int64_t THUMBSize = 0;
-    int64_t LedType = 0;
-    bool DragOn = false;
-    bool DownOn = false;
-    int64_t CntType = 0;
-    QString xCaption;
-    int64_t xCC = 0;
-    QImage LedRdImageON, LedRdImageOFF, LedRdImageDN;  // kept, never drawn
-    QString Caption;
-    int64_t Param = 0;  // value-text kind
-    int64_t xValue = 0;
-    int64_t CallType = 0;
-    int64_t FlaG = 0;
-    int64_t xIndex = 0;  // position in the global table
-    int64_t chValue = 0;
-    int64_t Min = 0;
-    int64_t Max = 0;
-    float mLeft = 0, mTop = 0, mWidth = 0, mHeight = 0;
-    int64_t bValue = 0;
-    int64_t Left = 0, Top = 0, Width = 0, Height = 0;  // Top is the row's top minus 16
-    QImage ImageX;
-    bool Visible = false;
-    int64_t NRPN = 0;
-    int64_t Group = 0;
-    int64_t ParentTop = 0;
-    int64_t ParentLeft = 0;
-    int64_t seq_mode = 0, seq_Note = 0, seq_index = 0;
-    int64_t LED_TYPE = 0;
 
     void ScaleMe();
     void ValueChanged(int64_t value, const QString& text);
@@ -70,14 +37,13 @@ public:
     void MoveSlider(int64_t value);
     // Sends chValue (clamped) unless it is the value shown.
     void Send_Change();
-    void PaintCnt();
+    void PaintCnt() override;
     int64_t GetValueK(int64_t value) const;
     int64_t GetValueV(int64_t y) const;
-    void PaintCap();
+    void PaintCap() override;
     // Shows a value clamped to the range, with that value's text; with send, the same
     // clamped value goes out through Global_Module::SendGlobalChange.
     void setValue(int64_t value, bool send);
-    void Paint();
     bool MouseWheel(int64_t delta);  // always false
     void MouseUp(int64_t x, int64_t y);
     void MouseExit() { CallType = 3; }
@@ -94,7 +60,6 @@ public:
     void SetCaption(const QString& text);
 
 private:
-    int64_t clamp(int64_t v) const;
     void toggle();
     void mirror() const;
 };

@@ -44,67 +44,19 @@ int64_t placeTimeSig(int64_t v, int64_t& y) {
 
 }  // namespace
 
-int64_t VekVirCont::clamp(int64_t v) const {
-    if (v > Max) v = Max;
-    if (v < Min) v = Min;
-    return v;
-}
-
 void VekVirCont::InitializeMe(int64_t index, int64_t group, const QString& caption, int64_t left,
                               int64_t top, int64_t width, int64_t height, int64_t min, int64_t max,
                               int64_t type, int64_t kind, int64_t nrpn) {
-    if (width < 1 || height < 1) return;
-    Visible = true;
-    Group = group;
-    NRPN = nrpn;
+    if (!takeRow(index, group, caption, left, top, width, height, min, max, type, kind, nrpn)) return;
     LedRdImageON = picture(QStringLiteral("IledR1.png"));
     LedRdImageOFF = picture(QStringLiteral("IledR0.png"));
     LedRdImageDN = picture(QStringLiteral("IledR2.png"));
-    Width = width;
-    Height = height;
-    ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-    ImageX.fill(Qt::transparent);
-    Left = left;
-    Top = top - 16;
-    xIndex = index;
-    Caption = caption;
-    Min = min;
-    Max = max;
-    CntType = type;
-    Param = kind;
-    xValue = 0;
-    LedType = 1;
-    mLeft = float(left);
-    mTop = float(Top);
-    mWidth = float(width);
-    mHeight = float(height);
-    switch (type) {
-        case kKnob:
-            KnobIndex = 0;
-            Range = Max - Min;
-            break;
-        case kDragTarget: KnobIndex = 2; break;
-        case kSlider:
-            THUMBSize = 31;
-            SliderZone = Height;
-            Range = int64_t(std::trunc(double(Max - Min) / 61.0));
-            MoveSlider(Min);
-            break;
-        default:
-            if (isStrip()) DrawStripLED();
-            break;
-    }
+    if (isStrip()) DrawStripLED();
 }
 
 void VekVirCont::Reserved(int64_t index, int64_t group, const QString& caption, int64_t min,
                           int64_t max) {
-    xIndex = index;
-    Caption = caption;
-    Visible = false;
-    Group = group;
-    Min = min;
-    Max = max;
-    xValue = 0;
+    takePlaceholder(index, group, caption, min, max);
 }
 
 void VekVirCont::setValue(int64_t value, bool send) {
@@ -139,36 +91,18 @@ void VekVirCont::Send_Change() {
 }
 
 void VekVirCont::ValueChanged(int64_t value, const QString& text) {
-    const int64_t v = clamp(value);
-    if (v == xValue) return;
-    xValue = v;
-    if (CntType == kKnob) KnobIndex = GetValueK(v);
-    else if (CntType == kSlider) MoveSlider(v);
-    xCaption = text;
+    if (!takeValue(value, text, true)) return;
     ParamControls::mirror(*this);
     PaintCnt();
 }
 
 void VekVirCont::ValueChanging(int64_t value, const QString& text) {
-    const int64_t v = clamp(value);
-    xValue = v;
-    if (CntType == kKnob) KnobIndex = GetValueK(v);
-    else if (CntType == kSlider) MoveSlider(v);
-    xCaption = text;
+    takeValue(value, text, false);
     ParamControls::mirror(*this);
 }
 
 void VekVirCont::ScaleMe() {
-    Left = int64_t(std::trunc(mLeft));
-    Top = int64_t(std::trunc(mTop));
-    Width = int64_t(std::trunc(mWidth));
-    Height = int64_t(std::trunc(mHeight));
-    if (Width > 0 && Height > 0) {
-        ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-        ImageX.fill(Qt::transparent);
-    } else {
-        ImageX = QImage();
-    }
+    rebuildPicture();
     Paint();
 }
 
@@ -203,13 +137,11 @@ bool VekVirCont::MouseDown(int64_t x, int64_t y) {
             }
             return false;
         case kKnob:
-            DragOn = true;
-            bValue = xValue;
+            beginDrag();
             return true;
         case kSlider:
         case kDragTarget:
-            DragOn = true;
-            bValue = xValue;
+            beginDrag();
             return false;
         case kOnOff:
         case kToggle:
@@ -310,18 +242,6 @@ void VekVirCont::SwitchStripLedGesture_10(int64_t x, int64_t y) {
 }
 
 // ---- painting ----
-
-void VekVirCont::cutBackground(QPainter& p) const {
-    const QImage& back = picture(QStringLiteral("ParGBack.bmp"));
-    p.drawImage(QPoint(0, 0), back,
-                QRect(int(Left + ParentLeft), int(Top + ParentTop), int(Width), int(Height)));
-}
-
-void VekVirCont::Paint() {
-    if (!Visible) return;
-    PaintCnt();
-    PaintCap();
-}
 
 void VekVirCont::PaintCnt() {
     if (ImageX.isNull()) return;
@@ -450,10 +370,7 @@ void VekVirCont::PaintCap() {
     }
 }
 
-void VekVirCont::GetImage(QPainter& g) {
-    if (!Visible || ImageX.isNull()) return;
-    g.drawImage(QPoint(int(Left), int(Top)), ImageX);
-}
+void VekVirCont::GetImage(QPainter& g) { copyImage(g); }
 
 void VekVirCont::GetImageLT(QPainter& g, int64_t left, int64_t top) {
     const int64_t keepL = Left, keepT = Top;

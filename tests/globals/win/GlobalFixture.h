@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "ui/params/ParamFixture.h"
@@ -30,6 +31,23 @@ inline QByteArray bytes(std::initializer_list<int> list) {
     QByteArray out;
     for (int b : list) out.append(char(b));
     return out;
+}
+
+// Saves a picture where GLOBAL_SHOTS points, when it does (screenshots to look at).
+inline void shot(const QImage& img, const QString& name) {
+    const QString dir = qEnvironmentVariable("GLOBAL_SHOTS");
+    if (!dir.isEmpty()) img.save(dir + QLatin1Char('/') + name);
+}
+
+// Whether any pixel of a rectangle is near a colour (text ink on a darker ground).
+inline bool inkIn(const QImage& img, QRect r, QRgb ink) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(ink)) + std::abs(qGreen(p) - qGreen(ink)) + std::abs(qBlue(p) - qBlue(ink)) < 100)
+                return true;
+        }
+    return false;
 }
 
 // The toolkit's test pictures, with value boxes and LEDs of colours of their own.

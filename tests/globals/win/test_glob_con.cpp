@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QKeyEvent>
 
 #include "GlobalFixture.h"
@@ -8,21 +7,7 @@ using globaltest::GlobalUi;
 
 namespace {
 
-class GlobalPage : public GlobalUi {
-protected:
-    static bool anyWhite(const QImage& img, QRect r) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (qRed(img.pixel(x, y)) > 180 && qGreen(img.pixel(x, y)) > 180 && qBlue(img.pixel(x, y)) > 180)
-                    return true;
-        return false;
-    }
-    // Shots go where GLOBAL_SHOTS points, when it does.
-    static void shot(const QImage& img, const QString& name) {
-        const QString dir = qEnvironmentVariable("GLOBAL_SHOTS");
-        if (!dir.isEmpty()) img.save(QDir(dir).filePath(name));
-    }
-};
+class GlobalPage : public GlobalUi {};
 
 }  // namespace
 
@@ -35,8 +20,8 @@ TEST_F(GlobalPage, ListFrameAndLabels) {
     const QRgb line = qRgb(0xF0, 0xF0, 0xF0);
     EXPECT_EQ(p.BUFF.pixel(28, 70), line) << "left edge of the frame";
     EXPECT_EQ(p.BUFF.pixel(100, 113), line) << "bottom edge";
-    EXPECT_TRUE(anyWhite(p.BUFF, QRect(30, 134, 40, 9))) << "\"MIDI Clock Mode\" label at (30, 142)";
-    EXPECT_FALSE(anyWhite(p.BUFF, QRect(0, 134, 28, 9)));
+    EXPECT_TRUE(globaltest::inkIn(p.BUFF, QRect(30, 134, 40, 9), 0xFFFFFF)) << "\"MIDI Clock Mode\" label at (30, 142)";
+    EXPECT_FALSE(globaltest::inkIn(p.BUFF, QRect(0, 134, 28, 9), 0xFFFFFF));
     ASSERT_NE(p.QProg(1), nullptr);
     EXPECT_EQ(p.QProg(1)->widget()->geometry(), QRect(71, 333, 120, 64));
     EXPECT_TRUE(static_cast<QProgClass*>(p.QProg(6))->Black);
@@ -93,7 +78,7 @@ TEST_F(GlobalPage, DumpShowsEveryValueAndTheSlots) {
     EXPECT_EQ(slot6->BUFF.pixel(2, 30), qRgb(0, 0, 0));
     QCoreApplication::processEvents();
     EXPECT_TRUE(link->sent.isEmpty()) << "showing received values sends nothing";
-    shot(p.BUFF, "global_page.png");
+    globaltest::shot(p.BUFF, "global_page.png");
 }
 
 TEST_F(GlobalPage, ResizeRepaintsFromTheControls) {

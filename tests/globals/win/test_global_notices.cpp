@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 #include "GlobalFixture.h"
@@ -28,10 +27,7 @@ protected:
         GlobalUi::TearDown();
     }
     int recordingOffs() const { return int(da1.nrpnLog.count(qMakePair(172, 0))); }
-    static void shot(QWidget& w, const QString& name) {
-        const QString dir = qEnvironmentVariable("GLOBAL_SHOTS");
-        if (!dir.isEmpty()) w.grab().save(QDir(dir).filePath(name));
-    }
+    static void shot(QWidget& w, const QString& name) { globaltest::shot(w.grab().toImage(), name); }
 };
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +11,8 @@
 #include "ui/toolkit/Seams.h"
 
 using globaltest::GlobalUi;
+using globaltest::inkIn;
+using globaltest::shot;
 
 namespace {
 
@@ -35,19 +36,6 @@ protected:
         list->clearSelection();
         list->topLevelItem(row)->setSelected(true);
     }
-    // Texts drawn anywhere in a line of the slot's picture, as their colour.
-    static bool inkIn(const QImage& img, int top, int bottom, QRgb ink) {
-        for (int y = top; y <= bottom; ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (qRed(img.pixel(x, y)) > qRed(ink) - 60 && qGreen(img.pixel(x, y)) > qGreen(ink) - 60 &&
-                    qBlue(img.pixel(x, y)) > qBlue(ink) - 60)
-                    return true;
-        return false;
-    }
-    static void shot(const QImage& img, const QString& name) {
-        const QString dir = qEnvironmentVariable("GLOBAL_SHOTS");
-        if (!dir.isEmpty()) img.save(QDir(dir).filePath(name));
-    }
 };
 
 }  // namespace
@@ -62,9 +50,9 @@ TEST_F(QuickSlots, LooksOfWhiteAndBlackSlots) {
     EXPECT_EQ(slot(1).BUFF.pixel(60, 63), qRgb(0, 0, 0));
     EXPECT_EQ(slot(1).BUFF.pixel(60, 62), qRgb(0x4D, 0x4D, 0x4D));
     for (QProgClass* s : {&slot(0), &slot(1)}) {
-        EXPECT_TRUE(inkIn(s->BUFF, 6, 17, 0xF5F5F5)) << "location";
-        EXPECT_TRUE(inkIn(s->BUFF, 26, 37, 0xF5F5F5)) << "name";
-        EXPECT_TRUE(inkIn(s->BUFF, 46, 57, 0xFFCE9D)) << "category";
+        EXPECT_TRUE(inkIn(s->BUFF, QRect(0, 6, 120, 12), 0xF5F5F5)) << "location";
+        EXPECT_TRUE(inkIn(s->BUFF, QRect(0, 26, 120, 12), 0xF5F5F5)) << "name";
+        EXPECT_TRUE(inkIn(s->BUFF, QRect(0, 46, 120, 12), 0xFFCE9D)) << "category";
     }
     QImage both(240, 64, QImage::Format_ARGB32);
     QPainter(&both).drawImage(0, 0, slot(0).BUFF);
@@ -75,9 +63,9 @@ TEST_F(QuickSlots, LooksOfWhiteAndBlackSlots) {
 TEST_F(QuickSlots, SlotWithoutAWholeRecordShowsEmptyTexts) {
     Declaration_Module::EVL_PROG[3][7].SetData(QByteArray(100, 'x'));
     slot(2).SelectItem(2, 3, 7, false);
-    EXPECT_TRUE(inkIn(slot(2).BUFF, 6, 17, 0xF5F5F5)) << "the location is still known";
-    EXPECT_FALSE(inkIn(slot(2).BUFF, 26, 37, 0xF5F5F5));
-    EXPECT_FALSE(inkIn(slot(2).BUFF, 46, 57, 0xFFCE9D));
+    EXPECT_TRUE(inkIn(slot(2).BUFF, QRect(2, 6, 116, 12), 0xF5F5F5)) << "the location is still known";
+    EXPECT_FALSE(inkIn(slot(2).BUFF, QRect(2, 26, 116, 12), 0xF5F5F5));
+    EXPECT_FALSE(inkIn(slot(2).BUFF, QRect(2, 46, 116, 12), 0xFFCE9D));
     EXPECT_EQ(ProgramSlots::name(3, 7), "");
     EXPECT_EQ(ProgramSlots::name(10, 0), "") << "the scratch bank is empty";
     EXPECT_EQ(ProgramSlots::category(11, 0), "");
