@@ -44,7 +44,13 @@ void Glob_Con::InitializeMe() {
     ParEnd = CntNo.size() - 1;
 }
 
-void Glob_Con::newBuffer() { BUFF = newPicture(std::max(width(), 1), std::max(height(), 1)); }
+// The tiled panel background depends on the size only: it is laid once per size and
+// copied at every full repaint.
+void Glob_Con::newBuffer() {
+    BUFF = newPicture(std::max(width(), 1), std::max(height(), 1));
+    m_background = newPicture(BUFF.width(), BUFF.height());
+    Declaration_Module::MakeBackGround(m_background);
+}
 
 void Glob_Con::openMe() {
     InitializeMe();
@@ -69,9 +75,9 @@ QRect Glob_Con::tuningFrame() const {
 
 void Glob_Con::PaintBUFF() {
     if (BUFF.isNull()) return;
+    BUFF = m_background.copy();
     QPainter g(&BUFF);
     g.setRenderHint(QPainter::TextAntialiasing);
-    Declaration_Module::MakeBackGround(g, BUFF.width(), BUFF.height());
     const QRect frame = tuningFrame();
     g.setPen(QColor::fromRgb(kTitleColour));
     g.setBrush(Qt::NoBrush);

@@ -103,4 +103,5 @@ private:
     void newBuffer();
     void showValue(QPainter* g, int64_t position, int64_t value);
     std::array<QuickSlot*, kSlots> m_slots{};
+    QImage m_background;
 };

@@ -1,6 +1,8 @@
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "GlobalFixture.h"
+#include "params/win/ParamMenuChooser.h"
 #include "protocol/VEZ_MIDI_Module.h"
 
 using globaltest::GlobalUi;
@@ -100,4 +102,30 @@ TEST_F(GlobalPage, TypedLettersPlayThePiano) {
     ASSERT_TRUE(waitFor([&] { return !link->sent.isEmpty(); }));
     EXPECT_EQ(link->sent[0], globaltest::bytes({0x90, 60, 100}));
     Key_Piano_Module::PlayNoteOff('z');
+}
+
+// The page and a value menu as the editor shows them, with the bundle's own pictures,
+// for looking at (GLOBAL_SHOTS); the value menu is the one the value box pops up.
+TEST_F(GlobalPage, LooksWithTheBundleArt) {
+    ParamServices::Picture = nullptr;
+    ParamServices::KnobFilm = nullptr;
+    ParamServices::clearPictureCache();
+    GlobalControls::Build();
+    Glob_Con& p = openPage();
+    da1.sendGlobalDump();
+    QImage menuShot;
+    ParamMenu::ChooserHook = [&](const MenuItem& root, QPoint) -> std::optional<int64_t> {
+        QMenu menu;
+        ParamMenuChooser::fill(menu, root);
+        menu.adjustSize();
+        menuShot = menu.grab().toImage();
+        return 2;
+    };
+    EXPECT_TRUE(p.simulatePress(400, 40));  // "MIDI Channel:"
+    p.simulateRelease(400, 40);
+    EXPECT_FALSE(menuShot.isNull());
+    ASSERT_TRUE(waitNrpn(1));
+    EXPECT_EQ(da1.nrpnLog.back(), qMakePair(1026, 2));
+    globaltest::shot(p.grab().toImage(), "global_page_art.png");
+    globaltest::shot(menuShot, "value_menu.png");
 }
