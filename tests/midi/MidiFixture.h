@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Hex.h"
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace miditest {
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using ::hex;
 
 // Every MIDI test starts from a fresh transport on the loopback ports, with no hooks
 // set, no saved settings and the macOS-style back end unless it says otherwise.
@@ -42,7 +43,7 @@ protected:
         Key_Piano_Module::VPiano_Win = false;
         Key_Piano_Module::VPianoNoteON = nullptr;
         Key_Piano_Module::VPianoNoteOFF = nullptr;
-        Key_Piano_Module::notes.fill(0);
+        Key_Piano_Module::resetHeld();
         KeyState::releaseAll();
         using namespace MIDI_Module;
         ResetReceiveState();
