@@ -208,7 +208,7 @@ void Glob_Con::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    Key_Piano_Module::PlayNoteON(t.at(0).unicode());
+    Key_Piano_Module::PlayNoteON(t);
     e->accept();
 }
 

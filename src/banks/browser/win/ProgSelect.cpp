@@ -57,7 +57,7 @@ ProgSelect* g_picker = nullptr;
 
 void playKey(QKeyEvent* e) {
     const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint()) Key_Piano_Module::PlayNoteON(t.at(0).unicode());
+    if (!t.isEmpty() && t.at(0).isPrint()) Key_Piano_Module::PlayNoteON(t);
 }
 
 }  // namespace
