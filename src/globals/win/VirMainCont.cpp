@@ -10,8 +10,6 @@
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Drawing.h"
 
-using ParamServices::picture;
-
 namespace {
 
 // "Arial" at a size, with its metrics, made once: every value shown measures text.
@@ -45,9 +43,9 @@ void VirMainCont::InitializeMe(int64_t index, int64_t group, const QString& capt
                                int64_t width, int64_t height, int64_t min, int64_t max, int64_t kind,
                                int64_t textKind, int64_t nrpn) {
     if (!takeRow(index, group, caption, left, top, width, height, min, max, kind, textKind, nrpn)) return;
-    LedRdImageON = picture(QStringLiteral("IledR11"));
-    LedRdImageOFF = picture(QStringLiteral("IledR01"));
-    LedRdImageDN = picture(QStringLiteral("IledR21"));
+    LedRdImageON = ParamServices::picture(QStringLiteral("IledR11"));
+    LedRdImageOFF = ParamServices::picture(QStringLiteral("IledR01"));
+    LedRdImageDN = ParamServices::picture(QStringLiteral("IledR21"));
 }
 
 void VirMainCont::Reserved(int64_t index, int64_t group, const QString& caption, int64_t min, int64_t max) {
@@ -210,15 +208,15 @@ void VirMainCont::PaintCnt() {
     const bool known = xValue >= 0 && xValue <= 2;
     switch (CntType) {
     case kValueMenu: {
-        g.drawImage(QRectF(0, 0, mWidth, 18), picture(QStringLiteral("LabelBoxL.bmp")), QRectF(0, 0, mWidth, 18));
-        g.drawImage(QRectF(mWidth - 14, 0, 14, 18), picture(QStringLiteral("LabelBoxR.bmp")), QRectF(0, 0, 14, 18));
+        g.drawImage(QRectF(0, 0, mWidth, 18), ParamServices::picture(QStringLiteral("LabelBoxL.bmp")), QRectF(0, 0, mWidth, 18));
+        g.drawImage(QRectF(mWidth - 14, 0, 14, 18), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")), QRectF(0, 0, 14, 18));
         const QString t = xCaption.toUpper();
         text(g, 10, 0xFFB0B0, t, centred(mWidth, face(10).width(t)), 12);
         break;
     }
     case kSwitch:
         if (xValue == 0 || on)
-            g.drawImage(QPoint(0, 0), picture(on ? QStringLiteral("OrvMidOn.bmp") : QStringLiteral("OrvMidOff.bmp")),
+            g.drawImage(QPoint(0, 0), ParamServices::picture(on ? QStringLiteral("OrvMidOn.bmp") : QStringLiteral("OrvMidOff.bmp")),
                         QRect(0, 0, 40, 23));
         break;
     case kKnob: {
@@ -228,31 +226,31 @@ void VirMainCont::PaintCnt() {
     }
     case kThreeSpots:
         if (known) {
-            const QImage& off = picture(QStringLiteral("LED_Rect0.bmp"));
-            const QImage& lit = picture(QStringLiteral("LED_Rect1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("LED_Rect0.bmp"));
+            const QImage& lit = ParamServices::picture(QStringLiteral("LED_Rect1.bmp"));
             g.drawImage(QRect(20, 0, 20, 11), xValue == 1 ? lit : off, QRect(0, 0, 20, 12));
             g.drawImage(QRect(64, 0, 20, 11), xValue == 2 ? lit : off, QRect(0, 0, 20, 12));
         }
         break;
     case kValueBox:
-        g.drawImage(QPoint(0, 0), picture(QStringLiteral("LabelBoxL.bmp")), QRect(0, 0, 40, 18));
-        g.drawImage(QPoint(26, 0), picture(QStringLiteral("LabelBoxR.bmp")), QRect(0, 0, 14, 18));
+        g.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("LabelBoxL.bmp")), QRect(0, 0, 40, 18));
+        g.drawImage(QPoint(26, 0), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")), QRect(0, 0, 14, 18));
         text(g, 11, 0xB6FFFD, xCaption, centred(40, face(11).width(xCaption)), 13);
         break;
     case kLed:
         if (!known) break;
         if (LED_TYPE == 2)
             g.drawImage(QRectF((Width - 42) / 2.0, 0, 42, 25),
-                        picture(on ? QStringLiteral("OrvArp_on.bmp") : QStringLiteral("OrvArp_off.bmp")));
+                        ParamServices::picture(on ? QStringLiteral("OrvArp_on.bmp") : QStringLiteral("OrvArp_off.bmp")));
         else
             g.drawImage(QRectF((Width - 36) / 2.0, 0, 36, 19),
-                        picture(on ? QStringLiteral("OrvLed_on.bmp") : QStringLiteral("OrvLed_Off.bmp")));
+                        ParamServices::picture(on ? QStringLiteral("OrvLed_on.bmp") : QStringLiteral("OrvLed_Off.bmp")));
         break;
     case kTwoLeds:
         if (known) {
             const int x1 = int((Width - 30) / 2), x2 = x1 + 20;
-            const QImage& off = picture(QStringLiteral("FiltLED_0.bmp"));
-            const QImage& lit = picture(QStringLiteral("FiltLED_1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("FiltLED_0.bmp"));
+            const QImage& lit = ParamServices::picture(QStringLiteral("FiltLED_1.bmp"));
             g.drawImage(QRect(x1, 0, 10, 10), xValue == 1 ? lit : off);
             g.drawImage(QRect(x2, 0, 10, 10), xValue == 2 ? lit : off);
         }

@@ -10,8 +10,6 @@
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 
-using ParamServices::picture;
-
 namespace {
 
 QFont arial(int size) {
@@ -48,9 +46,9 @@ void VekVirCont::InitializeMe(int64_t index, int64_t group, const QString& capti
                               int64_t top, int64_t width, int64_t height, int64_t min, int64_t max,
                               int64_t type, int64_t kind, int64_t nrpn) {
     if (!takeRow(index, group, caption, left, top, width, height, min, max, type, kind, nrpn)) return;
-    LedRdImageON = picture(QStringLiteral("IledR1.png"));
-    LedRdImageOFF = picture(QStringLiteral("IledR0.png"));
-    LedRdImageDN = picture(QStringLiteral("IledR2.png"));
+    LedRdImageON = ParamServices::picture(QStringLiteral("IledR1.png"));
+    LedRdImageOFF = ParamServices::picture(QStringLiteral("IledR0.png"));
+    LedRdImageDN = ParamServices::picture(QStringLiteral("IledR2.png"));
     if (isStrip()) DrawStripLED();
 }
 
@@ -251,9 +249,9 @@ void VekVirCont::PaintCnt() {
     switch (CntType) {
         case kValueMenu: {
             cutBackground(p);
-            const QImage& l = picture(QStringLiteral("LabelBoxL.bmp"));
+            const QImage& l = ParamServices::picture(QStringLiteral("LabelBoxL.bmp"));
             p.drawImage(QRectF(0, 0, mWidth, 18), l, QRectF(0, 0, mWidth, 18));
-            p.drawImage(QRectF(mWidth - 14, 0, 14, 18), picture(QStringLiteral("LabelBoxR.bmp")));
+            p.drawImage(QRectF(mWidth - 14, 0, 14, 18), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")));
             const QString t = xCaption.toUpper();
             drawText(p, t, std::trunc((mWidth - textWidth(t, 10)) / 2), 12, 10,
                      QColor(0xFF, 0xB0, 0xB0));
@@ -261,27 +259,27 @@ void VekVirCont::PaintCnt() {
         }
         case kOnOff:
             cutBackground(p);
-            if (xValue == 0) p.drawImage(QRect(0, 0, 40, 23), picture(QStringLiteral("OrvMidOff.bmp")));
+            if (xValue == 0) p.drawImage(QRect(0, 0, 40, 23), ParamServices::picture(QStringLiteral("OrvMidOff.bmp")));
             else if (xValue == 1 || xValue == 2)
-                p.drawImage(QRect(0, 0, 40, 23), picture(QStringLiteral("OrvMidOn.bmp")));
+                p.drawImage(QRect(0, 0, 40, 23), ParamServices::picture(QStringLiteral("OrvMidOn.bmp")));
             break;
         case kSwitch:
             cutBackground(p);
             if (LED_TYPE == 2) {
                 const QRectF r((Width - 42) / 2.0, 0, 42, 25);
-                if (xValue == 0) p.drawImage(r, picture(QStringLiteral("OrvArp_off.bmp")));
-                else if (xValue == 1 || xValue == 2) p.drawImage(r, picture(QStringLiteral("OrvArp_on.bmp")));
+                if (xValue == 0) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvArp_off.bmp")));
+                else if (xValue == 1 || xValue == 2) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvArp_on.bmp")));
             } else {
                 const QRectF r((Width - 40) / 2.0, 0, 40, 23);
-                if (xValue == 0) p.drawImage(r, picture(QStringLiteral("OrvMidOff.bmp")));
-                else if (xValue == 1 || xValue == 2) p.drawImage(r, picture(QStringLiteral("OrvMidOn.bmp")));
+                if (xValue == 0) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvMidOff.bmp")));
+                else if (xValue == 1 || xValue == 2) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvMidOn.bmp")));
             }
             break;
         case kThreeLeds: {
             cutBackground(p);
             const int x1 = int((Width - 30) / 2), x2 = x1 + 20;
-            const QImage& off = picture(QStringLiteral("FiltLED_0.bmp"));
-            const QImage& on = picture(QStringLiteral("FiltLED_1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("FiltLED_0.bmp"));
+            const QImage& on = ParamServices::picture(QStringLiteral("FiltLED_1.bmp"));
             if (xValue >= 0 && xValue <= 2) {
                 p.drawImage(QRect(x1, 0, 10, 10), xValue == 1 ? on : off);
                 p.drawImage(QRect(x2, 0, 10, 10), xValue == 2 ? on : off);
@@ -291,20 +289,20 @@ void VekVirCont::PaintCnt() {
         case kOneLed: {
             cutBackground(p);
             const int x = int((Width - 10) / 2);
-            if (xValue == 1) p.drawImage(QRect(x, 0, 10, 10), picture(QStringLiteral("FiltLED_1.bmp")));
-            else if (xValue == 0) p.drawImage(QRect(x, 0, 10, 10), picture(QStringLiteral("FiltLED_0.bmp")));
+            if (xValue == 1) p.drawImage(QRect(x, 0, 10, 10), ParamServices::picture(QStringLiteral("FiltLED_1.bmp")));
+            else if (xValue == 0) p.drawImage(QRect(x, 0, 10, 10), ParamServices::picture(QStringLiteral("FiltLED_0.bmp")));
             break;
         }
         case kKnob: {
             if (xIndex == 23 || xIndex == 19) {
-                const QImage& k = picture(xIndex == 23 ? QStringLiteral("kind_LR.bmp")
+                const QImage& k = ParamServices::picture(xIndex == 23 ? QStringLiteral("kind_LR.bmp")
                                                        : QStringLiteral("kind_RL.bmp"));
                 p.setCompositionMode(QPainter::CompositionMode_Source);
                 p.drawImage(QRect(0, 0, int(Width), int(Height + 4)), k,
                             QRect(0, 0, int(Width), int(Height + 4)));
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             } else {
-                p.drawImage(QPoint(0, 0), picture(QStringLiteral("ParGBack.bmp")),
+                p.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("ParGBack.bmp")),
                             QRect(0, 0, int(Width), int(Height)));
             }
             p.drawImage(QRect(int((Width - 40) * 0.5), 0, 56, 56), ParamServices::knobFilm(),
@@ -314,8 +312,8 @@ void VekVirCont::PaintCnt() {
         }
         case kThreeSpots: {
             cutBackground(p);
-            const QImage& off = picture(QStringLiteral("LED_Rect0.bmp"));
-            const QImage& on = picture(QStringLiteral("LED_Rect1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("LED_Rect0.bmp"));
+            const QImage& on = ParamServices::picture(QStringLiteral("LED_Rect1.bmp"));
             if (xValue >= 0 && xValue <= 2) {
                 p.drawImage(QRect(20, 0, 20, 11), xValue == 1 ? on : off, QRect(0, 0, 20, 12));
                 p.drawImage(QRect(64, 0, 20, 11), xValue == 2 ? on : off, QRect(0, 0, 20, 12));
@@ -324,8 +322,8 @@ void VekVirCont::PaintCnt() {
         }
         case kValueBox:
             cutBackground(p);
-            p.drawImage(QRect(0, 0, 40, 18), picture(QStringLiteral("LabelBoxL.bmp")));
-            p.drawImage(QRect(26, 0, 14, 18), picture(QStringLiteral("LabelBoxR.bmp")));
+            p.drawImage(QRect(0, 0, 40, 18), ParamServices::picture(QStringLiteral("LabelBoxL.bmp")));
+            p.drawImage(QRect(26, 0, 14, 18), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")));
             drawText(p, xCaption, std::trunc((40 - textWidth(xCaption, 11)) / 2.0), 13, 11,
                      QColor(0xB6, 0xFF, 0xFD));
             break;
@@ -402,7 +400,7 @@ void VekVirCont::DrawStripLED() {
         default: corner = {78, 14}; w = 158; h = 78; break;
     }
     QPainter p(&ImageX);
-    p.drawImage(QPoint(0, 0), picture(QStringLiteral("da1_back.bmp")), QRect(corner, QSize(w, h)));
+    p.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("da1_back.bmp")), QRect(corner, QSize(w, h)));
 }
 
 void VekVirCont::moveStripLed(int64_t (*place)(int64_t, int64_t&)) {
@@ -410,9 +408,9 @@ void VekVirCont::moveStripLed(int64_t (*place)(int64_t, int64_t&)) {
     QPainter p(&ImageX);
     int64_t y = 0;
     int64_t x = place(bValue, y);
-    p.drawImage(QRect(int(x), int(y), 10, 10), picture(QStringLiteral("FiltLED_0.bmp")));
+    p.drawImage(QRect(int(x), int(y), 10, 10), ParamServices::picture(QStringLiteral("FiltLED_0.bmp")));
     x = place(xValue, y);
-    p.drawImage(QRect(int(x), int(y), 10, 10), picture(QStringLiteral("FiltLED_1.bmp")));
+    p.drawImage(QRect(int(x), int(y), 10, 10), ParamServices::picture(QStringLiteral("FiltLED_1.bmp")));
     bValue = xValue;
 }
 
