@@ -10,6 +10,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "globals/Global_Module.h"
+#include "globals/PGlobals_Module.h"
 #include "globals/win/Glob_Con.h"
 #include "globals/win/VirMainCont.h"
 #include "params/Zuruzov_DA1_Module.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Zuruzov_DA1_Module::Load_Orv_Parameters();
+    PGlobals_Module::ConstructMain();
     AppModel::InitCat();
     GlobalControls::Build();
     for (auto& bank : Declaration_Module::EVL_PROG)

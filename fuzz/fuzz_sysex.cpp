@@ -8,9 +8,11 @@
 
 #include "core/Declaration_Module.h"
 #include "globals/Global_Module.h"
+#include "globals/PGlobals_Module.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
+#include "midi/MIDI_Hooks.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
@@ -24,7 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Program_Module::InstallMidiHooks();
     // Global dumps go where the start-up wiring sends them.
     Zuruzov_DA1_Module::Load_Orv_Parameters();
-    ProtocolHooks::globalDump = Global_Module::Main_Dump;
+    PGlobals_Module::ConstructMain();
+    static Global_Module::Traffic globalTraffic;
+    MIDI_Hooks::globalSettings = &globalTraffic;
     return 0;
 }
 

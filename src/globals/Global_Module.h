@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "midi/MIDI_Hooks.h"
 #include "params/ParamDescriptor.h"
 #include "platform/Seam.h"
 
@@ -94,5 +95,16 @@ void MAIN_Parameter(int64_t number, int64_t value);
 // A received quick-program bank or program, NRPN 1050..1075: stored at number - 1030 and
 // shown on its slot; nothing is sent back.
 void QuickProgram(int64_t number, int64_t value);
+
+// The traffic half of the transport's global-settings seam: dumps, received settings,
+// quick programs and the channel chosen in the setup window go to the calls above.
+// The windows' half (notices, help) is added where the windows are known.
+class Traffic : public MIDI_Hooks::GlobalSettings {
+public:
+    void dump(const QByteArray& trimmed) override { Main_Dump(trimmed); }
+    void parameter(int number, int value) override { MAIN_Parameter(number, value); }
+    void quickProgram(int number, int value) override { QuickProgram(number, value); }
+    void setMidiChannel(int channel) override { SetMidiChan(channel); }
+};
 
 }  // namespace Global_Module

@@ -45,28 +45,27 @@ protected:
     da1test::VirtualDA1 da1;
     std::unique_ptr<da1test::SimLink> link;
     FakePage page;
+    Global_Module::Traffic traffic;
     std::vector<int64_t> setupChannel;
 
     int keptWinMidiIo = 0;
 
     void SetUp() override {
         Zuruzov_DA1_Module::Load_Orv_Parameters();
+        PGlobals_Module::ConstructMain();
         MAIN_PAR.fill(0);
         Declarations::GONOT = false;
         Key_Piano_Module::MIDI_CH = 0;
         keptWinMidiIo = MIDI_Module::Win_MIDI_IO;
         MIDI_Module::Win_MIDI_IO = 0;
         link = std::make_unique<da1test::SimLink>(da1, false);
-        ProtocolHooks::globalDump = Global_Module::Main_Dump;
-        MIDI_Hooks::MAIN_Parameter = [](int n, int v) { Global_Module::MAIN_Parameter(n, v); };
-        MIDI_Hooks::QuickProgram = [](int n, int v) { Global_Module::QuickProgram(n, v); };
-        MIDI_Hooks::SetMidiChan = [](int c) { Global_Module::SetMidiChan(c); };
+        MIDI_Hooks::globalSettings = &traffic;
         Global_Module::GlbC = [this]() -> Global_Module::Page* { return &page; };
         Global_Module::ShowSetupChannel = [this](int64_t c) { setupChannel.push_back(c); };
     }
     void TearDown() override {
         link.reset();
-        ProtocolHooks::reset();
+        MIDI_Hooks::globalSettings.reset();
         Global_Module::GlbC.reset();
         Global_Module::ShowSetupChannel.reset();
         ParamMenu::ChooserHook = nullptr;
@@ -108,6 +107,7 @@ TEST(GlobalValueTexts, ByKind) {
 // A value menu ends at the kind's first value without a text, which is its range's end.
 TEST(GlobalValueTexts, MenusEndWithTheirRanges) {
     int entries = -1;
+    Zuruzov_DA1_Module::MainValueText = Global_Module::MainValDes;
     ParamMenu::ChooserHook = [&](const MenuItem& root, QPoint) -> std::optional<int64_t> {
         entries = int(root.Children.size());
         return std::nullopt;
@@ -118,6 +118,7 @@ TEST(GlobalValueTexts, MenusEndWithTheirRanges) {
         EXPECT_EQ(entries, count) << "kind " << kind;
     }
     ParamMenu::ChooserHook = nullptr;
+    Zuruzov_DA1_Module::MainValueText.reset();
 }
 
 TEST_F(Globals, DumpStoresTheValueBytesOnly) {

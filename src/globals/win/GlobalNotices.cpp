@@ -187,3 +187,9 @@ QString Global_Setup::HelpText() {
                             "slot on the global page to choose its program.");
     return lines.join(QLatin1Char('\n'));
 }
+
+void GlobalSettingsUi::showGlobalSetup() {
+    Global_Setup* help = Global_Setup::instance();
+    help->show();
+    help->raise();
+}

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "globals/Global_Module.h"
 #include "platform/Seam.h"
 
 // The three small windows of the global settings. Each is a single window, created on
@@ -85,4 +86,13 @@ private:
     ~Global_Setup() override;
     QLabel* m_label = nullptr;
     QTextEdit* m_text = nullptr;
+};
+
+// The whole global-settings seam of the transport: the traffic, plus the recording
+// notice and the help window.
+class GlobalSettingsUi final : public Global_Module::Traffic {
+public:
+    void showRecWarn() override { RecWarn::ShowME(); }
+    void closeRecWarn() override { RecWarn::CloseNotice(); }
+    void showGlobalSetup() override;
 };

@@ -12,7 +12,9 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "globals/Global_Module.h"
+#include "globals/PGlobals_Module.h"
 #include "globals/win/Glob_Con.h"
+#include "globals/win/GlobalNotices.h"
 #include "globals/win/VirMainCont.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
@@ -73,17 +75,20 @@ protected:
     da1test::VirtualDA1 da1;
     std::unique_ptr<da1test::SimLink> link;
     std::unique_ptr<Glob_Con> page;
+    GlobalSettingsUi settings;
 
     int keptWinMidiIo = 0;
 
     void SetUp() override {
         Zuruzov_DA1_Module::Load_Orv_Parameters();
+        PGlobals_Module::ConstructMain();
         AppModel::InitCat();
         Global_Module::MAIN_PAR.fill(0);
         ParamServices::Picture = testPicture;
         ParamServices::KnobFilm = paramtest::testFilm;
         ParamServices::clearPictureCache();
         GlobalControls::Build();
+        Zuruzov_DA1_Module::MainValueText = Global_Module::MainValDes;
         Declarations::GONOT = false;
         Declaration_Module::RecWarn_ON = false;
         Declaration_Module::GlbNoShow = 0;
@@ -96,20 +101,18 @@ protected:
             for (int p = 0; p < 99; ++p)
                 Declaration_Module::EVL_PROG[size_t(b)][size_t(p)].SetData(da1test::VirtualDA1::testRecord(b * 1000 + p));
         link = std::make_unique<da1test::SimLink>(da1, false);
-        ProtocolHooks::globalDump = Global_Module::Main_Dump;
-        MIDI_Hooks::MAIN_Parameter = [](int n, int v) { Global_Module::MAIN_Parameter(n, v); };
-        MIDI_Hooks::QuickProgram = [](int n, int v) { Global_Module::QuickProgram(n, v); };
-        MIDI_Hooks::SetMidiChan = [](int c) { Global_Module::SetMidiChan(c); };
+        MIDI_Hooks::globalSettings = &settings;
         Glob_Con::MakeQuickSlot = [](int i, QWidget* parent) -> QuickSlot* { return new QProgClass(i, parent); };
     }
     void TearDown() override {
         page.reset();
         link.reset();
-        ProtocolHooks::reset();
+        MIDI_Hooks::globalSettings.reset();
         Global_Module::GlbC.reset();
         Global_Module::ShowSetupChannel.reset();
         Glob_Con::MakeQuickSlot.reset();
         ParamMenu::ChooserHook = nullptr;
+        Zuruzov_DA1_Module::MainValueText.reset();
         ParamServices::Picture = nullptr;
         ParamServices::KnobFilm = nullptr;
         ParamServices::clearPictureCache();

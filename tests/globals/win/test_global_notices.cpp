@@ -16,8 +16,6 @@ protected:
     int scrollResets = 0;
     void SetUp() override {
         GlobalUi::SetUp();
-        MIDI_Hooks::ShowRecWarn = [] { RecWarn::ShowME(); };
-        MIDI_Hooks::CloseRecWarn = [] { RecWarn::CloseNotice(); };
         RecWarn::ResetSequencerScroll = [this] { ++scrollResets; };
     }
     void TearDown() override {
@@ -110,7 +108,6 @@ TEST_F(Notices, HintThroughTheRealDialog) {
 }
 
 TEST_F(Notices, HelpOpensFromTheSetupWindowsButtonAndFollowsItsSize) {
-    MIDI_Hooks::ShowGlobalSetup = [] { Global_Setup::instance()->show(); };
     MIDI_IO::instance().Gtt1()->click();
     ASSERT_TRUE(Global_Setup::exists());
     Global_Setup* help = Global_Setup::instance();

@@ -1,0 +1,170 @@
+#include "app/AppWiring.h"
+
+#include "core/AppModel.h"
+#include "core/Declaration_Module.h"
+#include "core/ProgramHooks.h"
+#include "core/win/App.h"
+#include "editor/DA1_Module.h"
+#include "editor/win/EditX.h"
+#include "banks/browser/win/ProgSelect.h"
+#include "banks/browser/win/QProgClass.h"
+#include "globals/win/Glob_Con.h"
+#include "globals/win/GlobalNotices.h"
+#include "globals/win/VirMainCont.h"
+#include "ui/toolkit/ToolkitHooks.h"
+#include "files/BankLoader.h"
+#include "files/FileChooser.h"
+#include "files/VEZ_FileL_Module.h"
+#include "files/win/PstLoader.h"
+#include "globals/PGlobals_Module.h"
+#include "globals/Global_Module.h"
+#include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_Module.h"
+#include "midi/win/MIDI_IO.h"
+#include "params/Zuruzov_DA1_Module.h"
+#include "params/win/ParamMenuChooser.h"
+#include "performance/Key_Piano_Module.h"
+#include "prefs/Pref_Module.h"
+#include "performance/win/VPiano.h"
+#include "protocol/ModuleNew.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/VEZ_MIDI_Module.h"
+#include "protocol/ZZZZZ.h"
+#include "protocol/win/BankWindows.h"
+#include "ui/toolkit/FileDialog.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/ParamServices.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/KnobFilm.h"
+
+namespace AppWiring {
+namespace {
+
+// Undo and redo put parameters back through their controls and program writes
+// through the instrument's bank slots.
+class UndoTargets final : public ParamControls::UndoTarget {
+public:
+    void writeProgram(const TRZ_program& program, int64_t bank, int64_t slot) override {
+        ZZZZZ::Send_Write_Program(program, bank, slot);
+    }
+};
+
+void useParameterTable() {
+    ProgramHooks::groupOf = [](int i) {
+        return (i >= 0 && i < Zuruzov_DA1_Module::kParams) ? static_cast<int>(Zuruzov_DA1_Module::ParV[size_t(i)].Group)
+                                                           : 0;
+    };
+    ProgramHooks::nrpnOf = [](int i) {
+        return (i >= 0 && i < Zuruzov_DA1_Module::kParams) ? static_cast<int>(Zuruzov_DA1_Module::ParV[size_t(i)].NRPN)
+                                                           : 0;
+    };
+}
+
+void programRecord() {
+    ProgramHooks::valueText = [](int kind, int value) { return Zuruzov_DA1_Module::SndValDes(kind, value); };
+    ProgramHooks::formatPrg = [](int bank, int program) { return Zuruzov_DA1_Module::FormatPrg(bank, program); };
+    ProgramHooks::setSequencerOnOff = [](int value, bool send) { Zuruzov_DA1_Module::Set_Sequencer_OnOff(value, send); };
+    ProgramHooks::sendNRPN = [](int number, int value) { MIDI_Module::Send_NRPN(number, value); };
+    ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
+    ProgramHooks::currentBank = [] { return Program_Module::Cur_SBn; };
+    ProgramHooks::currentProgram = [] { return Program_Module::Cur_SPr; };
+    ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+        return ZZZZZ::Format_TRZ_program(p, bank, slot);
+    };
+    ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
+    ProgramHooks::sendParamChange = [](int callType, int index, int kind, int nrpn, int value, bool send) {
+        ModuleNew::SendParamChange(callType, index, kind, nrpn, value, send);
+    };
+    Declaration_Module::SendWriteProgram = [](const TRZ_program& program, int bank, int slot) {
+        ZZZZZ::Send_Write_Program(program, bank, slot);
+    };
+}
+
+void startupSteps() {
+    AppModel::Hooks& h = AppModel::hooks();
+    h.setButtonStyle = [] { Prefer_Module::ButStyle_app = 203; };
+    h.createUndoHistories = [] { DA1_Module::CreateUndoHistories(); };
+    h.loadParameters = [] {
+        Zuruzov_DA1_Module::Load_Orv_Parameters();
+        PGlobals_Module::ConstructMain();
+        useParameterTable();
+        GlobalControls::Build();
+    };
+    h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
+    h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
+    h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
+    h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
+    h.loadKnobFilm = [] { KnobFilm::Load(); };
+    h.startMidi = [] { MIDI_Module::StartMIDI(); };
+    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+    h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
+}
+
+void midiTransport() {
+    // The settings files carry the MIDI transport's own properties.
+    MIDI_Module::BindSettings();
+    MIDI_Module::InstallHooks();
+    Program_Module::InstallMidiHooks();
+    MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
+    MIDI_Hooks::ShowIncomingNote = Key_Piano_Module::ShowIncomingNote;
+    Zuruzov_DA1_Module::MainValueText = [](int64_t kind, int64_t value) {
+        return Global_Module::MainValDes(kind, value);
+    };
+}
+
+void globalSettings() {
+    static GlobalSettingsUi wiring;
+    MIDI_Hooks::globalSettings = &wiring;
+    Global_Module::ShowSetupChannel = [](int64_t channel) {
+        if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
+    };
+    ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
+}
+
+}  // namespace
+
+void install() {
+    programRecord();
+    startupSteps();
+    midiTransport();
+    globalSettings();
+    static UndoTargets undo;
+    DA1_Module::undoTargets = &undo;
+    ParamControls::InstallHooks();
+    App::ShowEditor = [] {
+        EditX* w = EditX::instance();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+
+    // Data files: the one file dialog, the bank loader window, bank redraws.
+    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
+        return toolkit::chooseFile(kind, name, types, title);
+    };
+    BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
+
+    // The computer-keyboard piano shows its texts in the status window and its notes on
+    // the on-screen piano.
+    Key_Piano_Module::ShowStatus = [](const QString& text) { StatWin::ShowStatus(text); };
+    Key_Piano_Module::VPianoNoteON = [](int note) { VPiano::NoteON(note); };
+    Key_Piano_Module::VPianoNoteOFF = [](int note) { VPiano::NoteOFF(note); };
+
+    // The windows and dialogs take over the questions, menus and messages of the
+    // model; the toolkit comes after the protocol so its question box wins.
+    ProtocolUi::install();
+    toolkit::StartUp();
+    ParamMenuChooser::install();
+    MIDI_IO::InstallUi();
+}
+
+void attachEditor(EditX* window) {
+    ProgramHooks::views = window->views();
+    EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
+}
+
+}  // namespace AppWiring
