@@ -7,9 +7,15 @@
 #include <cstdint>
 
 #include "core/Declaration_Module.h"
+#include "globals/Global_Module.h"
+#include "globals/PGlobals_Module.h"
 #include "midi/MIDI_Module.h"
+#include "params/Zuruzov_DA1_Module.h"
+#include "performance/Key_Piano_Module.h"
+#include "midi/MIDI_Hooks.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_Zip.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -18,6 +24,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
     Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
     Program_Module::InstallMidiHooks();
+    // Global dumps go where the start-up wiring sends them.
+    Zuruzov_DA1_Module::Load_Orv_Parameters();
+    PGlobals_Module::ConstructMain();
+    static Global_Module::Traffic globalTraffic;
+    MIDI_Hooks::globalSettings = &globalTraffic;
     return 0;
 }
 
@@ -47,5 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     receive.Close();
     MIDI_Module::ResetReceiveState();
     if (Program_Module::Cur_SBn < 0 || Program_Module::Cur_SPr < 0) __builtin_trap();
+    // A garbled global dump must never leave the editor on a channel that does not exist.
+    if (Key_Piano_Module::MIDI_CH < 0 || Key_Piano_Module::MIDI_CH > 15) __builtin_trap();
     return 0;
 }

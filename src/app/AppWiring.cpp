@@ -10,6 +10,12 @@
 #include "editor/ModPop.h"
 #include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
+#include "banks/browser/win/ProgSelect.h"
+#include "banks/browser/win/QProgClass.h"
+#include "globals/win/Glob_Con.h"
+#include "globals/win/GlobalNotices.h"
+#include "globals/win/VirMainCont.h"
+#include "ui/toolkit/ToolkitHooks.h"
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
 #include "files/VEZ_FileL_Module.h"
@@ -125,6 +131,7 @@ void startupSteps() {
         Zuruzov_DA1_Module::Load_Orv_Parameters();
         PGlobals_Module::ConstructMain();
         useParameterTable();
+        GlobalControls::Build();
     };
     h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
@@ -164,12 +171,23 @@ void midiTransport() {
     };
 }
 
+void globalSettings() {
+    static GlobalSettingsUi wiring;
+    MIDI_Hooks::globalSettings = &wiring;
+    Global_Module::ShowSetupChannel = [](int64_t channel) {
+        if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
+    };
+    ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
+}
+
 }  // namespace
 
 void install() {
     programRecord();
     startupSteps();
     midiTransport();
+    globalSettings();
     static UndoTargets undo;
     DA1_Module::undoTargets = &undo;
     ParamControls::InstallHooks();

@@ -63,9 +63,26 @@ VirtualDA1::VirtualDA1() {
     for (int b = 0; b < kBanks; ++b)
         for (int p = 0; p < kPrograms; ++p) banks[b][p] = testRecord(b * 1000 + p);
     editBuffer = testRecord(99999);
-    globals = QByteArray(kGlobals, '\0');
-    for (int i = 0; i < kGlobals; ++i) globals[i] = char(i % 100);
-    globals[2] = 1;  // MIDI channel 1
+    // Factory settings, each within its setting's range: tuning centred, channel 1,
+    // quick program n on bank n mod 10, program 10 + n.
+    static const char kSettings[20] = {12, 50, 1, 1, 1, 2, 2, 1, 0, 2, 1, 2, 3, 0, 1, 1, 0, 4, 3, 1};
+    globals = QByteArray(kSettings, 20);
+    for (int n = 0; n < 13; ++n) globals.append(char(10 + n));
+    for (int n = 0; n < 13; ++n) globals.append(char(n % 10));
+    globals.append(char(5)).append(char(1));  // scale mode, seq/arp out
+}
+
+int VirtualDA1::globalPosition(int nrpn) {
+    // The instrument's own map, written from its NRPN chart: (number, position).
+    static const int kChart[][2] = {{1025, 0},  {1024, 1},  {1026, 2},  {1027, 3},  {1028, 4},  {1029, 5},
+                                    {1030, 6},  {1031, 7},  {1032, 8},  {1033, 9},  {1035, 10}, {1037, 11},
+                                    {1044, 12}, {1043, 13}, {1047, 14}, {1034, 15}, {1048, 16}, {1049, 17},
+                                    {1041, 18}, {1042, 19}, {1045, 46}, {1046, 47}};
+    for (const auto& entry : kChart)
+        if (entry[0] == nrpn) return entry[1];
+    // Quick program n (0..12): program 1050 + n at 20 + n, bank 1063 + n at 33 + n.
+    if (nrpn >= 1050 && nrpn <= 1075) return nrpn - 1030;
+    return -1;
 }
 
 void VirtualDA1::receive(const QByteArray& bytes) {
@@ -115,8 +132,9 @@ void VirtualDA1::handleChannel(const QByteArray& m) {
         const int number = m_nrpnMsb * 128 + m_nrpnLsb;
         const int v = m_valMsb * 128 + value;
         nrpnLog.append({number, v});
-        if (number >= 1024 && number < 1024 + kGlobals) {
-            globals[number - 1024] = char(v & 0x7F);
+        if (number >= 1024) {
+            const int position = globalPosition(number);
+            if (position >= 0 && position < globals.size()) globals[position] = char(v & 0x7F);
         } else {
             int index = -1;
             if (nrpnToIndex)

@@ -17,7 +17,7 @@ class VirtualDA1 {
 public:
     static constexpr int kBanks = 10;
     static constexpr int kPrograms = 99;
-    static constexpr int kGlobals = 64;
+    static constexpr int kGlobals = 48;  // value bytes of a global dump, positions 0..47
 
     VirtualDA1();
 
@@ -66,6 +66,8 @@ public:
     static QByteArray programDump(int bank, int program, const QByteArray& record);
     static QByteArray editDump(const QByteArray& record);
     static QByteArray testRecord(int seed, const QByteArray& name = {});
+    // The global position that a global or quick-program NRPN number sets, or -1.
+    static int globalPosition(int nrpn);
 
 private:
     void handleSysex(const QByteArray& m);

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <algorithm>
+#include <cstring>
 
 #include "core/Declaration_Module.h"
 #include "ui/toolkit/Pictures.h"
@@ -20,17 +22,39 @@ void CenterWithSize(QWidget* window) {
                  area.top() + static_cast<int>(AssertSize(y, 0, area.height())));
 }
 
-void MakeBackGround(QPainter& g, int width, int height) {
+namespace {
+constexpr int kTile = 100;
+const QImage& backgroundTile() {
     static const QImage tile = [] {
         QImage t = _x_ParGBack::ParGBack();
-        if (t.isNull()) {
-            t = QImage(100, 100, QImage::Format_RGB32);
+        if (t.width() < kTile || t.height() < kTile) {
+            t = QImage(kTile, kTile, QImage::Format_RGB32);
             t.fill(QColor(0x2b, 0x2b, 0x2e));
         }
-        return t;
+        return t.copy(0, 0, kTile, kTile);
     }();
-    for (int x = 0; x <= width; x += 100)
-        for (int y = 0; y <= height; y += 100) g.drawImage(QRect(x, y, 100, 100), tile);
+    return tile;
+}
+}  // namespace
+
+void MakeBackGround(QPainter& g, int width, int height) {
+    for (int x = 0; x <= width; x += kTile)
+        for (int y = 0; y <= height; y += kTile) g.drawImage(QPoint(x, y), backgroundTile());
+}
+
+void MakeBackGround(QImage& img) {
+    if (img.depth() != 32) {
+        QPainter g(&img);
+        MakeBackGround(g, img.width(), img.height());
+        return;
+    }
+    const QImage tile = backgroundTile().convertToFormat(img.format());
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* from = tile.constScanLine(y % kTile);
+        uchar* to = img.scanLine(y);
+        for (int x = 0; x < img.width(); x += kTile)
+            std::memcpy(to + 4 * x, from, size_t(4 * std::min(kTile, img.width() - x)));
+    }
 }
 
 }  // namespace Declaration_Module

@@ -9,5 +9,7 @@ namespace Declaration_Module {
 void CenterWithSize(QWidget* window);
 // Tiles the 100 x 100 panel background over (0, 0) to at least (width, height).
 void MakeBackGround(QPainter& g, int width, int height);
+// The same over a whole 32-bit picture, copied line by line (large pictures: no painter).
+void MakeBackGround(QImage& img);
 
 }  // namespace Declaration_Module

@@ -6,10 +6,9 @@
 
 #include "editor/DA1_Module.h"
 #include "prefs/Pref_Module.h"
+#include "ui/params/KnobMath.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
-
-using ParamServices::picture;
 
 namespace {
 
@@ -43,67 +42,19 @@ int64_t placeTimeSig(int64_t v, int64_t& y) {
 
 }  // namespace
 
-int64_t VekVirCont::clamp(int64_t v) const {
-    if (v > Max) v = Max;
-    if (v < Min) v = Min;
-    return v;
-}
-
 void VekVirCont::InitializeMe(int64_t index, int64_t group, const QString& caption, int64_t left,
                               int64_t top, int64_t width, int64_t height, int64_t min, int64_t max,
                               int64_t type, int64_t kind, int64_t nrpn) {
-    if (width < 1 || height < 1) return;
-    Visible = true;
-    Group = group;
-    NRPN = nrpn;
-    LedRdImageON = picture(QStringLiteral("IledR1.png"));
-    LedRdImageOFF = picture(QStringLiteral("IledR0.png"));
-    LedRdImageDN = picture(QStringLiteral("IledR2.png"));
-    Width = width;
-    Height = height;
-    ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-    ImageX.fill(Qt::transparent);
-    Left = left;
-    Top = top - 16;
-    xIndex = index;
-    Caption = caption;
-    Min = min;
-    Max = max;
-    CntType = type;
-    Param = kind;
-    xValue = 0;
-    LedType = 1;
-    mLeft = float(left);
-    mTop = float(Top);
-    mWidth = float(width);
-    mHeight = float(height);
-    switch (type) {
-        case kKnob:
-            KnobIndex = 0;
-            Range = Max - Min;
-            break;
-        case kDragTarget: KnobIndex = 2; break;
-        case kSlider:
-            THUMBSize = 31;
-            SliderZone = Height;
-            Range = int64_t(std::trunc(double(Max - Min) / 61.0));
-            MoveSlider(Min);
-            break;
-        default:
-            if (isStrip()) DrawStripLED();
-            break;
-    }
+    if (!takeRow(index, group, caption, left, top, width, height, min, max, type, kind, nrpn)) return;
+    LedRdImageON = ParamServices::picture(QStringLiteral("IledR1.png"));
+    LedRdImageOFF = ParamServices::picture(QStringLiteral("IledR0.png"));
+    LedRdImageDN = ParamServices::picture(QStringLiteral("IledR2.png"));
+    if (isStrip()) DrawStripLED();
 }
 
 void VekVirCont::Reserved(int64_t index, int64_t group, const QString& caption, int64_t min,
                           int64_t max) {
-    xIndex = index;
-    Caption = caption;
-    Visible = false;
-    Group = group;
-    Min = min;
-    Max = max;
-    xValue = 0;
+    takePlaceholder(index, group, caption, min, max);
 }
 
 void VekVirCont::setValue(int64_t value, bool send) {
@@ -138,49 +89,23 @@ void VekVirCont::Send_Change() {
 }
 
 void VekVirCont::ValueChanged(int64_t value, const QString& text) {
-    const int64_t v = clamp(value);
-    if (v == xValue) return;
-    xValue = v;
-    if (CntType == kKnob) KnobIndex = GetValueK(v);
-    else if (CntType == kSlider) MoveSlider(v);
-    xCaption = text;
+    if (!takeValue(value, text, true)) return;
     ParamControls::mirror(*this);
     PaintCnt();
 }
 
 void VekVirCont::ValueChanging(int64_t value, const QString& text) {
-    const int64_t v = clamp(value);
-    xValue = v;
-    if (CntType == kKnob) KnobIndex = GetValueK(v);
-    else if (CntType == kSlider) MoveSlider(v);
-    xCaption = text;
+    takeValue(value, text, false);
     ParamControls::mirror(*this);
 }
 
 void VekVirCont::ScaleMe() {
-    Left = int64_t(std::trunc(mLeft));
-    Top = int64_t(std::trunc(mTop));
-    Width = int64_t(std::trunc(mWidth));
-    Height = int64_t(std::trunc(mHeight));
-    if (Width > 0 && Height > 0) {
-        ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-        ImageX.fill(Qt::transparent);
-    } else {
-        ImageX = QImage();
-    }
+    rebuildPicture();
     Paint();
 }
 
 // A range of 0 would divide by zero: such a control shows its lowest frame.
-int64_t VekVirCont::GetValueK(int64_t v) const {
-    if (Range == 0) return 0;
-    const float s = float(290.0 / double(Range));
-    const float t = float(290.0 - double(Range + Min - v) * double(s));
-    float x = float(double(t) / 4.8);
-    if (x > 60) x = 60;
-    if (x < 0) x = 0;
-    return int64_t(std::trunc(x));
-}
+int64_t VekVirCont::GetValueK(int64_t v) const { return KnobMath::frame(v, Min, Range); }
 
 int64_t VekVirCont::GetValueK1(int64_t v) const {
     if (Range == 0) return 0;
@@ -193,17 +118,9 @@ int64_t VekVirCont::GetValueK1(int64_t v) const {
 }
 
 // With a range of 0 the thumb stays at the top.
-void VekVirCont::MoveSlider(int64_t v) {
-    if (Range == 0) {
-        ThumbPosition = 0;
-        return;
-    }
-    ThumbPosition = int64_t(std::trunc(double(Max - v) / double(Range) + 1.0));
-}
+void VekVirCont::MoveSlider(int64_t v) { ThumbPosition = KnobMath::thumbPosition(v, Max, Range); }
 
-int64_t VekVirCont::GetValueV(int64_t y) const {
-    return Max - int64_t(std::trunc(double(y) - double(THUMBSize) / 2.0)) * Range;
-}
+int64_t VekVirCont::GetValueV(int64_t y) const { return KnobMath::sliderValue(y, Max, THUMBSize, Range); }
 
 // ---- gestures ----
 
@@ -218,13 +135,11 @@ bool VekVirCont::MouseDown(int64_t x, int64_t y) {
             }
             return false;
         case kKnob:
-            DragOn = true;
-            bValue = xValue;
+            beginDrag();
             return true;
         case kSlider:
         case kDragTarget:
-            DragOn = true;
-            bValue = xValue;
+            beginDrag();
             return false;
         case kOnOff:
         case kToggle:
@@ -270,29 +185,12 @@ bool VekVirCont::MouseDown(int64_t x, int64_t y) {
 void VekVirCont::MouseDrag(int64_t x, int64_t y) {
     if (!DragOn) return;
     if (CntType == kKnob) {
-        const double f = Max < 15 ? 15.0 : 1.0;
-        switch (Pref_Module::Pref_Control[1]) {
-            case 0: {
-                int64_t v = KnobImg_Turn(x, y, int64_t(std::trunc(double(Width) / 2.0))) + Min;
-                v = clamp(v);
-                const double mid = double(Max + Min) / 2.0;
-                if (v == chValue) return;
-                if (chValue == Max && double(v) < mid) return;
-                if (chValue == Min && double(v) > mid) return;
-                chValue = v;
-                Send_Change();
-                break;
-            }
-            case 1:
-                chValue = bValue - int64_t(std::trunc(double(y - Y_onMouseDown) / f));
-                Send_Change();
-                break;
-            case 2:
-                chValue = bValue - int64_t(std::trunc(double(y - Y_onMouseDown) / f)) +
-                          int64_t(std::trunc(double(x - X_onMouseDown) / f));
-                Send_Change();
-                break;
-            default: break;
+        const auto turn = [this](int64_t px, int64_t py, int64_t c) {
+            return std::optional<int64_t>(KnobImg_Turn(px, py, c));
+        };
+        if (const auto v = KnobMath::knobDrag(*this, Pref_Module::Pref_Control[1], x, y, turn)) {
+            chValue = *v;
+            Send_Change();
         }
     } else if (CntType == kSlider) {
         chValue = GetValueV(y);
@@ -310,35 +208,16 @@ void VekVirCont::MouseUp(int64_t x, int64_t y) {
 }
 
 bool VekVirCont::MouseWheel(int64_t delta) {
-    const int64_t step = Pref_Module::Pref_Control[0];
-    if (delta < 0) {
-        chValue = xValue - step;
-        Send_Change();
-    } else if (delta > 0) {
-        chValue = xValue + step;
+    if (const auto v = KnobMath::wheel(xValue, delta, Pref_Module::Pref_Control[0])) {
+        chValue = *v;
         Send_Change();
     }
     return false;
 }
 
+// The knob centre itself counts as straight down.
 int64_t VekVirCont::KnobImg_Turn(int64_t x, int64_t y, int64_t c) const {
-    float a = 0;
-    if (x == c && y == c) {
-        a = 0;
-    } else if (x == c) {
-        a = y < c ? 180.0f : 0.0f;
-    } else if (y == c) {
-        a = x > c ? 270.0f : 90.0f;
-    } else {
-        const float a0 = float(std::atan(double(x - c) / double(y - c)) * 57.295828);
-        if (x > c) a = y < c ? float(180.0 - a0) : float(360.0 - a0);
-        else a = y > c ? -a0 : float(180.0 - a0);
-    }
-    float g = a - 35.0f;
-    if (g < 0) g = 0;
-    if (g > 290) g = 290;
-    const float k = float(double(Max - Min) / 290.0);
-    return int64_t(std::trunc(k * g));
+    return KnobMath::offset(KnobMath::angle(x, y, c).value_or(0.0f), Min, Max);
 }
 
 void VekVirCont::SwitchStripLedGesture(int64_t y, int64_t n) {
@@ -362,18 +241,6 @@ void VekVirCont::SwitchStripLedGesture_10(int64_t x, int64_t y) {
 
 // ---- painting ----
 
-void VekVirCont::cutBackground(QPainter& p) const {
-    const QImage& back = picture(QStringLiteral("ParGBack.bmp"));
-    p.drawImage(QPoint(0, 0), back,
-                QRect(int(Left + ParentLeft), int(Top + ParentTop), int(Width), int(Height)));
-}
-
-void VekVirCont::Paint() {
-    if (!Visible) return;
-    PaintCnt();
-    PaintCap();
-}
-
 void VekVirCont::PaintCnt() {
     if (ImageX.isNull()) return;
     QPainter p(&ImageX);
@@ -382,9 +249,9 @@ void VekVirCont::PaintCnt() {
     switch (CntType) {
         case kValueMenu: {
             cutBackground(p);
-            const QImage& l = picture(QStringLiteral("LabelBoxL.bmp"));
+            const QImage& l = ParamServices::picture(QStringLiteral("LabelBoxL.bmp"));
             p.drawImage(QRectF(0, 0, mWidth, 18), l, QRectF(0, 0, mWidth, 18));
-            p.drawImage(QRectF(mWidth - 14, 0, 14, 18), picture(QStringLiteral("LabelBoxR.bmp")));
+            p.drawImage(QRectF(mWidth - 14, 0, 14, 18), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")));
             const QString t = xCaption.toUpper();
             drawText(p, t, std::trunc((mWidth - textWidth(t, 10)) / 2), 12, 10,
                      QColor(0xFF, 0xB0, 0xB0));
@@ -392,27 +259,27 @@ void VekVirCont::PaintCnt() {
         }
         case kOnOff:
             cutBackground(p);
-            if (xValue == 0) p.drawImage(QRect(0, 0, 40, 23), picture(QStringLiteral("OrvMidOff.bmp")));
+            if (xValue == 0) p.drawImage(QRect(0, 0, 40, 23), ParamServices::picture(QStringLiteral("OrvMidOff.bmp")));
             else if (xValue == 1 || xValue == 2)
-                p.drawImage(QRect(0, 0, 40, 23), picture(QStringLiteral("OrvMidOn.bmp")));
+                p.drawImage(QRect(0, 0, 40, 23), ParamServices::picture(QStringLiteral("OrvMidOn.bmp")));
             break;
         case kSwitch:
             cutBackground(p);
             if (LED_TYPE == 2) {
                 const QRectF r((Width - 42) / 2.0, 0, 42, 25);
-                if (xValue == 0) p.drawImage(r, picture(QStringLiteral("OrvArp_off.bmp")));
-                else if (xValue == 1 || xValue == 2) p.drawImage(r, picture(QStringLiteral("OrvArp_on.bmp")));
+                if (xValue == 0) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvArp_off.bmp")));
+                else if (xValue == 1 || xValue == 2) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvArp_on.bmp")));
             } else {
                 const QRectF r((Width - 40) / 2.0, 0, 40, 23);
-                if (xValue == 0) p.drawImage(r, picture(QStringLiteral("OrvMidOff.bmp")));
-                else if (xValue == 1 || xValue == 2) p.drawImage(r, picture(QStringLiteral("OrvMidOn.bmp")));
+                if (xValue == 0) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvMidOff.bmp")));
+                else if (xValue == 1 || xValue == 2) p.drawImage(r, ParamServices::picture(QStringLiteral("OrvMidOn.bmp")));
             }
             break;
         case kThreeLeds: {
             cutBackground(p);
             const int x1 = int((Width - 30) / 2), x2 = x1 + 20;
-            const QImage& off = picture(QStringLiteral("FiltLED_0.bmp"));
-            const QImage& on = picture(QStringLiteral("FiltLED_1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("FiltLED_0.bmp"));
+            const QImage& on = ParamServices::picture(QStringLiteral("FiltLED_1.bmp"));
             if (xValue >= 0 && xValue <= 2) {
                 p.drawImage(QRect(x1, 0, 10, 10), xValue == 1 ? on : off);
                 p.drawImage(QRect(x2, 0, 10, 10), xValue == 2 ? on : off);
@@ -422,20 +289,20 @@ void VekVirCont::PaintCnt() {
         case kOneLed: {
             cutBackground(p);
             const int x = int((Width - 10) / 2);
-            if (xValue == 1) p.drawImage(QRect(x, 0, 10, 10), picture(QStringLiteral("FiltLED_1.bmp")));
-            else if (xValue == 0) p.drawImage(QRect(x, 0, 10, 10), picture(QStringLiteral("FiltLED_0.bmp")));
+            if (xValue == 1) p.drawImage(QRect(x, 0, 10, 10), ParamServices::picture(QStringLiteral("FiltLED_1.bmp")));
+            else if (xValue == 0) p.drawImage(QRect(x, 0, 10, 10), ParamServices::picture(QStringLiteral("FiltLED_0.bmp")));
             break;
         }
         case kKnob: {
             if (xIndex == 23 || xIndex == 19) {
-                const QImage& k = picture(xIndex == 23 ? QStringLiteral("kind_LR.bmp")
+                const QImage& k = ParamServices::picture(xIndex == 23 ? QStringLiteral("kind_LR.bmp")
                                                        : QStringLiteral("kind_RL.bmp"));
                 p.setCompositionMode(QPainter::CompositionMode_Source);
                 p.drawImage(QRect(0, 0, int(Width), int(Height + 4)), k,
                             QRect(0, 0, int(Width), int(Height + 4)));
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             } else {
-                p.drawImage(QPoint(0, 0), picture(QStringLiteral("ParGBack.bmp")),
+                p.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("ParGBack.bmp")),
                             QRect(0, 0, int(Width), int(Height)));
             }
             p.drawImage(QRect(int((Width - 40) * 0.5), 0, 56, 56), ParamServices::knobFilm(),
@@ -445,8 +312,8 @@ void VekVirCont::PaintCnt() {
         }
         case kThreeSpots: {
             cutBackground(p);
-            const QImage& off = picture(QStringLiteral("LED_Rect0.bmp"));
-            const QImage& on = picture(QStringLiteral("LED_Rect1.bmp"));
+            const QImage& off = ParamServices::picture(QStringLiteral("LED_Rect0.bmp"));
+            const QImage& on = ParamServices::picture(QStringLiteral("LED_Rect1.bmp"));
             if (xValue >= 0 && xValue <= 2) {
                 p.drawImage(QRect(20, 0, 20, 11), xValue == 1 ? on : off, QRect(0, 0, 20, 12));
                 p.drawImage(QRect(64, 0, 20, 11), xValue == 2 ? on : off, QRect(0, 0, 20, 12));
@@ -455,8 +322,8 @@ void VekVirCont::PaintCnt() {
         }
         case kValueBox:
             cutBackground(p);
-            p.drawImage(QRect(0, 0, 40, 18), picture(QStringLiteral("LabelBoxL.bmp")));
-            p.drawImage(QRect(26, 0, 14, 18), picture(QStringLiteral("LabelBoxR.bmp")));
+            p.drawImage(QRect(0, 0, 40, 18), ParamServices::picture(QStringLiteral("LabelBoxL.bmp")));
+            p.drawImage(QRect(26, 0, 14, 18), ParamServices::picture(QStringLiteral("LabelBoxR.bmp")));
             drawText(p, xCaption, std::trunc((40 - textWidth(xCaption, 11)) / 2.0), 13, 11,
                      QColor(0xB6, 0xFF, 0xFD));
             break;
@@ -501,10 +368,7 @@ void VekVirCont::PaintCap() {
     }
 }
 
-void VekVirCont::GetImage(QPainter& g) {
-    if (!Visible || ImageX.isNull()) return;
-    g.drawImage(QPoint(int(Left), int(Top)), ImageX);
-}
+void VekVirCont::GetImage(QPainter& g) { copyImage(g); }
 
 void VekVirCont::GetImageLT(QPainter& g, int64_t left, int64_t top) {
     const int64_t keepL = Left, keepT = Top;
@@ -536,7 +400,7 @@ void VekVirCont::DrawStripLED() {
         default: corner = {78, 14}; w = 158; h = 78; break;
     }
     QPainter p(&ImageX);
-    p.drawImage(QPoint(0, 0), picture(QStringLiteral("da1_back.bmp")), QRect(corner, QSize(w, h)));
+    p.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("da1_back.bmp")), QRect(corner, QSize(w, h)));
 }
 
 void VekVirCont::moveStripLed(int64_t (*place)(int64_t, int64_t&)) {
@@ -544,9 +408,9 @@ void VekVirCont::moveStripLed(int64_t (*place)(int64_t, int64_t&)) {
     QPainter p(&ImageX);
     int64_t y = 0;
     int64_t x = place(bValue, y);
-    p.drawImage(QRect(int(x), int(y), 10, 10), picture(QStringLiteral("FiltLED_0.bmp")));
+    p.drawImage(QRect(int(x), int(y), 10, 10), ParamServices::picture(QStringLiteral("FiltLED_0.bmp")));
     x = place(xValue, y);
-    p.drawImage(QRect(int(x), int(y), 10, 10), picture(QStringLiteral("FiltLED_1.bmp")));
+    p.drawImage(QRect(int(x), int(y), 10, 10), ParamServices::picture(QStringLiteral("FiltLED_1.bmp")));
     bValue = xValue;
 }
 
