@@ -68,6 +68,9 @@ std::function<QByteArray(const QByteArray&)> packData;
 std::function<int()> currentBank;
 std::function<int()> currentProgram;
 Views* views = nullptr;
+Seam<void(int, int, int, const QString&)> addStepUndo{"ProgramHooks::addStepUndo"};
+Seam<void(int, const QByteArray&, const QString&)> addProgramUndo{"ProgramHooks::addProgramUndo"};
+Seam<void()> startEditBufferRequest{"ProgramHooks::startEditBufferRequest"};
 int64_t CurParNo = 0;
 
 void resetDefaults() {
@@ -87,6 +90,9 @@ void resetDefaults() {
     currentBank = [] { return 0; };
     currentProgram = [] { return 0; };
     views = nullptr;
+    addStepUndo.reset();
+    addProgramUndo.reset();
+    startEditBufferRequest.reset();
     CurParNo = 0;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/Seam.h"
+
 // Seams through which the program record reaches the parameter table, the MIDI
 // senders and the editor's views. Each has a working default so the record runs on
 // its own (tests, tools); start-up points them at the real subsystems.
@@ -29,6 +31,14 @@ extern std::function<QByteArray(const QByteArray& data)> packData;
 extern std::function<int()> currentBank;
 extern std::function<int()> currentProgram;
 
+// The editor's undo histories: a step edit (kind 2 note, 6 velocity, 7 slew, 8 tie,
+// 9 note delete, 10 note insert) with the step's old value, and a bank slot's program
+// (target bank * 1000 + slot) about to be replaced.
+extern Seam<void(int kind, int step, int oldValue, const QString& text)> addStepUndo;
+extern Seam<void(int target, const QByteArray& data, const QString& name)> addProgramUndo;
+// Starts the editor's one-shot edit-buffer request (100 ms).
+extern Seam<void()> startEditBufferRequest;
+
 // The editor's views of the edit buffer. With none installed nothing is refreshed.
 class Views {
 public:
@@ -38,6 +48,9 @@ public:
     virtual void storeShownValue(int index, int value) {}     // only stores the value a control shows
     virtual void topPanelSetValue(int group, int index, int value) {}
     virtual void voicePanelSetValue(int group, int index, int value) {}
+    // The sequencer page, which reads the edit buffer: one step on every lane (note,
+    // velocity, slew, tie), one step's slew, the length, and the whole sequence after
+    // the length has been shown.
     virtual void updateSeqStep(int step) {}
     virtual void updateSeqSlew(int step) {}
     virtual void displaySeqLength() {}

@@ -6,6 +6,8 @@
 
 namespace Seqen_Module {
 
+std::array<bool, kSteps + 1> step_Selected{};
+
 void ConstructSeq() {
     using Zuruzov_DA1_Module::ParV;
     for (int s = 0; s < kSteps; ++s) {

@@ -1,5 +1,9 @@
 #include "core/win/AppWiring.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
@@ -19,6 +23,7 @@
 #include "protocol/VEZ_Zip.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ToolkitHooks.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 
@@ -54,6 +59,28 @@ void install() {
         ZZZZZ::Send_Write_Program(program, bank, slot);
     };
     if (!EditX::RequestEditBuffer) EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
+    // Step edits and programs about to be replaced go into the editor's histories.
+    ProgramHooks::addStepUndo = [](int kind, int step, int oldValue, const QString& text) {
+        if (DA1_Module::UNDO_SEQ) DA1_Module::UNDO_SEQ->Add(kind, step, oldValue, text);
+    };
+    ProgramHooks::addProgramUndo = [](int target, const QByteArray& data, const QString& name) {
+        if (DA1_Module::UNDO_DATA) DA1_Module::UNDO_DATA->AddData(UndoClass::kProgWrite, target, data, name);
+    };
+    if (!ToolkitHooks::SetPrgUndo)
+        ToolkitHooks::SetPrgUndo = [](const TRZ_program& program, int64_t bank, int64_t slot) {
+            program.set_PRG_UNDO(int(bank), int(slot));
+        };
+    // One edit-buffer request 100 ms after the last length change.
+    ProgramHooks::startEditBufferRequest = [] {
+        static QPointer<QTimer> timer;
+        if (!timer) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            timer->setInterval(100);
+            QObject::connect(timer, &QTimer::timeout, [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); });
+        }
+        timer->start();
+    };
 
     // The settings files carry the MIDI transport's own properties.
     Declaration_Module::midiSettings = {&MIDI_Module::MIDI_IN_NUMBER, &MIDI_Module::MIDI_OUT_NUMBER,
