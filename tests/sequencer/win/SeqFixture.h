@@ -14,6 +14,7 @@
 #include "sequencer/Seqen_Module.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "ui/params/ParamControls.h"
+#include "ui/toolkit/DrawnControl.h"
 
 namespace seqtest {
 
@@ -32,6 +33,13 @@ inline QByteArray emptySequence(int last = 15) {
     }
     for (int i = 107; i < 127; ++i) d[i] = ' ';
     return d;
+}
+
+// A press and its release at one place.
+inline void click(toolkit::DrawnControl* c, int x, int y, Qt::MouseButton b = Qt::LeftButton,
+                  Qt::KeyboardModifiers m = Qt::NoModifier) {
+    c->simulatePress(x, y, b, m);
+    c->simulateRelease(x, y, b);
 }
 
 // The step hooks of the undo history, routed to the page as the editor does.

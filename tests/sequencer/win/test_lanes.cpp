@@ -219,10 +219,7 @@ TEST_F(Lanes, TheRestToggleRemembersTheVelocityAndRecordsNoUndo) {
     note(4, 60, 0, true);
     show();
     SqS_CapVel_Control* capV = page->SqS_CapV();
-    auto clickStep = [&](int s) {
-        capV->simulatePress(s * 30 + 5, 5);
-        capV->simulateRelease(s * 30 + 5, 5);
-    };
+    auto clickStep = [&](int s) { click(capV, s * 30 + 5, 5); };
     clickStep(2);
     EXPECT_EQ(edit().get_Value_Vel(2), 0);
     clickStep(2);

@@ -16,10 +16,6 @@ protected:
     }
     // Row y of the bar of a note, inside the bar.
     int barY(int pitch) const { return int(127 - pitch - surf->pTop) * 10 + 5; }
-    void click(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        surf->simulatePress(x, y, b, m);
-        surf->simulateRelease(x, y, b);
-    }
     QColor at(int x, int y) const { return QColor(surf->view().pixel(x, y)); }
 };
 
@@ -127,24 +123,24 @@ TEST_F(Surface, ASecondPressOnTheSamePixelDeletesButNotInTheEndZone) {
     show();
     const int y = barY(100);
     // End-zone presses never delete.
-    click(5 * 30 + 25, y);
-    click(5 * 30 + 25, y);
+    click(surf, 5 * 30 + 25, y);
+    click(surf, 5 * 30 + 25, y);
     EXPECT_TRUE(edit().is_Note(4));
     // An earlier column of a tied note: no delete.
-    click(4 * 30 + 10, y);
-    click(4 * 30 + 10, y);
+    click(surf, 4 * 30 + 10, y);
+    click(surf, 4 * 30 + 10, y);
     EXPECT_TRUE(edit().is_Note(4));
     // A contextual click on the same pixel forgets it and deletes nothing.
-    click(5 * 30 + 10, y);
-    click(5 * 30 + 10, y, Qt::RightButton);
+    click(surf, 5 * 30 + 10, y);
+    click(surf, 5 * 30 + 10, y, Qt::RightButton);
     EXPECT_TRUE(edit().is_Note(4));
-    click(5 * 30 + 10, y, Qt::LeftButton, Qt::ControlModifier);
-    click(5 * 30 + 10, y, Qt::LeftButton, Qt::ControlModifier);
+    click(surf, 5 * 30 + 10, y, Qt::LeftButton, Qt::ControlModifier);
+    click(surf, 5 * 30 + 10, y, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(edit().is_Note(4)) << "Ctrl+click is contextual too";
     // The last column, left of the end zone.
     wire.clear();
-    click(5 * 30 + 10, y);
-    click(5 * 30 + 10, y);
+    click(surf, 5 * 30 + 10, y);
+    click(surf, 5 * 30 + 10, y);
     EXPECT_FALSE(edit().is_Note(4));
     EXPECT_EQ(wire, (std::vector<Nrpn>{{324, 0}}));
     EXPECT_EQ(DA1_Module::UNDO_SEQ->Description.value(int(DA1_Module::UNDO_SEQ->Count)), "Step 5 note delete");

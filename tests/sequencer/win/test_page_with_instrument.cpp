@@ -58,10 +58,6 @@ protected:
     void expectSameProgram() {
         EXPECT_EQ(da1.editBuffer.toHex(), edit().GetData().toHex()) << "the instrument follows the editor";
     }
-    void click(toolkit::DrawnControl* c, int x, int y) {
-        c->simulatePress(x, y);
-        c->simulateRelease(x, y);
-    }
     static bool waitFor(const std::function<bool()>& done) {
         QElapsedTimer t;
         t.start();

@@ -181,10 +181,6 @@ TEST_F(SeqPage, UndoTakesBackEveryKindOfStepEdit) {
     edit().Update_Sequencer();
     const QByteArray before = edit().GetData();
     auto* surf = page->SqS_Surf();
-    auto click = [](toolkit::DrawnControl* c, int x, int y) {
-        c->simulatePress(x, y);
-        c->simulateRelease(x, y);
-    };
     // A note drag, a velocity stroke, a tie, a slew, a delete and an insert.
     const int y = int(127 - 64 - surf->pTop) * 10 + 5;
     surf->simulatePress(2 * 30 + 10, y);
