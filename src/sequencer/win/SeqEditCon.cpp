@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 
 #include "core/TRZ_program.h"
-#include "performance/Key_Piano_Module.h"
 #include "sequencer/win/SeqFrame.h"
 #include "sequencer/win/SqS_Surface_Control.h"
 #include "sequencer/win/SqS_Velocity_Control.h"
@@ -15,6 +14,7 @@
 #include "ui/params/Group_Class.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
+#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/ScrollBars.h"
 
@@ -366,6 +366,6 @@ void SeqEditCon::changeEvent(QEvent* e) {
 }
 
 void SeqEditCon::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().at(0).unicode());
+    toolkit::keyToPiano(e);
     e->ignore();  // the key stays unhandled for the window
 }
