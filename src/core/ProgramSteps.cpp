@@ -30,7 +30,7 @@ constexpr int kUndoTie = 8;
 constexpr int kUndoNoteDelete = 9;
 constexpr int kUndoNoteInsert = 10;
 
-TRZ_program& edit() { return Declaration_Module::EVL_EDIT; }
+TRZ_program& stepsEdit() { return Declaration_Module::EVL_EDIT; }
 
 // A byte keeps the low 8 bits of whatever integer is stored into it.
 uint8_t low8(int v) { return static_cast<uint8_t>(v & 0xFF); }
@@ -67,7 +67,7 @@ int TRZ_program::find_TieRoot(int step) const {
 }
 
 int TRZ_program::get_NoteLength(int step) const {
-    const TRZ_program& e = edit();
+    const TRZ_program& e = stepsEdit();
     int k = 0;
     while (step + k <= kLastStep - 1 && step + k + 1 >= 0 && e.is_Tie(step + k + 1)) ++k;
     return k;
@@ -113,16 +113,16 @@ void TRZ_program::CopyFromStr(const QByteArray& text) {
 // ---------------------------------------------------------------- edits sent
 
 void TRZ_program::Send_Sequencer_Note(int step) {
-    sendStepByte(kNote + step, kNoteNrpn + step, edit().byteAt(kNote + step));
+    sendStepByte(kNote + step, kNoteNrpn + step, stepsEdit().byteAt(kNote + step));
 }
 
 void TRZ_program::Send_Sequencer_Velocity(int step, int velocity) {
     set_Value_Vel(step, velocity);
-    sendStepByte(kVel + step, kVelNrpn + step, edit().byteAt(kVel + step));
+    sendStepByte(kVel + step, kVelNrpn + step, stepsEdit().byteAt(kVel + step));
 }
 
 void TRZ_program::Send_Sequencer_Slew(int step) {
-    sendStepByte(kSlew + step, kSlewNrpn + step, edit().byteAt(kSlew + step));
+    sendStepByte(kSlew + step, kSlewNrpn + step, stepsEdit().byteAt(kSlew + step));
 }
 
 void TRZ_program::Send_Sequencer_Insert_Note(int step) {
@@ -158,7 +158,7 @@ void TRZ_program::Change_and_Send_Seq_Tie(int step, int tie) {
 
 void TRZ_program::Change_and_Send_Seq_VHB(int step, int flag) {
     set_Value_VHB(step, flag);
-    sendStepByte(kVel + step, kVelNrpn + step, edit().byteAt(kVel + step));
+    sendStepByte(kVel + step, kVelNrpn + step, stepsEdit().byteAt(kVel + step));
 }
 
 void TRZ_program::Change_and_Send_Seq_Vel(int step, int velocity) { Send_Sequencer_Velocity(step, velocity); }

@@ -14,7 +14,7 @@ using namespace sequencer;
 
 namespace {
 constexpr unsigned kFrameBack = 0x423E44;
-constexpr unsigned kGrid = 0x2D2B26;
+constexpr unsigned kFrameLines = 0x2D2B26;
 constexpr unsigned kNumbers = 0xF4F4F4;
 constexpr unsigned kNames = 0xE9E9E9;
 constexpr int kShadeAlpha = 255 - 0xC0;  // about 25 %
@@ -26,7 +26,7 @@ constexpr int kRulerHeight = 19;
 void SqS_Hor_Control::openMe() {
     PANEL_T = newPicture(kSteps * kStepWidth, kRulerHeight, toolkit::rgb(kFrameBack));
     QPainter g(&PANEL_T);
-    g.setPen(toolkit::rgb(kGrid));
+    g.setPen(toolkit::rgb(kFrameLines));
     for (int i = 0; i < kSteps; ++i) g.drawLine(kStepWidth * i, 0, kStepWidth * i, kRulerHeight);
     const QFont f = toolkit::font(QStringLiteral("System"), 10);
     g.setFont(f);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr unsigned kWhiteRow = 0x68645B;
 constexpr unsigned kBlackRow = 0x504C46;
-constexpr unsigned kGrid = 0x2D2B26;
+constexpr unsigned kSurfaceGrid = 0x2D2B26;
 constexpr int kWidthAll = kSteps * kStepWidth;
 constexpr int kHeightAll = kNotes * kRowHeight;
 constexpr int kTopNewNote = 120;  // no note is made in the rows of notes 121..127
@@ -42,7 +42,7 @@ void SqS_Surface_Control::Make_Surface() {
     QPainter g(&PPP);
     for (int n = 0; n < kNotes; ++n)
         g.fillRect(0, (127 - n) * kRowHeight, kWidthAll, kRowHeight, toolkit::rgb(Sharp[size_t(n)] ? kBlackRow : kWhiteRow));
-    g.setPen(toolkit::rgb(kGrid));
+    g.setPen(toolkit::rgb(kSurfaceGrid));
     for (int j = 0; j < kSteps; ++j) g.drawLine(kStepWidth * j, 0, kStepWidth * j, kHeightAll);
     for (int k = 0; k <= kNotes; ++k) g.drawLine(0, kRowHeight * k, kWidthAll, kRowHeight * k);
 }
