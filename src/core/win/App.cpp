@@ -1,9 +1,5 @@
 #include "core/win/App.h"
 
-#include "core/win/AppWiring.h"
-
-#include <QCursor>
-#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -11,27 +7,14 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
-#include "core/Orv_FileTypes.h"
-#include "core/win/KnobFilm.h"
-#include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
 
-std::function<void(const QString&)> App::ShowWarning = [](const QString& text) {
-    QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
-};
+Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
+                                                 QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
+                                             }};
+Seam<void()> App::ShowEditor{"App::ShowEditor"};
 
 namespace {
-
 App* g_app = nullptr;
-
-// Pop-up menus of the model open here, at the mouse pointer.
-int popUpAtPointer(const std::vector<Declaration_Module::MenuItem>& items) {
-    QMenu menu;
-    for (const auto& item : items) menu.addAction(item.text)->setData(item.tag);
-    QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? chosen->data().toInt() : -1;
-}
-
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -39,10 +22,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
-    if (!Declaration_Module::PopupMenuHook) Declaration_Module::PopupMenuHook = popUpAtPointer;
-    AppModel::Hooks& h = AppModel::hooks();
-    if (!h.loadKnobFilm) h.loadKnobFilm = [] { KnobFilm::Load(); };
-    AppWiring::install();
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
 
@@ -88,20 +67,8 @@ void App::Event_Close() {
 }
 
 bool App::_VoiceMenu_Action() {
-    EditX* w = EditX::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowEditor();
     return true;
 }
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
-
-int App::run(int argc, char** argv) {
-    Orv_FileTypes::_Initialize();
-    App app(argc, argv);
-    MenuBarApp::instance();
-    app.Event_Open();
-    EditX::instance()->show();
-    return app.exec();
-}

@@ -198,7 +198,8 @@ SeqEditCon::SeqEditCon(QWidget* parent) : QWidget(parent), m_views(std::make_uni
 }
 
 SeqEditCon::~SeqEditCon() {
-    if (ProgramHooks::views == m_views.get()) ProgramHooks::views = m_views->next;
+    if (ProgramHooks::views.get() == m_views.get()) ProgramHooks::views = m_views->next;
+    if (DA1_Module::stepLanes.get() == this) DA1_Module::stepLanes = nullptr;
 }
 
 void SeqEditCon::Event_Open() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ProgramHooks.h"
+#include "editor/DA1_Module.h"
 #include "platform/Seam.h"
 
 class QLabel;
@@ -30,7 +31,7 @@ extern Seam<void()> SeqFunAccess;
 // the top the sequence length (value box and scroller) and the "FUNCTIONS" button.
 // The page keeps no data: its controls paint the edit buffer, and it keeps them on
 // the surface's position.
-class SeqEditCon : public QWidget {
+class SeqEditCon : public QWidget, public DA1_Module::StepLanes {
     Q_OBJECT
 public:
     explicit SeqEditCon(QWidget* parent = nullptr);
@@ -65,6 +66,9 @@ public:
     // the step's present value, and putting a value back through its lane with send.
     int64_t StepValue(int64_t kind, int64_t step) const;
     void StepSetValueSend(int64_t kind, int64_t step, int64_t value);
+    // The same, as the step lanes the undo history puts values back through.
+    int64_t value(int64_t kind, int64_t step) override { return StepValue(kind, step); }
+    void setValueSend(int64_t kind, int64_t step, int64_t v) override { StepSetValueSend(kind, step, v); }
 
     // The page as the editor's view of the sequence; the rest goes on to next.
     ProgramHooks::Views* views(ProgramHooks::Views* next = nullptr);

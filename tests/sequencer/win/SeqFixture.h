@@ -44,10 +44,7 @@ inline void click(toolkit::DrawnControl* c, int x, int y, Qt::MouseButton b = Qt
 
 // The step hooks of the undo history, routed to the page as the editor does.
 inline void routeUndoTo(SeqEditCon& page) {
-    DA1_Module::StepValue = [&page](int64_t kind, int64_t step) { return page.StepValue(kind, step); };
-    DA1_Module::StepSetValueSend = [&page](int64_t kind, int64_t step, int64_t value) {
-        page.StepSetValueSend(kind, step, value);
-    };
+    DA1_Module::stepLanes = &page;
 }
 
 // The parameter table and controls, fresh undo histories, an empty sequence in the
@@ -82,8 +79,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        DA1_Module::StepValue = nullptr;
-        DA1_Module::StepSetValueSend = nullptr;
+        DA1_Module::stepLanes = nullptr;
         ProgramHooks::resetDefaults();
         ParamControls::ResetAll();
         Seqen_Module::step_Selected.fill(false);
