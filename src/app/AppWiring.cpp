@@ -1,5 +1,9 @@
 #include "app/AppWiring.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
@@ -41,6 +45,7 @@
 #include "protocol/ZZZZZ.h"
 #include "protocol/win/BankWindows.h"
 #include "ui/toolkit/FileDialog.h"
+#include "ui/toolkit/ToolkitHooks.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
@@ -120,6 +125,27 @@ void programRecord() {
     };
     Declaration_Module::SendWriteProgram = [](const TRZ_program& program, int bank, int slot) {
         ZZZZZ::Send_Write_Program(program, bank, slot);
+    };
+    // Step edits and programs about to be replaced go into the editor's histories.
+    ProgramHooks::addStepUndo = [](int kind, int step, int oldValue, const QString& text) {
+        if (DA1_Module::UNDO_SEQ) DA1_Module::UNDO_SEQ->Add(kind, step, oldValue, text);
+    };
+    ProgramHooks::addProgramUndo = [](int target, const QByteArray& data, const QString& name) {
+        if (DA1_Module::UNDO_DATA) DA1_Module::UNDO_DATA->AddData(UndoClass::kProgWrite, target, data, name);
+    };
+    ToolkitHooks::SetPrgUndo = [](const TRZ_program& program, int64_t bank, int64_t slot) {
+        program.set_PRG_UNDO(int(bank), int(slot));
+    };
+    // One edit-buffer request 100 ms after the last length change.
+    ProgramHooks::startEditBufferRequest = [] {
+        static QPointer<QTimer> timer;
+        if (!timer) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            timer->setInterval(100);
+            QObject::connect(timer, &QTimer::timeout, [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); });
+        }
+        timer->start();
     };
 }
 

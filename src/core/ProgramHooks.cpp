@@ -52,6 +52,9 @@ Seam<QByteArray(const TRZ_program&)> formatEditDump{"ProgramHooks::formatEditDum
 Seam<int()> currentBank{"ProgramHooks::currentBank", [] { return 0; }};
 Seam<int()> currentProgram{"ProgramHooks::currentProgram", [] { return 0; }};
 Seam<Views*> views{"ProgramHooks::views"};
+Seam<void(int, int, int, const QString&)> addStepUndo{"ProgramHooks::addStepUndo"};
+Seam<void(int, const QByteArray&, const QString&)> addProgramUndo{"ProgramHooks::addProgramUndo"};
+Seam<void()> startEditBufferRequest{"ProgramHooks::startEditBufferRequest"};
 int64_t CurParNo = 0;
 
 void resetDefaults() {
@@ -68,6 +71,9 @@ void resetDefaults() {
     currentBank.reset();
     currentProgram.reset();
     views.reset();
+    addStepUndo.reset();
+    addProgramUndo.reset();
+    startEditBufferRequest.reset();
     CurParNo = 0;
 }
 

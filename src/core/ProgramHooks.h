@@ -35,6 +35,14 @@ extern Seam<QByteArray(const TRZ_program& program)> formatEditDump;
 extern Seam<int()> currentBank;
 extern Seam<int()> currentProgram;
 
+// The editor's undo histories: a step edit (kind 2 note, 6 velocity, 7 slew, 8 tie,
+// 9 note delete, 10 note insert) with the step's old value, and a bank slot's program
+// (target bank * 1000 + slot) about to be replaced.
+extern Seam<void(int kind, int step, int oldValue, const QString& text)> addStepUndo;
+extern Seam<void(int target, const QByteArray& data, const QString& name)> addProgramUndo;
+// Starts the editor's one-shot edit-buffer request (100 ms).
+extern Seam<void()> startEditBufferRequest;
+
 // The editor's views of the edit buffer (display, panels, envelopes, sequencer page).
 // Implemented by the editor window; with none installed nothing is refreshed.
 class Views {
@@ -45,6 +53,9 @@ public:
     virtual void storeShownValue(int index, int value) {}     // only stores the value a control shows
     virtual void topPanelSetValue(int group, int index, int value) {}
     virtual void voicePanelSetValue(int group, int index, int value) {}
+    // The sequencer page, which reads the edit buffer: one step on every lane (note,
+    // velocity, slew, tie), one step's slew, the length, and the whole sequence after
+    // the length has been shown.
     virtual void updateSeqStep(int step) {}
     virtual void updateSeqSlew(int step) {}
     virtual void displaySeqLength() {}

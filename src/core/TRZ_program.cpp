@@ -108,14 +108,13 @@ void TRZ_program::SetParamChange(int index, int value) {
             if (views) views->topPanelSetValue(group, index, value);
             break;
         case 22:
-            if (!views) break;
-            if (index >= 128 && index <= 191) views->updateSeqStep(index - 128);
-            else if (index >= 192 && index <= 255) views->updateSeqStep(index - 192);
-            else if (index >= 256 && index <= 319) views->updateSeqSlew(index - 256);
+            if (index >= 128 && index <= 191) Update_Seq_Step(index - 128);
+            else if (index >= 192 && index <= 255) Update_Seq_Step(index - 192);
+            else if (index >= 256 && index <= 319) Update_Seq_Slew(index - 256);
             break;
         case 99:
             edit().Set_SeqLength(value);
-            if (views) views->displaySeqLength();
+            edit().Display_SeqLength();
             break;
         case 100:
         case 101:
@@ -123,14 +122,6 @@ void TRZ_program::SetParamChange(int index, int value) {
         default:
             if (views) views->voicePanelSetValue(group, index, value);
             break;
-    }
-}
-
-void TRZ_program::Set_SeqLength(int length) {
-    // Only the 64 velocity bytes are touched, whatever length is asked for.
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t v = byteAt(192 + s);
-        setByte(192 + s, s <= length ? (v | 0x80) : (v & 0x7F));
     }
 }
 
@@ -148,7 +139,7 @@ void TRZ_program::Display_Sound() {
         views->resetParamUndo();
         views->refreshVisiblePanels();
     }
-    if (views) views->updateSequencer();
+    Update_Sequencer();
 }
 
 // ---------------------------------------------------------------- initialisation and dumps

@@ -38,7 +38,66 @@ public:
     // --- parameter change and display
     void SetParamChange(int index, int value);
     void Display_Sound();
-    void Set_SeqLength(int length);
+
+    // --- the 64-step sequence (steps 0..63; callers keep to that range)
+    // Readers. The note and velocity come without their flag bits.
+    int get_Value_Note(int step) const;
+    int get_Value_Tie(int step) const;
+    bool is_Tie(int step) const;
+    int get_Value_Vel(int step) const;
+    int get_Velocity_HB(int step) const;
+    int get_Value_Slew(int step) const;
+    // Index of the last step. A byte above 63 (a dump or file may hold one) reads as 63.
+    int SequencerLen() const;
+    bool is_Note(int step) const;
+    // The step where the note of a tied step starts; 0 when no untied step lies below.
+    int find_TieRoot(int step) const;
+    // Tied steps directly after step, read from the edit buffer.
+    int get_NoteLength(int step) const;
+    void get_STEP(int step, int& note, int& velocity, bool& flag, int& slew) const;
+    // Writers: one byte each, nothing shown or sent. Note and velocity keep their flag.
+    void set_Value_Note(int step, int note);
+    void set_Value_TIE(int step, int tie);
+    void set_Value_Vel(int step, int velocity);
+    void set_Value_VHB(int step, int flag);
+    void set_Value_Slew(int step, int value);
+    // Step flags for a sequence whose last step is last (byte 95 is not written).
+    void Set_SeqLength(int last);
+    // Takes a whole 1024-byte record; any other length changes nothing.
+    void CopyFromStr(const QByteArray& text);
+
+    // Edits sent to the instrument, each through the parameter-change entry (stored in
+    // the edit buffer, shown, sent as NRPN unless busy).
+    void Send_Sequencer_Note(int step);
+    void Send_Sequencer_Velocity(int step, int velocity);
+    void Send_Sequencer_Slew(int step);
+    void Send_Sequencer_Insert_Note(int step);
+    void Note_Create(int step);
+    void Note_Delete(int step);
+    void Change_and_Send_Seq_Note(int step, int note);
+    void Change_and_Send_Seq_Tie(int step, int tie);
+    void Change_and_Send_Seq_VHB(int step, int flag);
+    void Change_and_Send_Seq_Vel(int step, int velocity);
+    void Change_and_Send_Seq_Slew(int step, int slew);
+    // Sends the length and asks for the edit buffer again 100 ms later.
+    void Change_and_Send_Seq_Length(int last);
+
+    // Shows the sequence on the sequencer page (nothing is sent).
+    void Display_SeqLength();
+    void Update_Sequencer();
+    // One note: the step and the tied steps after it; nothing for a tied step.
+    void Update_Seq_Step(int step);
+    void Update_Seq_Slew(int step);
+
+    // Undo records of step edits (the sequencer history) and of a bank slot's program
+    // about to be replaced (the program-write history).
+    void UNDO_Set_Key(int step, int note) const;
+    void UNDO_Set_Vel(int step) const;
+    void UNDO_Set_Slew(int step) const;
+    void UNDO_Set_Tie(int step) const;
+    void UNDO_Set_NoteDelete(int step) const;
+    void UNDO_Set_NoteInsert(int step) const;
+    void set_PRG_UNDO(int bank, int slot) const;
 
     // --- initialisation, dumps
     void Initialize_Voice();

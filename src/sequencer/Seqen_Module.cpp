@@ -7,6 +7,8 @@
 
 namespace Seqen_Module {
 
+std::array<bool, kSteps + 1> step_Selected{};
+
 void ConstructSeq() { Zuruzov_DA1_Module::ConstructSeqRows(); }
 
 int64_t ClampSeqLength(int64_t length) { return TRZ_program::ClampSeqLength(length); }

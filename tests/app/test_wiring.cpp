@@ -18,7 +18,6 @@ const std::map<std::string, std::string>& waiting() {
     static const std::map<std::string, std::string> list = {
         {"ToolkitHooks::bankExchange", "bank page: slot exchange by dragging (issue 17)"},
         {"ProtocolHooks::bankViews", "bank page: the ten bank grids (issue 17)"},
-        {"ToolkitHooks::SetPrgUndo", "editor pages: program-write undo (issue 13)"},
         {"Zuruzov_DA1_Module::RepaintSeqSwitchHook", "editor pages: top frame's sequencer switch (issue 13)"},
         {"ToolkitHooks::libraryRows", "librarian window: library rows (issue 18)"},
         {"ProtocolHooks::librarianViews", "librarian window: its bank list (issue 18)"},
@@ -30,6 +29,8 @@ const std::map<std::string, std::string>& waiting() {
         {"Global_Module::GlbC", "editor window: the global page among its pages (issue 12)"},
         {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
         {"EditorPrograms::actions", "editor pages: program actions of the menus (issue 13)"},
+        {"SeqFunAccess", "sequencer tools window (issue 20)"},
+        {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
         {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
         {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
         {"ProtocolHooks::showOnline", "editor window: the display (issue 12)"},

@@ -63,12 +63,13 @@ TEST_F(ProgramChange, DisplaySoundShowsWithBusyFlagAndResetsBadCategory) {
     EVL_EDIT.Display_Sound();
     EXPECT_EQ(EVL_EDIT.byteAt(106), 0);
     EXPECT_EQ(views.stored, 1024);
-    ASSERT_EQ(views.calls.size(), 4);
+    ASSERT_EQ(views.calls.size(), 5);
     EXPECT_TRUE(views.calls[0].startsWith("lcd Basic Program|"));
     EXPECT_TRUE(views.calls[0].endsWith("|U-1 P 01"));
     EXPECT_EQ(views.calls[1], "undo reset");
     EXPECT_EQ(views.calls[2], "panels busy=1");
-    EXPECT_EQ(views.calls[3], "sequencer");
+    EXPECT_EQ(views.calls[3], "length");
+    EXPECT_EQ(views.calls[4], "sequencer");
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_TRUE(nrpns.empty());
     EXPECT_TRUE(sysex.empty());

@@ -135,6 +135,7 @@ void VirtualDA1::handleChannel(const QByteArray& m) {
         if (number >= 1024) {
             const int position = globalPosition(number);
             if (position >= 0 && position < globals.size()) globals[position] = char(v & 0x7F);
+        } else if (applySequenceNrpn(number, v)) {
         } else {
             int index = -1;
             if (nrpnToIndex)
@@ -147,6 +148,27 @@ void VirtualDA1::handleChannel(const QByteArray& m) {
     }
     default: break;
     }
+}
+
+bool VirtualDA1::applySequenceNrpn(int number, int value) {
+    // The step bytes and the length, by the instrument's own table: 256 + s note,
+    // 320 + s velocity, 384 + s slew, 170 the last step (which also sets the step flags).
+    int index = -1;
+    if (number >= 256 && number < 320) index = 128 + (number - 256);
+    else if (number >= 320 && number < 384) index = 192 + (number - 320);
+    else if (number >= 384 && number < 448) index = 256 + (number - 384);
+    if (index >= 0) {
+        editBuffer[index] = char(value & 0xFF);
+        return true;
+    }
+    if (number != 170) return false;
+    const int last = value > 63 ? 63 : value;
+    editBuffer[95] = char(last);
+    for (int s = 0; s < 64; ++s) {
+        const int v = u(editBuffer, 192 + s);
+        editBuffer[192 + s] = char(s <= last ? (v | 0x80) : (v & 0x7F));
+    }
+    return true;
 }
 
 void VirtualDA1::handleSysex(const QByteArray& m) {

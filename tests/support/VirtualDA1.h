@@ -72,6 +72,7 @@ public:
 private:
     void handleSysex(const QByteArray& m);
     void handleChannel(const QByteArray& m);
+    bool applySequenceNrpn(int number, int value);
     void answer(QByteArray message, bool programDump);
     void emitBytes(const QByteArray& bytes);
 
