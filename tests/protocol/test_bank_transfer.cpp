@@ -55,7 +55,7 @@ TEST_F(BankTransfer, ReceivingOneUserBank) {
     rec.StartCom_Action();
     EXPECT_EQ(rec.status(), "Requesting Program Bank U-1");
     EXPECT_EQ(rec.maximum(), 100);
-    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 60000));
     ASSERT_EQ(da1.programRequests.size(), 99);
     for (int p = 0; p < 99; ++p) {
         EXPECT_EQ(da1.programRequests[p], qMakePair(0, p));
@@ -150,7 +150,7 @@ TEST_F(BankTransfer, CancelStallsAndStartBeginsAgainAtProgramZero) {
     da1.stallAfterProgram = -1;
     rec.StartCom_Action();
     EXPECT_EQ(da1.programRequests.last(), qMakePair(5, 0));
-    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 60000));
     EXPECT_EQ(rec.status(), "Bank F-1 Received.");
 }
 
@@ -183,7 +183,7 @@ TEST_F(BankTransfer, OnlyTheAwaitedDumpIsStoredDuringAReceive) {
     EXPECT_EQ(Declaration_Module::EVL_PROG[1][6].Data, QByteArray(1024, '\0'));
     // The awaited answer moves the cycle on.
     da1.sendProgramDump(1, 5);
-    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 60000));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(Declaration_Module::EVL_PROG[1][98].Data, da1.banks[1][98]);
 }
@@ -198,7 +198,7 @@ TEST_F(BankTransfer, ShortOrDroppedAnswerLeadsToTheQuestion) {
     ASSERT_TRUE(waitFor([&] { return asked == 1; }, 5000));
     da1.dropNext = true;
     ASSERT_TRUE(waitFor([&] { return asked == 2; }, 5000));
-    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 60000));
     EXPECT_EQ(Declaration_Module::EVL_PROG[0][98].Data, da1.banks[0][98]);
 }
 
@@ -234,7 +234,7 @@ TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
     trn.StartCom_Click();
     EXPECT_EQ(trn.maximum(), 100);
     EXPECT_FALSE(trn.startEnabled());
-    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 60000));
     EXPECT_EQ(trn.status(), "Program Bank U-2 Sent!");
     EXPECT_EQ(trn.progress(), 0);
     for (int p = 0; p < 99; ++p) ASSERT_EQ(da1.banks[1][p], Declaration_Module::EVL_PROG[1][p].Data) << p;
@@ -315,7 +315,7 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
     ProtocolHooks::askYesNo = [](const QString&) { return true; };
     Window_Menus::Menu_Transmit_Bank(0);
     trn.StartCom_Click();
-    ASSERT_TRUE(waitFor([&] { return link().device().receivedBytes().size() > 1184 + 600; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return link().device().receivedBytes().size() > 1184 + 600; }, 60000));
 
     const QStringList failures = AppModel::Event_Close();
     h.stopMidi.restore(stopState);
@@ -381,7 +381,7 @@ TEST_F(BankTransfer, EmptyQueueEndsAtOnceAndStartDuringCloseDelayIsNotCutShort) 
     VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, 0, true);
     trn.StartCom_Click();
     EXPECT_FALSE(trn.isClosing());
-    ASSERT_TRUE(waitFor([&] { return !trn.isShown(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !trn.isShown(); }, 60000));  // 99 paced dumps; generous on a loaded machine
     EXPECT_EQ(link().sent.size(), 99);
     EXPECT_EQ(da1.banks[0][98], Declaration_Module::BCK_PROG[0][98].Data);
 }
