@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "banks/browser/win/PRBK_cont.h"
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
@@ -32,6 +33,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/KnobFilm.h"
+#include "ui/toolkit/ToolkitHooks.h"
 
 namespace AppWiring {
 namespace {
@@ -145,6 +147,11 @@ void install() {
 }
 
 void attachEditor(EditX* window) {
+    // The bank page: its grids show selections and redraws, and swap dragged slots.
+    static BankPageLinks bankPage;
+    if (!bankPage.page() || bankPage.page()->window() != window) bankPage.setPage(new PRBK_cont(window));
+    ProtocolHooks::bankViews = &bankPage;
+    ToolkitHooks::bankExchange = &bankPage;
     ProgramHooks::views = window->views();
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
