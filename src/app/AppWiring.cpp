@@ -6,6 +6,7 @@
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "editor/DA1_Module.h"
+#include "editor/EditorWindowOps.h"
 #include "editor/win/EditX.h"
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
@@ -153,6 +154,7 @@ void attachEditor(EditX* window) {
     ProtocolHooks::bankViews = &bankPage;
     ToolkitHooks::bankExchange = &bankPage;
     ProgramHooks::views = window->views();
+    EditorWindow::ops = window;
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
 
