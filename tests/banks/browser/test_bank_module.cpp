@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "banks/browser/Bank_Module.h"
+#include "banks/browser/BankBrowserState.h"
 #include "banks/browser/ProgramSearch.h"
 #include "core/Categories.h"
 #include "core/AppModel.h"
@@ -47,13 +48,7 @@ struct RowsGrid : Bank_Module::ProgramGrid {
 class BankBrowserModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProtocolHooks::reset();
-        MIDI_Hooks::resetAll();
-        Declarations::GONOT = false;
-        Declaration_Module::offline = false;
-        Key_Piano_Module::MIDI_CH = 0;
-        Program_Module::Receive_ON = false;
-        AppModel::InitCat();
+        resetBankBrowserState();
         for (int b = 0; b < 10; ++b)
             for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[b][p].SetData(record(b, p, 0, 0));
         for (auto& p : Declaration_Module::EVL_PROG[10]) p = TRZ_program();

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "banks/browser/Bank_Module.h"
+#include "banks/browser/BankBrowserState.h"
 #include "banks/browser/win/BankLista_cont.h"
 #include "banks/browser/win/CatBankCont.h"
 #include "banks/browser/win/PRBK_cont.h"
@@ -48,14 +49,8 @@ namespace {
 class BankPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProtocolHooks::reset();
-        MIDI_Hooks::resetAll();
-        Declarations::GONOT = false;
-        Declaration_Module::offline = false;
-        Program_Module::Receive_ON = false;
-        Key_Piano_Module::MIDI_CH = 0;
+        resetBankBrowserState();
         Prefer_Module::ButStyle_app = 203;
-        AppModel::InitCat();
         Orv_FileTypes::_Initialize();
         // As the start-up wiring links it: a re-filed program goes to its slot.
         Declaration_Module::SendWriteProgram = [](const TRZ_program& p, int b, int s) { ZZZZZ::Send_Write_Program(p, b, s); };
