@@ -1,41 +1,20 @@
 #include "banks/browser/win/BankLista_cont.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QUrl>
 #include <cmath>
 
 #include "banks/browser/Bank_Module.h"
 #include "banks/browser/win/BankBrowserHooks.h"
 #include "core/Declaration_Module.h"
-#include "core/Orv_FileTypes.h"
 #include "core/win/WindowHelpers.h"
-#include "files/File_Manager.h"
 #include "performance/Key_Piano_Module.h"
 #include "protocol/Program_Module.h"
 #include "ui/toolkit/Drawing.h"
 
-namespace {
-
-// The first local file of a drop that the given type names, or empty.
-QString bankStripDroppedFile(const QMimeData* mime, FileType* type) {
-    if (!mime || !mime->hasUrls() || !type) return {};
-    for (const QUrl& url : mime->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty() && type->matches(path)) return path;
-    }
-    return {};
-}
-
-}  // namespace
-
 BankLista_cont::BankLista_cont(QWidget* parent) : DrawnControl(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setAcceptDrops(true);
     for (int i = 0; i < kGrids; ++i) {
         auto* grid = new VekGridCont(this);
         grid->Index = i;
@@ -55,8 +34,6 @@ BankLista_cont::BankLista_cont(QWidget* parent) : DrawnControl(parent) {
         connect(grid, &VekGridCont::GetCaption, this, [i](int row, int column, QString& text) {
             text = row < kBankRows ? Bank_Module::cellText(i, row, column, Bank_Module::kBankArpMark) : QString();
         });
-        // User grids take a dropped program bank file into their bank.
-        if (i < 5) grid->installEventFilter(this);
         m_grids[size_t(i)] = grid;
     }
 }
@@ -123,37 +100,4 @@ void BankLista_cont::PBGrid_Pop_Menu(int64_t bank, int row) {
     const TRZ_program* p = Bank_Module::storedProgram(bank, row);
     if (!p || row >= kBankRows) return;
     BankBrowserHooks::programMenu(p->Name(), bank, row);
-}
-
-// ---------------------------------------------------------------- dropped files
-
-void BankLista_cont::dragEnterEvent(QDragEnterEvent* e) {
-    if (!bankStripDroppedFile(e->mimeData(), Orv_FileTypes::TRZ_AllData()).isEmpty())
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void BankLista_cont::dropEvent(QDropEvent* e) {
-    const QString path = bankStripDroppedFile(e->mimeData(), Orv_FileTypes::TRZ_AllData());
-    if (path.isEmpty()) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-    File_Manager::Drop_File(path, int(e->dropAction()), QStringLiteral("AllData"), 0);
-}
-
-bool BankLista_cont::eventFilter(QObject* watched, QEvent* event) {
-    const auto* grid = qobject_cast<VekGridCont*>(watched);
-    if (!grid || (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove &&
-                  event->type() != QEvent::Drop))
-        return DrawnControl::eventFilter(watched, event);
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QString path = bankStripDroppedFile(drop->mimeData(), Orv_FileTypes::TRZ_ProgramBank());
-    if (path.isEmpty()) return false;  // the grid's own program drag
-    drop->acceptProposedAction();
-    if (event->type() == QEvent::Drop)
-        File_Manager::Drop_File(path, 0, QStringLiteral("BankData"), int(grid->Index));
-    return true;
 }

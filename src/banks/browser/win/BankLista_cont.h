@@ -8,7 +8,8 @@
 // The strip of the ten bank grids: grid b shows bank b (U1..U5, F1..F5), one program
 // per row, read from the bank store at every paint. A click selects the program on
 // the instrument, a click on the category line re-files it, a contextual click opens
-// the program menu; the grids are the source and target of the slot exchange.
+// the program menu; the grids are the source and target of the slot exchange. Files
+// dropped on the strip or a user grid are taken by the start-up wiring.
 class BankLista_cont : public toolkit::DrawnControl {
     Q_OBJECT
 public:
@@ -31,9 +32,6 @@ protected:
     void paintMe(QPainter& g) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PBGrid_ValueChanged(int64_t bank, int row);

@@ -27,6 +27,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Orv_FileTypes.h"
+#include "files/win/FileDrops.h"
 #include "midi/MIDI_Hooks.h"
 #include "performance/Key_Piano_Module.h"
 #include "protocol/FactoryBanks.h"
@@ -91,6 +92,11 @@ protected:
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
         QCoreApplication::sendEvent(w, &press);
     }
+    // Saves a picture of the widget when DA1_SCREENSHOTS names a folder.
+    static void shot(QWidget* w, const QString& name) {
+        const QByteArray dir = qgetenv("DA1_SCREENSHOTS");
+        if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
     // A press in the middle of a row's first line (selects the row).
     static void clickRow(VekGridCont* g, int visibleRow, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         g->simulatePress(20, int(visibleRow * g->RowHeight + 8), Qt::LeftButton, mods);
@@ -115,6 +121,9 @@ TEST_F(BankPage, ViewsAndScrollPositions) {
 
     page->BUT_UB_Changed();
     EXPECT_EQ(strip->pos(), QPoint(0, 26));
+    slot(0, 2).Data[91] = 1;
+    grid(1)->ListIndex(3);
+    shot(page.get(), "bank_page_strip");
     page->BankScr()->SetPosition(3);
     EXPECT_EQ(strip->x(), -720);
     page->BUT_FB_Changed();
@@ -134,6 +143,8 @@ TEST_F(BankPage, ViewsAndScrollPositions) {
     EXPECT_TRUE(page->CatBank()->isVisible());
     EXPECT_FALSE(strip->isVisible());
     EXPECT_EQ(page->CatBank()->pos(), QPoint(0, 26));
+    page->CatBank()->ButC_Changed(0);
+    shot(page.get(), "bank_page_category");
     page->BankScr()->SetPosition(7);  // unchanged value: the category view stays
     EXPECT_TRUE(page->CatBank()->isVisible());
     page->BankScr()->SetPosition(2);
@@ -376,12 +387,17 @@ TEST_F(BankPage, AllUserBanksFileDroppedOnTheStrip) {
         QCoreApplication::sendEvent(page->BankHolder(), &ev);
         return enter.isAccepted();
     };
+    // As the start-up wiring registers the strip and the user grids.
+    FileDrops::acceptAllData(page->BankHolder());
+    FileDrops::acceptBankFiles(grid(2), [] { return 2; });
     const QByteArray before = slot(0, 0).Data;
     EXPECT_TRUE(drop(bad));
+    QCoreApplication::processEvents();
     EXPECT_EQ(slot(0, 0).Data, before);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(drop(dir.filePath("other.txt")));
     EXPECT_TRUE(drop(good));
+    QCoreApplication::processEvents();
     EXPECT_EQ(slot(0, 0).Data, payload.left(1024));
     EXPECT_EQ(slot(4, 98).Data, payload.right(1024));
     EXPECT_EQ(slot(5, 0).Data, da1.banks[5][0]);
@@ -402,6 +418,7 @@ TEST_F(BankPage, SearchWindowThroughTheRealExec) {
         EXPECT_EQ(search->STAT()->text(), "Search for Program:");
         search->SearchBox_prg()->setEditText("deep pad");
         label = search->STAT()->text();
+        shot(search, "search_window");
         search->ButSend()->simulatePress(10, 5);
         search->ButSend()->simulateRelease(10, 5);
     });
