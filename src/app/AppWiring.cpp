@@ -1,5 +1,7 @@
 #include "app/AppWiring.h"
 
+#include <QPointer>
+
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
@@ -148,6 +150,16 @@ void install() {
 void attachEditor(EditX* window) {
     ProgramHooks::views = window->views();
     EditorWindow::ops = window;
+    QPointer<EditX> w(window);
+    DA1_Module::SetMenu_Undo = [w](const QString& text) {
+        if (w) w->SetMenu_Undo(text);
+    };
+    DA1_Module::SetMenu_Redo = [w](const QString& text) {
+        if (w) w->SetMenu_Redo(text);
+    };
+    ProtocolHooks::showOnline = [w](bool connected) {
+        if (w) w->showOnline(connected);
+    };
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
 

@@ -30,9 +30,6 @@ const std::map<std::string, std::string>& waiting() {
         {"MIDI_Hooks::globalSettings", "global settings page (issue 14)"},
         {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
         {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
-        {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
-        {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
-        {"ProtocolHooks::showOnline", "editor window: the display (issue 12)"},
     };
     return list;
 }
