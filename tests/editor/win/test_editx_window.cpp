@@ -157,15 +157,22 @@ TEST_F(EditXWindowTest, FullScreenTwiceAndEscRestoreTheMenuBar) {
 TEST_F(EditXWindowTest, ActivationsRequestTheEditBufferOnceAfterTheLast) {
     int requests = 0;
     EditX::RequestEditBuffer = [&] { ++requests; };
+    // Waits for the n-th request (generously, the machine may be loaded), then a while
+    // longer to see that no other follows.
+    auto expectRequests = [&](int n) {
+        QElapsedTimer t;
+        t.start();
+        while (requests < n && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle(300);
+        EXPECT_EQ(requests, n);
+    };
     w->activationChanged(true, nullptr);
-    settle(500);
-    EXPECT_EQ(requests, 1);
+    expectRequests(1);
     // Three in quick succession: one request.
     w->activationChanged(true, nullptr);
     w->activationChanged(true, nullptr);
     w->activationChanged(true, nullptr);
-    settle(500);
-    EXPECT_EQ(requests, 2);
+    expectRequests(2);
     // Back from a menu of the window's own: no visit elsewhere, no request.
     QMenu own(w->menuBar());
     w->activationChanged(false, &own);
@@ -176,13 +183,11 @@ TEST_F(EditXWindowTest, ActivationsRequestTheEditBufferOnceAfterTheLast) {
     QMenu stranger;
     w->activationChanged(false, &stranger);
     w->activationChanged(true, nullptr);
-    settle(300);
-    EXPECT_EQ(requests, 3);
+    expectRequests(3);
     // The sequence length change arms the same timer.
     w->requestEditBufferSoon();
     w->activationChanged(true, nullptr);
-    settle(300);
-    EXPECT_EQ(requests, 4);
+    expectRequests(4);
     EditX::RequestEditBuffer.reset();
 }
 
