@@ -11,6 +11,7 @@
 
 #include "RunningApp.h"
 #include "core/Declaration_Module.h"
+#include "editor/win/EditACon.h"
 #include "support/VirtualDA1.h"
 
 // A program file dragged from the desktop onto the running editor loads into the edit
@@ -22,8 +23,8 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     w->show();
     QElapsedTimer t;
     t.start();
-    while (!w->centralPanel() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_NE(w->centralPanel(), nullptr);
+    while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(w->EdP()->voicePage(), nullptr);
 
     QTemporaryDir dir;
     const QByteArray record = da1test::VirtualDA1::testRecord(41, "Dropped Lead");
@@ -33,7 +34,7 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(da1test::VirtualDA1::editDump(record));
     }
-    QWidget* page = w->centralPanel();
+    QWidget* page = w->EdP();
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     const QPoint at(page->width() / 2, page->height() / 2);
