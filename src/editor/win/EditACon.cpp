@@ -14,6 +14,7 @@ void EditACon::open() {
     m_page->move(0, 0);
     m_page->show();
     m_page->arrange();
+    m_arranged = true;
 }
 
 void EditACon::setBounds(int left, int top, int width, int height) {
@@ -25,6 +26,11 @@ void EditACon::setBounds(int left, int top, int width, int height) {
 void EditACon::ArrangeMe(int view) {
     Zuruzov_DA1_Module::DispIndex = view;
     DA1_FunctionsModule::OrganizeEdit(2);
-    // Every view shows the first view's panels until the other arrangements exist.
-    if (m_page) m_page->arrange();
+    // Every view shows the first view's panels until the other arrangements exist; they
+    // are placed once. Filling them again here would store back values that a control
+    // clamps (effect knobs relabelled by type): the panels follow the edit buffer anyway.
+    if (m_page && !m_arranged) {
+        m_arranged = true;
+        m_page->arrange();
+    }
 }

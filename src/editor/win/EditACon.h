@@ -18,4 +18,5 @@ public:
 
 private:
     ParamVoicePage* m_page = nullptr;
+    bool m_arranged = false;
 };
