@@ -48,13 +48,11 @@
 #include "protocol/ZZZZZ.h"
 #include "protocol/win/BankWindows.h"
 #include "ui/toolkit/FileDialog.h"
-#include "ui/toolkit/ToolkitHooks.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/KnobFilm.h"
-#include "ui/toolkit/ToolkitHooks.h"
 
 namespace AppWiring {
 namespace {
@@ -258,6 +256,7 @@ void attachEditor(EditX* window) {
     static BankPageLinks bankPage;
     if (!bankPage.page() || bankPage.page()->window() != window) {
         auto* page = new PRBK_cont(window);
+        window->setPage(EditorPages::Banks, page);
         bankPage.setPage(page);
         // The all-user-banks document on the strip, a bank file on a user bank's grid.
         FileDrops::acceptAllData(page->BankHolder());
@@ -268,6 +267,16 @@ void attachEditor(EditX* window) {
     ToolkitHooks::bankExchange = &bankPage;
     ProgramHooks::views = window->views();
     EditorWindow::ops = window;
+    QPointer<EditX> w(window);
+    DA1_Module::SetMenu_Undo = [w](const QString& text) {
+        if (w) w->SetMenu_Undo(text);
+    };
+    DA1_Module::SetMenu_Redo = [w](const QString& text) {
+        if (w) w->SetMenu_Redo(text);
+    };
+    ProtocolHooks::showOnline = [w](bool connected) {
+        if (w) w->showOnline(connected);
+    };
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
     // Program files dropped on the editor load into the edit buffer; the pages take
     // no drops of their own, so the window takes them for the edit page.

@@ -5,6 +5,9 @@
 #include "core/win/App.h"
 #include "core/win/MenuBarApp.h"
 #include "editor/win/EditX.h"
+#include "platform/TermSignals.h"
+
+#include <QPointer>
 
 namespace Startup {
 
@@ -14,6 +17,11 @@ EditX* open(App& app) {
     app.Event_Open();
     EditX* window = EditX::instance();
     AppWiring::attachEditor(window);
+    // Logout, kill and Ctrl+C save like an answered Quit, without asking.
+    TermSignals::install([w = QPointer<EditX>(window)] {
+        if (w) w->quitWithoutAsking();
+        else QCoreApplication::quit();
+    });
     return window;
 }
 

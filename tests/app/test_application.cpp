@@ -11,6 +11,7 @@
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
+#include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -41,12 +42,12 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
 
     // On a loaded machine the intro's timer can fire before the pages are built: the
     // window growing around its pages must leave the intro up.
-    ASSERT_EQ(qobject_cast<ParamEditorView*>(w->centralPanel()), nullptr) << "pages are built after the window shows";
+    ASSERT_EQ(w->EdP()->voicePage(), nullptr) << "pages are built after the window shows";
     IntroCon* intro = w->IntroPanel();
     ASSERT_TRUE(w->TimerIntr()->isActive());
     w->TimerIntr()->stop();  // its 200 ms are up now, before the page build
     intro->ShowIntro(w->width(), w->height());
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<ParamEditorView*>(w->centralPanel()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return w->EdP()->voicePage() != nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(intro->isVisible());
 

@@ -36,9 +36,6 @@ const std::map<std::string, std::string>& waiting() {
         {"EditorPrograms::actions", "editor pages: program actions of the menus (issue 13)"},
         {"SeqFunAccess", "sequencer tools window (issue 20)"},
         {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
-        {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
-        {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
-        {"ProtocolHooks::showOnline", "editor window: the display (issue 12)"},
     };
     return list;
 }

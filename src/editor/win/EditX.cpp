@@ -1,86 +1,136 @@
 #include "editor/win/EditX.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QScreen>
 #include <QWindow>
 
 #include "core/Declaration_Module.h"
-#include "core/Declarations.h"
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
+#include "core/win/MenuBarApp.h"
 #include "editor/DA1_Module.h"
 #include "editor/PageSwitch.h"
 #include "performance/Key_Piano_Module.h"
 
-#include "core/win/MenuBarApp.h"
 #include "ui/menus/MenuBars.h"
 #include "platform/FileIO.h"
 #include "platform/KeepAside.h"
+#include "editor/win/EditACon.h"
+#include "editor/win/EmptyPage.h"
+#include "editor/win/TopFrame.h"
+#include "editor/win/Wood_Class.h"
 #include "files/VEZ_FileL_Module.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
-#include "ui/params/VoicePage.h"
+#include "ui/toolkit/Displays.h"
+
+using namespace EditorPages;
 
 Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
-                                 return QMessageBox::question(EditX::instance(), QStringLiteral("DA-1 Editor"),
+                                 return QMessageBox::question(EditX::instance(), QString(),
                                                               QStringLiteral("Are you sure you want to exit?"),
                                                               QMessageBox::Yes | QMessageBox::No,
-                                                              QMessageBox::No) == QMessageBox::Yes;
+                                                              QMessageBox::No) != QMessageBox::No;
                              }};
 Seam<void()> EditX::RequestEditBuffer{"EditX::RequestEditBuffer"};
 
-// Until the editor pages exist, the display of a program is its name in the window.
-class EditX::NameView : public ProgramHooks::Views {
+// The display of a program: name, category and location on the imitation display.
+class EditX::Display : public ProgramHooks::Views {
 public:
-    explicit NameView(EditX* w) : m_w(w) {}
-    void setLCD(const QString& name, const QString&, const QString&) override { m_w->showProgramName(name); }
+    explicit Display(EditX* w) : m_w(w) {}
+    void setLCD(const QString& name, const QString& category, const QString& location) override {
+        m_w->DSPL()->OLED()->setLCD(name, category, location);
+    }
 
 private:
     EditX* m_w;
 };
 
 namespace {
-QPointer<EditX> g_window;
+
+QPointer<EditX> g_editXWindow;
+
+const QColor kEditXBackground(0x20, 0x21, 0x24);
+
+// The window's area below its menu bar: painted in the window's colour, laid out by
+// hand whenever its size changes.
+class EditXBody : public QWidget {
+public:
+    explicit EditXBody(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("EditXBody")); }
+    bool laidOut = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kEditXBackground); }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (laidOut) DA1_FunctionsModule::ResizeAll();
+    }
+};
+
+// A page widget as the page switch moves it.
+class EditXWidgetPage final : public EditorPage {
+public:
+    EditXWidgetPage(QWidget* w, EditACon* voice) : m_w(w), m_voice(voice) {}
+    bool isShown() const override { return !m_w->isHidden(); }
+    void setShown(bool shown) override { m_w->setVisible(shown); }
+    QRect bounds() const override { return m_w->geometry(); }
+    void setBounds(const QRect& r) override {
+        if (m_voice) m_voice->setBounds(r.left(), r.top(), r.width(), r.height());
+        else if (m_w->geometry() != r) m_w->setGeometry(r);
+    }
+    void arrange(int view) override {
+        if (m_voice) m_voice->ArrangeMe(view);
+    }
+    void pageShowing() override {
+        if (EditorPageHooks* h = hooks()) h->pageShowing();
+    }
+    void pageHidden(bool wasShown) override {
+        if (EditorPageHooks* h = hooks()) h->pageHidden(wasShown);
+    }
+    void pageLeft() override {
+        if (EditorPageHooks* h = hooks()) h->pageLeft();
+    }
+
+private:
+    EditorPageHooks* hooks() const { return dynamic_cast<EditorPageHooks*>(m_w.data()); }
+    QPointer<QWidget> m_w;
+    EditACon* m_voice;
+};
+
+bool popupBelongsTo(const QWidget* popup, const QWidget* window) {
+    for (const QWidget* w = popup; w; w = w->parentWidget())
+        if (w == window) return true;
+    return false;
 }
 
+}  // namespace
+
 EditX* EditX::instance() {
-    if (!g_window) g_window = new EditX;
-    return g_window;
+    if (!g_editXWindow) g_editXWindow = new EditX;
+    return g_editXWindow;
 }
 
 EditX::EditX() {
     setObjectName(QStringLiteral("EditX"));
-    setWindowTitle(QStringLiteral("DA-1 Editor"));
+    setWindowTitle(QStringLiteral("Marrowdeck"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMenuBar(MenuBarApp::instance());
     MenuBars::installEditorBar(this);
 
-    m_body = new QWidget(this);
-    auto* layout = new QVBoxLayout(m_body);
-    m_name = new QLabel(m_body);
-    m_name->setObjectName(QStringLiteral("ProgramName"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(28);
-    f.setBold(true);
-    m_name->setFont(f);
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setStyleSheet(QStringLiteral("color: #f0b428; background: #16171a; padding: 12px;"));
-    layout->addWidget(m_name);
-    m_panel = new QLabel(QStringLiteral("Edit buffer"), m_body);
-    static_cast<QLabel*>(m_panel)->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_panel, 1);
+    auto* body = new EditXBody(this);
+    m_body = body;
+    m_body->setMinimumSize(380, 64);
+    m_body->setMaximumSize(3000, 1050);
     setCentralWidget(m_body);
-
-    m_intro = new IntroCon(this);
-    m_timerIntr.setInterval(200);
-    m_timerIntr.setSingleShot(true);
-    connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
 
     m_timerPrgReq.setInterval(100);
     m_timerPrgReq.setSingleShot(true);
@@ -88,23 +138,86 @@ EditX::EditX() {
         if (RequestEditBuffer) RequestEditBuffer();
     });
 
-    m_view = std::make_unique<NameView>(this);
+    // Created in this order: a later one lies above an earlier one.
+    m_edp = new EditACon(m_body);
+    m_dspl = new TopFrame(m_body);
+    auto emptyPage = [this](int code, const char* name, const char* title, QRect design) {
+        auto* p = new EmptyPage(QString::fromLatin1(name), QString::fromLatin1(title), m_body);
+        p->setGeometry(design);
+        p->hide();
+        m_pages[code] = p;
+    };
+    emptyPage(Banks, "PRBK", "Program Banks", QRect(-42, 219, 678, 628));
+    emptyPage(Generator, "SndMut", "Sound Generator", QRect(1036, -57, 172, 117));
+    emptyPage(Morpher, "Morpher", "Morpher", QRect(-52, -57, 162, 117));
+    m_woodL = new Wood_Class(m_body);
+    m_woodL->setObjectName(QStringLiteral("WoodL"));
+    m_woodL->setGeometry(1188, 64, 20, 740);
+    m_woodR = new Wood_Class(m_body);
+    m_woodR->setObjectName(QStringLiteral("WoodR"));
+    m_woodR->setGeometry(1234, 64, 20, 740);
+    m_woodR->woodType = 1;
+    emptyPage(Sequencer, "SeqE", "Sequencer", QRect(-42, 89, 25, 106));
+    emptyPage(Global, "GlbC", "Global Settings", QRect(-74, 144, 30, 82));
+    m_pages[Voice] = m_edp;
+    m_intro = new IntroCon(m_body);
+
+    DA1_FunctionsModule::detach();
+    DA1_FunctionsModule::setFrame(this);
+    for (int code = kFirst; code <= kLast; ++code) {
+        m_adapters[code] = std::make_unique<EditXWidgetPage>(m_pages[code], code == Voice ? m_edp : nullptr);
+        DA1_FunctionsModule::setPage(code, m_adapters[code].get());
+    }
+
+    m_timerIntr.setInterval(200);
+    m_timerIntr.setSingleShot(true);
+    connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
+
+    m_view = std::make_unique<Display>(this);
     m_paramViews = std::make_unique<ParamViews>(m_view.get());
-    // In the running application the window goes on screen first and its pages follow
+    setContentSize(1048, 746);
+    // In the running application the window goes on screen first and its panels follow
     // at once (a thousand drawn controls take a moment); elsewhere they are made now.
     if (!App::instance()) buildPages();
-    resize(1100, 760);
+}
+
+EditX::~EditX() {
+    if (ProgramHooks::views.get() == m_paramViews.get()) ProgramHooks::views = nullptr;
+    DA1_FunctionsModule::detach();
+    if (EditorWindow::ops.get() == this) EditorWindow::ops = nullptr;
+}
+
+void EditX::setContentSize(int width, int height) {
+    const int bar = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
+    resize(width, height + bar);
+    // Offscreen and before the first show the layout has not run: size the body now.
+    m_body->resize(width, height);
+}
+
+QWidget* EditX::pageWidget(int code) const { return code >= kFirst && code <= kLast ? m_pages[code] : nullptr; }
+
+void EditX::setPage(int code, QWidget* page) {
+    if (!page || code < kFirst || code > kLast || code == Voice || page == m_pages[code]) return;
+    QWidget* old = m_pages[code];
+    const bool shown = !old->isHidden();
+    page->setParent(m_body);
+    page->setGeometry(old->geometry());
+    page->stackUnder(old);
+    page->setVisible(shown);
+    m_pages[code] = page;
+    m_adapters[code] = std::make_unique<EditXWidgetPage>(page, nullptr);
+    DA1_FunctionsModule::setPage(code, m_adapters[code].get());
+    delete old;
 }
 
 void EditX::buildPages() {
     if (m_pagesBuilt) return;
     m_pagesBuilt = true;
-    // Until the editor's pages exist, the page area shows the top frame's and the voice
-    // page's group panels.
     ParamControls::StartUp();
-    setCentralPanel(new ParamEditorView(m_body));
-    // Take the pages' size now, so the window does not resize under the intro later.
-    if (QLayout* l = layout()) l->activate();
+    m_dspl->open();
+    m_edp->open();
+    if (!m_edp->isHidden()) m_edp->ArrangeMe(0);
+    m_intro->raise();
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
 }
 
@@ -116,26 +229,18 @@ bool EditX::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-EditX::~EditX() {
-    if (ProgramHooks::views.get() == m_paramViews.get()) ProgramHooks::views = nullptr;
-}
-
-void EditX::setCentralPanel(QWidget* panel) {
-    if (!panel || panel == m_panel) return;
-    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    delete layout->replaceWidget(m_panel, panel);
-    delete m_panel;
-    m_panel = panel;
-    layout->setStretchFactor(panel, 1);
-}
-
-void EditX::showProgramName(const QString& name) { m_name->setText(name.trimmed()); }
-QString EditX::shownName() const { return m_name->text(); }
-
 void EditX::Event_Open() {
-    // The bank page's start-up loads until that page exists: factory banks first.
+    setWindowTitle(QStringLiteral("Vavede DA-1 Marrowdeck"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : 1154;
+    setContentSize(openWidth(available), m_body->height());
+    // The layout arranges the voice page, which makes it the current page.
+    static_cast<EditXBody*>(m_body)->laidOut = true;
+    DA1_FunctionsModule::ResizeAll();
+    // The bank data files are read as the window opens, factory banks first.
     VEZ_FileL_Module::LoadBankFilesAtStart();
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
+    DA1_FunctionsModule::OrganizeEdit(Voice);
     m_timerIntr.start();
     // Files that could not be read and were kept aside are named once the window shows.
     QTimer::singleShot(0, this, [] {
@@ -170,35 +275,67 @@ void EditX::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-void EditX::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    // Only a resize from outside (the user dragging the frame) ends the intro early;
-    // the window's own growth while its pages are built arrives non-spontaneous.
-    if (event->spontaneous() && m_intro && m_intro->isVisible()) m_intro->HideMe();
+void EditX::quitWithoutAsking() {
+    m_exitConfirmed = true;
+    close();
 }
 
 void EditX::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) requestEditBufferSoon();
+    if (event->type() == QEvent::ActivationChange)
+        activationChanged(isActiveWindow(), QApplication::activePopupWidget());
 }
+
+void EditX::activationChanged(bool active, QWidget* activePopup) {
+    if (!active) {
+        // Losing activation to a menu of our own is no visit to another window.
+        m_lostToOwnPopup = popupBelongsTo(activePopup, this);
+        return;
+    }
+    if (m_lostToOwnPopup) {
+        m_lostToOwnPopup = false;
+        return;
+    }
+    requestEditBufferSoon();
+    setFocus();
+}
+
+void EditX::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    event->ignore();
+    if (event->key() == Qt::Key_Escape) {
+        escape();
+        return;
+    }
+    if (text.isEmpty() || text.at(0).unicode() == 1) return;
+    playKeyText(text);
+}
+
+void EditX::SetMenu_Undo(const QString& text) {
+    if (QAction* a = findChild<QAction*>(QStringLiteral("EditUndo"))) a->setText(text);
+}
+
+void EditX::SetMenu_Redo(const QString& text) {
+    if (QAction* a = findChild<QAction*>(QStringLiteral("EditRedo"))) a->setText(text);
+}
+
+void EditX::showOnline(bool connected) { m_dspl->OLED()->setONLINE(connected); }
 
 void EditX::showPage(int displayType) { DA1_FunctionsModule::OrganizeEdit(displayType); }
 int EditX::shownPage() const { return DA1_FunctionsModule::Display_Type; }
-bool EditX::bankPageShown() const {
-    EditorPage* p = DA1_FunctionsModule::page(EditorPages::Banks);
-    return p && p->isShown();
-}
+bool EditX::bankPageShown() const { return !m_pages[Banks]->isHidden(); }
+void EditX::arrangeVoice(int view) { m_edp->ArrangeMe(view); }
 void EditX::undo() { DA1_Module::UnDo_Function(); }
 void EditX::redo() { DA1_Module::ReDo_Function(); }
 
 void EditX::toggleFullScreen() {
     setWindowState(windowState() ^ Qt::WindowFullScreen);
-    menuBar()->setVisible(!isFullScreen());
+    menuBar()->setVisible(!(windowState() & Qt::WindowFullScreen));
 }
 
 void EditX::escape() {
-    if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
-    menuBar()->setVisible(!isFullScreen());
+    if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
+    menuBar()->setVisible(!(windowState() & Qt::WindowFullScreen));
 }
 
 void EditX::quit() { close(); }
@@ -209,3 +346,16 @@ void EditX::playKeyText(const QString& text) {
 }
 
 void EditX::requestEditBufferSoon() { m_timerPrgReq.start(); }
+
+QSize EditX::windowSize() const { return m_body->size(); }
+
+void EditX::placeStrips(int width, int height) {
+    m_woodL->ScaleMe(width, height);
+    m_woodR->ScaleMe(width, height);
+}
+
+void EditX::placeTopFrame(int left, int width) { m_dspl->setGeometry(left, m_dspl->y(), width, m_dspl->height()); }
+
+void EditX::hideIntro() {
+    if (m_intro->isVisible()) m_intro->HideMe();
+}

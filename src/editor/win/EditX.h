@@ -1,46 +1,70 @@
 #pragma once
-#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "core/ProgramHooks.h"
+#include "editor/EditorPage.h"
 #include "editor/EditorWindowOps.h"
 
 class IntroCon;
+class EditACon;
+class TopFrame;
+class Wood_Class;
 
-// The editor window. For now it shows the edit buffer's name above one central
-// area; the editor's pages go into that area through setCentralPanel().
-class EditX : public QMainWindow, public EditorWindowOps {
+// The editor window: side strips, top frame, the six pages (one shown at a time) and
+// the intro panel, placed by hand for the window's size (no layout manager).
+class EditX : public QMainWindow, public EditorWindowOps, public EditorFrame {
     Q_OBJECT
 public:
     // The single editor window, created on first use.
     static EditX* instance();
     ~EditX() override;
 
-    // The one place where the editor's pages are put (replaces the placeholder).
-    void setCentralPanel(QWidget* panel);
-    QWidget* centralPanel() const { return m_panel; }
+    // Its width when it opens, for the main screen's available width.
+    static int openWidth(int availableWidth) { return availableWidth > 1024 ? 1154 : 1024; }
 
+    EditACon* EdP() const { return m_edp; }
+    TopFrame* DSPL() const { return m_dspl; }
+    Wood_Class* WoodL() const { return m_woodL; }
+    Wood_Class* WoodR() const { return m_woodR; }
+    // The page widget of a page code (EditorPages::Code); PRBK, SndMut, Morpher, SeqE, GlbC.
+    QWidget* pageWidget(int code) const;
     IntroCon* IntroPanel() const { return m_intro; }
     QTimer* TimerIntr() { return &m_timerIntr; }
-    // Shows the edit buffer's name (what the display shows until the editor pages exist).
-    void showProgramName(const QString& name);
-    QString shownName() const;
+    QTimer* TimerPrgReq() { return &m_timerPrgReq; }
+    // The page area and strips (the window without its menu bar).
+    QWidget* body() const { return m_body; }
+
+    // Puts a subsystem's page in place of the named empty one; the window owns it. The
+    // widget may also derive from EditorPageHooks.
+    void setPage(int code, QWidget* page);
 
     // The window's views of the edit buffer (the display and the parameter controls).
     ProgramHooks::Views* views() const { return m_paramViews.get(); }
 
+    // The Edit menu's Undo and Redo texts.
+    void SetMenu_Undo(const QString& text);
+    void SetMenu_Redo(const QString& text);
+    void showOnline(bool connected);
+
     // Asked before the window closes: "Are you sure you want to exit?"; tests replace it.
     static Seam<bool()> AskExit;
-    // Called 100 ms after each activation to request the instrument's edit buffer.
+    // Called 100 ms after the last activation to request the instrument's edit buffer.
     static Seam<void()> RequestEditBuffer;
 
-    // What the menu commands ask of the window.
+    // The window became active (or stopped being so, with the popup that took over,
+    // if any): arms the edit-buffer request unless it comes back from its own menu.
+    void activationChanged(bool active, QWidget* activePopup);
+
+    // The shutdown of an answered Quit, without the question (termination signals).
+    void quitWithoutAsking();
+
+    // EditorWindowOps
     void showPage(int displayType) override;
     int shownPage() const override;
     bool bankPageShown() const override;
+    void arrangeVoice(int view) override;
     void undo() override;
     void redo() override;
     void toggleFullScreen() override;
@@ -49,28 +73,40 @@ public:
     void playKeyText(const QString& text) override;
     void requestEditBufferSoon() override;
 
+    // EditorFrame
+    QSize windowSize() const override;
+    void placeStrips(int width, int height) override;
+    void placeTopFrame(int left, int width) override;
+    void hideIntro() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditX();
     void Event_Open();
     void buildPages();
+    void setContentSize(int width, int height);
 
     QWidget* m_body = nullptr;
-    QLabel* m_name = nullptr;
-    QWidget* m_panel = nullptr;
+    EditACon* m_edp = nullptr;
+    TopFrame* m_dspl = nullptr;
+    Wood_Class* m_woodL = nullptr;
+    Wood_Class* m_woodR = nullptr;
+    QWidget* m_pages[EditorPages::kLast + 1] = {};
+    std::unique_ptr<EditorPage> m_adapters[EditorPages::kLast + 1];
     IntroCon* m_intro = nullptr;
     QTimer m_timerIntr;
-    QTimer m_timerPrgReq;  // one edit-buffer request 100 ms after the last arming
+    QTimer m_timerPrgReq;
     bool m_opened = false;
     bool m_pagesBuilt = false;
-    bool m_exitConfirmed = false;
-    class NameView;
-    std::unique_ptr<NameView> m_view;
+    bool m_exitConfirmed = false;  // JustQuit
+    bool m_lostToOwnPopup = false;
+    class Display;
+    std::unique_ptr<Display> m_view;
     std::unique_ptr<ProgramHooks::Views> m_paramViews;  // the parameter controls, then m_view
 };

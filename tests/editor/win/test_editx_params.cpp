@@ -5,7 +5,9 @@
 
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
+#include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
+#include "editor/win/TopFrame.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
@@ -14,13 +16,11 @@
 TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
     Declaration_Module::EVL_EDIT.INITIALIZE();
     EditX* w = EditX::instance();
-    auto* view = qobject_cast<ParamEditorView*>(w->centralPanel());
-    if (!view) GTEST_SKIP() << "the page area was replaced earlier in this run";
     ProgramHooks::views = w->views();  // as the start-up wiring does
     w->show();
     for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16})
-        EXPECT_TRUE(view->voicePage()->ParGroupA(g)->isVisible) << g;
-    for (int64_t g : {15, 17, 18, 19}) EXPECT_TRUE(view->topFrame()->ParGroupA(g)->isVisible) << g;
+        EXPECT_TRUE(w->EdP()->voicePage()->ParGroupA(g)->isVisible) << g;
+    for (int64_t g : {15, 17, 18, 19}) EXPECT_TRUE(w->DSPL()->panels()->ParGroupA(g)->isVisible) << g;
     // A stored change reaches its control and panel through the program record.
     Declaration_Module::EVL_EDIT.SetParamChange(7, 100);
     EXPECT_EQ(ParamControls::ParV(7).xValue, 100);

@@ -1,0 +1,48 @@
+#include "platform/TermSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace TermSignals {
+namespace {
+
+int g_termSignalPipe[2] = {-1, -1};
+std::function<void()> g_termSignalAction;
+bool g_termSignalHandled = false;
+
+void onTermSignal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here; a full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = ::write(g_termSignalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void install(std::function<void()> onSignal) {
+    g_termSignalAction = std::move(onSignal);
+    if (g_termSignalPipe[0] >= 0) return;
+    if (::pipe(g_termSignalPipe) != 0) return;
+    for (int fd : g_termSignalPipe) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    auto* notifier = new QSocketNotifier(g_termSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char buffer[16];
+        while (::read(g_termSignalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        if (g_termSignalHandled || !g_termSignalAction) return;
+        g_termSignalHandled = true;
+        g_termSignalAction();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onTermSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace TermSignals

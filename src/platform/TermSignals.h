@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+// Logout (SIGHUP), kill (SIGTERM) and Ctrl+C (SIGINT) end the program through its
+// normal shutdown. The handler only writes a byte to a pipe; the work runs on the
+// event loop, once, whatever number of signals arrive.
+namespace TermSignals {
+
+// Catches the three signals from now on; `onSignal` runs on the event loop after the
+// first one. Needs the application object; a second call replaces `onSignal`.
+void install(std::function<void()> onSignal);
+
+}  // namespace TermSignals
