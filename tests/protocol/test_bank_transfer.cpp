@@ -279,6 +279,8 @@ TEST_F(BankTransfer, TransmitFollowsTheWire) {
     trn.StartCom_Click();
     ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 20000));
     probe.stop();
+    // The instrument parses what reached it from the event loop, a moment after the wire.
+    waitFor([&] { return da1.banks[4][2] == VirtualDA1::testRecord(702); }, 5000);
     for (int p = 0; p < 3; ++p) ASSERT_EQ(da1.banks[4][p], VirtualDA1::testRecord(700 + p)) << p;
     int probesBefore = 0;
     int progressBefore = 0;
