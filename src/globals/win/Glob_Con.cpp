@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/win/WindowHelpers.h"
+#include "globals/win/GlobalNotices.h"
 #include "globals/win/VirMainCont.h"
 #include "performance/Key_Piano_Module.h"
 #include "ui/params/ParamServices.h"
@@ -59,6 +60,10 @@ void Glob_Con::openMe() {
     Display_Main();
     toolkit::DrawnControl::openMe();
 }
+
+void Glob_Con::pageShowing() { runOpen(); }
+
+void Glob_Con::pageLeft() { GlbWarning::Remind(); }
 
 void Glob_Con::resizeEvent(QResizeEvent* e) {
     toolkit::DrawnControl::resizeEvent(e);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/EditorPage.h"
 #include "globals/Global_Module.h"
 #include "platform/Seam.h"
 #include "ui/toolkit/DrawnControl.h"
@@ -30,7 +31,7 @@ public:
 // "QUICK PROGRAMS:" slots laid out like one octave. Everything is composed in one
 // off-screen picture, BUFF; painting only copies it. A changed value repaints only its
 // control's rectangle.
-class Glob_Con : public toolkit::DrawnControl, public Global_Module::Page {
+class Glob_Con : public toolkit::DrawnControl, public Global_Module::Page, public EditorPageHooks {
     Q_OBJECT
 public:
     static constexpr int kSlots = Global_Module::kQuickPrograms;
@@ -83,6 +84,11 @@ public:
     void Display_Main() override;
     void Par_SetValue(int64_t position, int64_t value) override;
     void SelectQuickProgram(int64_t slot, int64_t bank, int64_t program, bool send) override;
+
+    // EditorPageHooks: set up before the first showing; leaving the page reminds the
+    // user how the instrument applies global changes.
+    void pageShowing() override;
+    void pageLeft() override;
 
     // The master-tuning frame: x, y, width, height.
     QRect tuningFrame() const;
