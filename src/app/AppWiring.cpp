@@ -138,17 +138,8 @@ void programRecord() {
     ToolkitHooks::SetPrgUndo = [](const TRZ_program& program, int64_t bank, int64_t slot) {
         program.set_PRG_UNDO(int(bank), int(slot));
     };
-    // One edit-buffer request 100 ms after the last length change.
-    ProgramHooks::startEditBufferRequest = [] {
-        static QPointer<QTimer> timer;
-        if (!timer) {
-            timer = new QTimer(QCoreApplication::instance());
-            timer->setSingleShot(true);
-            timer->setInterval(100);
-            QObject::connect(timer, &QTimer::timeout, [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); });
-        }
-        timer->start();
-    };
+    // A length change arms the window's edit-buffer request (100 ms after the last one).
+    ProgramHooks::startEditBufferRequest = [] { EditorWindow::ops->requestEditBufferSoon(); };
 }
 
 void startupSteps() {

@@ -5,6 +5,7 @@
 
 #include "core/ProgramHooks.h"
 #include "editor/DA1_Module.h"
+#include "editor/EditorPage.h"
 #include "platform/Seam.h"
 
 class QLabel;
@@ -31,7 +32,7 @@ extern Seam<void()> SeqFunAccess;
 // the top the sequence length (value box and scroller) and the "FUNCTIONS" button.
 // The page keeps no data: its controls paint the edit buffer, and it keeps them on
 // the surface's position.
-class SeqEditCon : public QWidget, public DA1_Module::StepLanes {
+class SeqEditCon : public QWidget, public DA1_Module::StepLanes, public EditorPageHooks {
     Q_OBJECT
 public:
     explicit SeqEditCon(QWidget* parent = nullptr);
@@ -61,6 +62,8 @@ public:
     void ResizeMe();
     // Refreshes the whole sequence, brings the notes into view and shows the page.
     void ShowMe();
+    // The editor's page switch shows the page through ShowMe.
+    void pageShowing() override { ShowMe(); }
 
     // Undo of a step edit by its kind (2 note, 6, 9 and 10 velocity, 7 slew, 8 tie):
     // the step's present value, and putting a value back through its lane with send.
