@@ -23,6 +23,13 @@ QString droppedFile(const QMimeData* mime, const QList<FileType*>& types) {
     return {};
 }
 
+bool acceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 namespace {
 
 class FileDropFilter final : public QObject {
@@ -37,14 +44,17 @@ protected:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
             if (droppedFile(e->mimeData(), m_types).isEmpty()) return false;
-            e->acceptProposedAction();
+            if (!acceptAsCopy(e)) e->ignore();
             return true;
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
             const QString path = droppedFile(e->mimeData(), m_types);
             if (path.isEmpty()) return false;
-            e->acceptProposedAction();
+            if (!acceptAsCopy(e)) {
+                e->ignore();
+                return true;
+            }
             // The file is read after the drop has ended, so a question the reader asks
             // does not hold the desktop's drag open.
             const int action = int(e->dropAction());

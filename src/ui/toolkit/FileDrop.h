@@ -4,6 +4,7 @@
 #include <functional>
 
 class FileType;
+class QDropEvent;
 class QMimeData;
 class QWidget;
 
@@ -12,6 +13,10 @@ namespace toolkit {
 // The absolute path of the first local file in a drag whose name is of one of the
 // types; empty when the drag carries none.
 QString droppedFile(const QMimeData* mime, const QList<FileType*>& types);
+
+// Takes a drag of desktop files as a copy, never as a move: the files are only read,
+// and a move would have the desktop delete them. False when the source offers no copy.
+bool acceptAsCopy(QDropEvent* event);
 
 // Lets a widget (and the children that take no drops of their own) take files of the
 // given types dragged from the desktop; each dropped file's path goes to dropped.

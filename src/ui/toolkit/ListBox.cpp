@@ -322,17 +322,14 @@ bool ListBox::acceptsDrop(const QMimeData* mime, QString* path) const {
     return !file.isEmpty();
 }
 
-void ListBox::dragEnterEvent(QDragEnterEvent* e) {
-    if (acceptsDrop(e->mimeData(), nullptr))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
+void ListBox::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void ListBox::dragMoveEvent(QDragMoveEvent* e) {
-    if (acceptsDrop(e->mimeData(), nullptr))
+    if (!acceptsDrop(e->mimeData(), nullptr))
+        e->ignore();
+    else if (isOwnProgramDrag(e->mimeData()))
         e->acceptProposedAction();
-    else
+    else if (!acceptAsCopy(e))
         e->ignore();
 }
 
@@ -342,7 +339,12 @@ void ListBox::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    e->acceptProposedAction();
+    if (path.isEmpty()) {
+        e->acceptProposedAction();
+    } else if (!acceptAsCopy(e)) {
+        e->ignore();
+        return;
+    }
     const int row = rowAtPoint(e->position().toPoint());
     if (path.isEmpty())
         programDropped(row);

@@ -12,16 +12,19 @@ using da1test::VirtualDA1;
 
 namespace {
 
-// Drags a desktop file over a widget and drops it, as the window system does.
-bool dropDesktopFile(QWidget* target, const QString& path) {
+// Drags a desktop file over a widget and drops it, as the window system does; the
+// action the drop ended with goes to *taken.
+bool dropDesktopFile(QWidget* target, const QString& path, Qt::DropActions offered = Qt::CopyAction,
+                     Qt::DropAction* taken = nullptr) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at.toPoint(), offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    if (taken) *taken = drop.dropAction();
     QApplication::processEvents();  // the file is read once the drop has ended
     return drop.isAccepted();
 }
@@ -39,7 +42,13 @@ TEST_F(FileDropTargets, EachPlaceTakesItsOwnKindOfFile) {
     const QByteArray dump = VirtualDA1::editDump(rec(3));
     EXPECT_FALSE(dropDesktopFile(&editPage, write("p.syx", dump)));  // not a program file type
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, QByteArray(1024, '\0'));
-    ASSERT_TRUE(dropDesktopFile(&editPage, write("p.vorn_prg", dump)));
+    // A move would have the desktop delete the file: only a copy is taken.
+    const QString program = write("p.vorn_prg", dump);
+    EXPECT_FALSE(dropDesktopFile(&editPage, program, Qt::MoveAction));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, QByteArray(1024, '\0'));
+    Qt::DropAction taken = Qt::IgnoreAction;
+    ASSERT_TRUE(dropDesktopFile(&editPage, program, Qt::MoveAction | Qt::CopyAction, &taken));
+    EXPECT_EQ(taken, Qt::CopyAction);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, rec(3));
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, dump);
 
