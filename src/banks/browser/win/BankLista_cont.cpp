@@ -15,6 +15,9 @@
 
 BankLista_cont::BankLista_cont(QWidget* parent) : DrawnControl(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    // Background and titles change only with the size: drawn once per size, so a grid's
+    // repaint does not tile the whole strip again.
+    setAutoClear(false);
     for (int i = 0; i < kGrids; ++i) {
         auto* grid = new VekGridCont(this);
         grid->Index = i;
@@ -50,10 +53,13 @@ void BankLista_cont::redrawBank(int bank) {
 void BankLista_cont::openMe() {
     // The bank store was loaded by the editor window before any page opens.
     for (int i = 0; i < kGrids; ++i) m_grids[size_t(i)]->move(kGridStep * i, kGridTop);
+    m_paintedSize = QSize();  // the titles follow the grids
     DrawnControl::openMe();
 }
 
 void BankLista_cont::paintMe(QPainter& g) {
+    if (m_paintedSize == size()) return;
+    m_paintedSize = size();
     Declaration_Module::MakeBackGround(g, width(), height());
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(14);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <array>
 #include <cstdint>
 
@@ -40,4 +41,5 @@ private:
     void fitGridHeights();
 
     std::array<VekGridCont*, kGrids> m_grids{};
+    QSize m_paintedSize;  // size the picture was last drawn at
 };

@@ -19,6 +19,7 @@ QString catBankButtonCaption(int bank) {
 
 CatBankCont::CatBankCont(QWidget* parent) : DrawnControl(parent) {
     setFocusPolicy(Qt::NoFocus);
+    setAutoClear(false);  // the headings are drawn once per size, not on every list repaint
     for (int i = 0; i < kCategories; ++i) {
         auto* b = new VekBut(this);
         b->Index = i;
@@ -112,6 +113,8 @@ void CatBankCont::openMe() {
 }
 
 void CatBankCont::paintMe(QPainter& g) {
+    if (m_paintedSize == size()) return;
+    m_paintedSize = size();
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
     g.setFont(f);

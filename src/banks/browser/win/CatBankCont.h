@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QSize>
 #include <array>
 #include <cstdint>
 
@@ -42,4 +43,5 @@ private:
     std::array<VekBut*, kBanks> m_banks{};
     QLabel* m_stat = nullptr;
     VekGridCont* m_grid = nullptr;
+    QSize m_paintedSize;  // size the headings were last drawn at
 };
