@@ -2,8 +2,6 @@
 
 #include "core/win/AppWiring.h"
 
-#include <QCursor>
-#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -24,14 +22,6 @@ namespace {
 
 App* g_app = nullptr;
 
-// Pop-up menus of the model open here, at the mouse pointer.
-int popUpAtPointer(const std::vector<Declaration_Module::MenuItem>& items) {
-    QMenu menu;
-    for (const auto& item : items) menu.addAction(item.text)->setData(item.tag);
-    QAction* chosen = menu.exec(QCursor::pos());
-    return chosen ? chosen->data().toInt() : -1;
-}
-
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -39,7 +29,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
-    if (!Declaration_Module::PopupMenuHook) Declaration_Module::PopupMenuHook = popUpAtPointer;
     AppModel::Hooks& h = AppModel::hooks();
     if (!h.loadKnobFilm) h.loadKnobFilm = [] { KnobFilm::Load(); };
     AppWiring::install();

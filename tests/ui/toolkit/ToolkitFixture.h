@@ -79,7 +79,7 @@ protected:
     }
     std::function<void(const TRZ_program&, int, int)> savedWrite;
     std::function<int64_t()> savedTicks;
-    std::function<int(const std::vector<Declaration_Module::MenuItem>&)> savedPopup;
+    decltype(Declaration_Module::PopupMenuHook) savedPopup;
     std::function<int(const QString&, bool, bool, bool)> savedAsk;
     int64_t tick = 0;
     QList<toolkit::MenuEntry> lastMenu;
