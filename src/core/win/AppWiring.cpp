@@ -6,6 +6,7 @@
 #include "core/win/KnobFilm.h"
 #include "editor/DA1_Module.h"
 #include "editor/EditX.h"
+#include "generators/engine/GeneratParClass.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
@@ -19,6 +20,7 @@
 #include "protocol/VEZ_Zip.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Pictures.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 
@@ -79,6 +81,8 @@ void install() {
     if (!Zuruzov_DA1_Module::ResetReceivedNrpnHook)
         Zuruzov_DA1_Module::ResetReceivedNrpnHook = [] { MIDI_Module::PAR_MSB = MIDI_Module::PAR_LSB = 255; };
     if (!ParamServices::KnobFilm) ParamServices::KnobFilm = [] { return Additions_Module::KnobFilmImage; };
+
+    GeneratParClass::MorphPicture = [] { return _x_morphpic::morphpic(); };
 
     AppModel::Hooks& h = AppModel::hooks();
     if (!h.setButtonStyle) h.setButtonStyle = [] { Prefer_Module::ButStyle_app = 203; };
