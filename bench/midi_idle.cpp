@@ -33,7 +33,6 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/midi/LoopbackMidi.h"
 
@@ -58,7 +57,9 @@ void runLoop(int ms) {
 // measures 10 s of idling with the timers as they are then (the start-up timers of
 // the back end in use; the status blinks, since no instrument answers the poll).
 void measure(const char* label, bool packetStyle) {
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     Declarations::MACX = packetStyle;
     Declaration_Module::offline = false;
     // The poll shows "Not Connected" and nobody answers: the blink and the device

@@ -142,11 +142,12 @@ void StartMeUp(QStringList& failures) {
 QStringList Event_Close() {
     g_steps.clear();
     QStringList failures;
-    if (hooks().stopMidi) {
-        hookStep("stop MIDI", failures, hooks().stopMidi);
-    } else {
-        step("stop MIDI", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
-    }
+    // The MIDI back end writes its settings file as it stops; a file it could not
+    // write is reported like every other save.
+    if (hooks().stopMidi)
+        step("save MIDI settings", failures, hooks().stopMidi);
+    else
+        step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     step("save user banks", failures, [] { return VEZ_FileL_Module::PreSave_App(); });
     step("save factory banks", failures, [] { return VEZ_FileL_Module::PreSave_Factory(); });
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
@@ -192,13 +193,12 @@ bool Preference_File_Save_Bin(const QString& name, const QByteArray& block) {
 
 int64_t DB_X = 0, DB_Y = 0, m_Ticks = 0;
 
+// Ticks since the system started, like the platform's tick count, so the click
+// records' start (tick 0) lies long in the past and no first click can pair with it.
 std::function<int64_t()> Ticks = [] {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed() * 60 / 1000;
+    QElapsedTimer t;
+    t.start();
+    return t.msecsSinceReference() * 60 / 1000;
 };
 
 bool is_DoubleClick(int64_t x, int64_t y) {

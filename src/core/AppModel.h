@@ -21,7 +21,7 @@ struct Hooks {
     std::function<void()> clearBankTransfer;     // no bank transfer under way
     std::function<void()> loadKnobFilm;          // cut the knob film from the bundle
     std::function<void()> startMidi;             // reads the MIDI settings, opens the ports
-    std::function<void()> stopMidi;              // writes the MIDI settings, closes the ports
+    std::function<bool()> stopMidi;              // writes the MIDI settings (false: not written), closes the ports
 };
 Hooks& hooks();
 

@@ -74,7 +74,9 @@ QString Data_Factory_File_Name() { return QStringLiteral("vorn_factory.dat"); }
 std::function<void(const TRZ_program&, int, int)> SendWriteProgram = [](const TRZ_program& program, int bank,
                                                                          int slot) {
     if (bank < 0 || bank > 9 || slot < 0 || slot > 98) return;
-    MIDIOutXBuffer = program.Format_Program_ROM(bank, slot);
+    const QByteArray message = program.Format_Program_ROM(bank, slot);
+    if (message.isEmpty()) return;  // a record the builder refuses is not stored either
+    MIDIOutXBuffer = message;
     EVL_PROG[bank][slot].CopyFrom(program);
     ProgramHooks::sendSysex(MIDIOutXBuffer);
 };

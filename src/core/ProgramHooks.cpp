@@ -24,28 +24,6 @@ int defaultNrpnOf(int index) {
     return 0;
 }
 
-QByteArray defaultPackData(const QByteArray& data) {
-    if (data.size() != 1024) return {};
-    QByteArray out;
-    out.reserve(1171);
-    for (int start = 0; start < 1024; start += 7) {
-        const int n = start + 7 <= 1024 ? 7 : 1024 - start;
-        uint8_t top = 0;
-        QByteArray low;
-        for (int k = 0; k < n; ++k) {
-            uint8_t b = static_cast<uint8_t>(data[start + k]);
-            if (b > 127) {
-                top = static_cast<uint8_t>(top | (1u << k));
-                b = static_cast<uint8_t>(b - 128);
-            }
-            low += static_cast<char>(b);
-        }
-        out += static_cast<char>(top);
-        out += low;
-    }
-    return out;
-}
-
 namespace {
 
 void defaultSendParamChange(int callType, int index, int kind, int nrpn, int value, bool send) {
@@ -64,7 +42,8 @@ std::function<void(int, bool)> setSequencerOnOff;
 std::function<void(int, int, int, int, int, bool)> sendParamChange;
 std::function<void(int, int)> sendNRPN;
 std::function<void(const QByteArray&)> sendSysex;
-std::function<QByteArray(const QByteArray&)> packData;
+Seam<QByteArray(const TRZ_program&, int64_t, int64_t)> formatProgramDump("ProgramHooks::formatProgramDump");
+Seam<QByteArray(const TRZ_program&)> formatEditDump("ProgramHooks::formatEditDump");
 std::function<int()> currentBank;
 std::function<int()> currentProgram;
 Views* views = nullptr;
@@ -83,7 +62,6 @@ void resetDefaults() {
     sendParamChange = defaultSendParamChange;
     sendNRPN = [](int, int) {};
     sendSysex = [](const QByteArray&) {};
-    packData = defaultPackData;
     currentBank = [] { return 0; };
     currentProgram = [] { return 0; };
     views = nullptr;

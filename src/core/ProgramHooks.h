@@ -1,7 +1,12 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
+
+#include "platform/Seam.h"
+
+class TRZ_program;
 
 // Seams through which the program record reaches the parameter table, the MIDI
 // senders and the editor's views. Each has a working default so the record runs on
@@ -23,8 +28,10 @@ extern std::function<void(int value, bool send)> setSequencerOnOff;
 extern std::function<void(int callType, int index, int kind, int nrpn, int value, bool send)> sendParamChange;
 extern std::function<void(int nrpn, int value)> sendNRPN;
 extern std::function<void(const QByteArray& message)> sendSysex;
-// 1024 program bytes packed 8 for every 7 (1171 bytes); "" for any other length.
-extern std::function<QByteArray(const QByteArray& data)> packData;
+// The protocol's builders of the program dump (bank, slot) and the edit-buffer dump;
+// empty for a record they refuse. Unset: every dump is refused.
+extern Seam<QByteArray(const TRZ_program& program, int64_t bank, int64_t slot)> formatProgramDump;
+extern Seam<QByteArray(const TRZ_program& program)> formatEditDump;
 // The bank and program selected on the instrument, shown as the location.
 extern std::function<int()> currentBank;
 extern std::function<int()> currentProgram;
@@ -58,6 +65,5 @@ void resetDefaults();
 // Built-in defaults, usable by wiring code that wants to fall back on them.
 int defaultGroupOf(int index);
 int defaultNrpnOf(int index);
-QByteArray defaultPackData(const QByteArray& data);
 
 }  // namespace ProgramHooks

@@ -11,7 +11,8 @@ namespace SettingsText {
 std::optional<QStringList> readLines(const QString& path, int maxLines) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = QString::fromUtf8(f.readAll());
+    // One character per byte, so any line comes back out exactly as it went in.
+    const QString text = QString::fromLatin1(f.readAll());
     QStringList lines;
     QString current;
     for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {
@@ -50,7 +51,15 @@ bool writeLines(const QString& path, const QStringList& lines) {
     const QByteArray nl = Declarations::NL.isEmpty() ? QByteArray("\n") : Declarations::NL.toUtf8();
     QByteArray data;
     for (const QString& l : lines) {
-        data += l.toUtf8();
+        // Characters read from a file are bytes and go back as the same bytes; a
+        // character the program made beyond Latin-1 (a port name) is kept as UTF-8
+        // rather than lost.
+        for (const QChar c : l) {
+            if (c.unicode() <= 0xFF)
+                data += static_cast<char>(c.unicode());
+            else
+                data += QString(c).toUtf8();
+        }
         data += nl;
     }
     return AtomicFile::write(path, data);

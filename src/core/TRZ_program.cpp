@@ -176,27 +176,14 @@ void TRZ_program::Initialize_Seq_OK() {
 }
 
 QByteArray TRZ_program::Format_Program_ROM(int bank, int program) const {
-    requireBlock(*this);
-    QByteArray m = Declarations::QHEAD;
-    m += char(0x02);
-    m += static_cast<char>(bank & 0xFF);
-    m += static_cast<char>(program & 0xFF);
-    m += packData(Data);
-    m += char(0xF7);
-    return m;
-}
-
-QByteArray TRZ_program::FormatEditDump(const TRZ_program& program) {
-    requireBlock(program);
-    QByteArray m = Declarations::QHEAD;
-    m += char(0x03);
-    m += packData(program.Data);
-    m += char(0xF7);
-    return m;
+    return formatProgramDump(*this, bank, program);
 }
 
 void TRZ_program::Send_Edit_Program(const TRZ_program& source, bool show) {
-    Declaration_Module::MIDIOutXBuffer = FormatEditDump(source);
+    // A record the builder refuses (not 1024 bytes) is neither sent nor shown.
+    const QByteArray message = formatEditDump(source);
+    if (message.isEmpty()) return;
+    Declaration_Module::MIDIOutXBuffer = message;
     if (show) {
         edit().CopyFrom(source);
         edit().Display_Sound();

@@ -44,9 +44,10 @@ public:
     void Initialize_Voice();
     void Initialize_Seq();
     void Initialize_Seq_OK();
+    // The program dump for a bank slot; empty when the record is not 1024 bytes.
     QByteArray Format_Program_ROM(int bank, int program) const;
-    // Edit-buffer dump of a program: header, 03, packed block, F7.
-    static QByteArray FormatEditDump(const TRZ_program& program);
+    // Sends the source to the instrument's edit buffer (show: also makes it the
+    // editor's edit buffer); a record the builder refuses changes nothing.
     void Send_Edit_Program(const TRZ_program& source, bool show);
 
     // --- group copy and paste

@@ -2,7 +2,6 @@
 
 #include "core/Declaration_Module.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "performance/Key_Piano_Module.h"
 
 namespace MIDI_Hooks {
@@ -29,7 +28,6 @@ std::function<void(int)> SetMidiChan;
 std::function<void()> ShowGlobalSetup;
 std::function<void()> ShowMIDISetup;
 std::function<void(const QString&)> MessageBox;
-std::function<void(const QString&)> ReadWriteMIDI;
 
 void resetAll() {
     ownBank = 0;
@@ -51,7 +49,6 @@ void resetAll() {
     ShowGlobalSetup = nullptr;
     ShowMIDISetup = nullptr;
     MessageBox = nullptr;
-    ReadWriteMIDI = nullptr;
 }
 
 }  // namespace MIDI_Hooks

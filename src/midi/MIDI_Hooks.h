@@ -49,8 +49,6 @@ extern std::function<void()> ShowGlobalSetup;
 extern std::function<void()> ShowMIDISetup;
 // A message box with an OK button (set by the window code).
 extern std::function<void(const QString& text)> MessageBox;
-// Reads ("R") or writes ("W") the MIDI settings file; unset: MIDI_Settings::ReadWriteMIDI.
-extern std::function<void(const QString& mode)> ReadWriteMIDI;
 
 // Restores every hook to its default (for tests).
 void resetAll();

@@ -1,5 +1,6 @@
 #include "midi/MIDI_Module.h"
 
+#include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
@@ -276,15 +277,25 @@ void StartMIDI() {
     }
 }
 
-void StopMIDI() {
+bool StopMIDI() {
     try {
-        if (Declarations::MACX)
-            MIDI_OSX_Module::KillMIDI_OSX();
-        else
-            MIDI_PC_Module::KillMIDI_PC();
+        return Declarations::MACX ? MIDI_OSX_Module::KillMIDI_OSX() : MIDI_PC_Module::KillMIDI_PC();
     } catch (...) {
         // The saves that follow must always run.
     }
+    return false;
+}
+
+void BindSettings() {
+    Declaration_Module::midiSettings = {&MIDI_IN_NUMBER, &MIDI_OUT_NUMBER, &MIDI_KBD_NUMBER,
+                                        &MIDI_IN_STRING, &MIDI_KBD_STRING, &MIDI_OUT_STRING,
+                                        &ClockOn,        &RealTmCnt,       &VsysexOn};
+    // Before the first listing every index from -1 up is kept; the back end matches
+    // the stored names when it starts.
+    Declaration_Module::PortListed = [](int kind, int index) {
+        const int count = kind == 1 ? MIDIPORT_OUT_COUNT : MIDIPORT_IN_COUNT;
+        return index >= -1 && (count == 0 || index < count);
+    };
 }
 
 }  // namespace MIDI_Module

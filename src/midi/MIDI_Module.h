@@ -62,12 +62,15 @@ void SepMess(const QByteArray& packet);
 
 // Starts the back end chosen by Declarations::MACX (settings read, ports listed and
 // opened, instrument search armed), and stops it (settings written, ports closed).
-// Neither ever throws.
+// Neither ever throws; StopMIDI answers whether the MIDI settings file was written.
 void StartMIDI();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();
-void StopMIDI();
+bool StopMIDI();
+// Lets the settings files read and write this module's port choices and switches.
+// Start-up calls it before the main settings file is read.
+void BindSettings();
 
 // Clears the receive state (registers back to their start values, queue, buffer).
 void ResetReceiveState();

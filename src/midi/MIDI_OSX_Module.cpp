@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "core/Declaration_Module.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "performance/Key_Piano_Module.h"
 
 namespace MIDI_OSX_Module {
@@ -41,7 +41,7 @@ void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { p
 
 void Initialize_MIDI_OSX() {
     using namespace MIDI_Module;
-    MIDI_Settings::readWrite(QStringLiteral("R"));
+    Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
 
     client = platformFactory ? platformFactory() : CoreMidi::createRtMidiClient();
     client->Init(QStringLiteral("CoreMIDI"));
@@ -194,10 +194,11 @@ void MIDI_OUT_OSX_DEACTIVATE() {
     if (outport && currentDest) outport->DisconnectSource(currentDest);
 }
 
-void KillMIDI_OSX() {
+bool KillMIDI_OSX() {
     // The file first: nothing below may keep it from being written.
+    bool saved = false;
     try {
-        MIDI_Settings::readWrite(QStringLiteral("W"));
+        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
     for (auto step : {MIDI_OUT_OSX_DEACTIVATE, MIDI_IN_OSX_DEACTIVATE, MIDI_KBD_OSX_DEACTIVATE}) {
@@ -215,6 +216,7 @@ void KillMIDI_OSX() {
         client.reset();
     } catch (...) {
     }
+    return saved;
 }
 
 // ------------------------------------------------------------------ output

@@ -40,7 +40,7 @@ void MIDI_KBD_OSX_ACTIVATE();
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
-void KillMIDI_OSX();
+bool KillMIDI_OSX();
 
 // Senders: each call sends one packet with exactly these bytes to the current output.
 void MSBMIDIActionOutSYX(const QByteArray& message);

@@ -2,7 +2,7 @@
 
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
-#include "midi/MIDI_Settings.h"
+#include "core/Declaration_Module.h"
 
 namespace MIDI_PC_Module {
 
@@ -34,7 +34,7 @@ void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
 
 void Initialize_MIDI_PC() {
     using namespace MIDI_Module;
-    MIDI_Settings::readWrite(QStringLiteral("R"));
+    Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
     MIDI_IO_Core::instance().WinMIDITimer.start();
     GetDeviceNamesPC();
 
@@ -126,9 +126,11 @@ void MIDI_KBD_PC_DEACTIVATE() {
     kbdOpen = false;
 }
 
-void KillMIDI_PC() {
+bool KillMIDI_PC() {
+    // The file first: nothing below may keep it from being written.
+    bool saved = false;
     try {
-        MIDI_Settings::readWrite(QStringLiteral("W"));
+        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
     }
     for (auto step : {MIDI_IN_PC_DEACTIVATE, MIDI_OUT_PC_DEACTIVATE, MIDI_KBD_PC_DEACTIVATE}) {
@@ -146,6 +148,7 @@ void KillMIDI_PC() {
         platform.reset();
     } catch (...) {
     }
+    return saved;
 }
 
 void InDeviceData(int, int status, int data1, int data2, int) {

@@ -25,7 +25,7 @@ void MIDI_KBD_PC_ACTIVATE();
 void MIDI_IN_PC_DEACTIVATE();
 void MIDI_OUT_PC_DEACTIVATE();
 void MIDI_KBD_PC_DEACTIVATE();
-void KillMIDI_PC();
+bool KillMIDI_PC();
 
 // Input events of the instrument's device and the keyboard's device.
 void InDeviceData(int, int status, int data1, int data2, int);

@@ -12,6 +12,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
+#include "protocol/ZZZZZ.h"
 
 namespace coretest {
 
@@ -47,6 +48,11 @@ protected:
         ProgramHooks::views = &views;
         ProgramHooks::sendNRPN = [this](int n, int v) { nrpns.emplace_back(n, v); };
         ProgramHooks::sendSysex = [this](const QByteArray& m) { sysex.push_back(m); };
+        // The dumps come from the protocol's builders, as in the program.
+        ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+            return ZZZZZ::Format_TRZ_program(p, bank, slot);
+        };
+        ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
         Declarations::GONOT = false;
         Declarations::QHEAD = Declarations::header();
         Declaration_Module::EVL_EDIT = TRZ_program();

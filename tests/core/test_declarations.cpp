@@ -4,6 +4,7 @@
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "protocol/ZZZZZ.h"
 #include "core/ProgramHooks.h"
 #include "core/TRZ_program.h"
 #include "performance/CaptionModule.h"
@@ -101,6 +102,9 @@ TEST(Categories, CategoryMenuListsTheNamesAndAppliesTheChoice) {
 TEST(Categories, DefaultWriteProgramOnlyForRealSlots) {
     std::vector<QByteArray> sent;
     ProgramHooks::sendSysex = [&](const QByteArray& m) { sent.push_back(m); };
+    ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+        return ZZZZZ::Format_TRZ_program(p, bank, slot);
+    };
     Declarations::QHEAD = Declarations::header();
     TRZ_program p;
     p.INITIALIZE();

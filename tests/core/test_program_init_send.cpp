@@ -60,3 +60,24 @@ TEST_F(ProgramInitSend, SendEditProgramShowsOnlyWhenAsked) {
     EXPECT_EQ(sysex.size(), 2u);
     EXPECT_TRUE(views.calls.contains("sequencer"));
 }
+
+// The record's own dumps come from the one builder of each message, so a record the
+// builder refuses (not 1024 bytes) is refused here too: nothing sent, nothing shown.
+TEST_F(ProgramInitSend, DumpsOfAShortRecordAreRefusedLikeEverywhereElse) {
+    TRZ_program whole = programCounting();
+    EXPECT_EQ(whole.Format_Program_ROM(4, 98), ZZZZZ::Format_TRZ_program(whole, 4, 98));
+    for (int size : {0, 1, 1000, 1023, 1025}) {
+        SCOPED_TRACE(size);
+        TRZ_program bad;
+        bad.SetData(QByteArray(size, '\x11'));
+        EXPECT_TRUE(bad.Format_Program_ROM(0, 0).isEmpty());
+        const QByteArray editBefore = EVL_EDIT.Data;
+        Declaration_Module::MIDIOutXBuffer = "kept";
+        EVL_EDIT.Send_Edit_Program(bad, true);
+        EXPECT_TRUE(sysex.empty());
+        EXPECT_EQ(EVL_EDIT.Data, editBefore);
+        EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, QByteArray("kept"));
+        Declaration_Module::SendWriteProgram(bad, 1, 1);
+        EXPECT_TRUE(sysex.empty());
+    }
+}

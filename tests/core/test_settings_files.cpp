@@ -111,6 +111,28 @@ TEST_F(SettingsFiles, WrittenFilesReadBackTheSame) {
     EXPECT_EQ(fileLines("vekdsipas.ini"), mid);
 }
 
+// Lines are bytes: text that is not UTF-8 (an older file, another system's port
+// name) is written back exactly as it was read.
+TEST_F(SettingsFiles, LinesThatAreNotUtf8ComeBackByteForByte) {
+    QByteArray ini = "first\n\xA9 line two \xFF\n0\n0\n0\n";
+    for (int c = 0; c < 24; ++c) ini += "Cat\xE9gorie " + QByteArray::number(c) + "\n";
+    writeFile("tembrolt.ini", ini);
+    const QByteArray midiFile = "0\n-1\n0\nPort \xE4\xF6\xFC In\nKeys \x80\nPort \xE4\xF6\xFC Out\non\non\noff\noff\n";
+    writeFile("vekdsipas.ini", midiFile);
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("R"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("W"));
+    QFile m(path("vekdsipas.ini")), i(path("tembrolt.ini"));
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(i.open(QIODevice::ReadOnly));
+    EXPECT_EQ(m.readAll(), midiFile);
+    const QList<QByteArray> written = i.readAll().split('\n');
+    EXPECT_EQ(written.value(1), QByteArray("\xA9 line two \xFF"));
+    EXPECT_EQ(written.value(5), QByteArray("Cat\xE9gorie 0"));
+    EXPECT_EQ(written.value(28), QByteArray("Cat\xE9gorie 23"));
+}
+
 TEST_F(SettingsFiles, SwitchLinesReadByTheirOwnRules) {
     writeFile("vekdsipas.ini", "0\n0\n0\nin\nkbd\nout\noff\n");
     *midi.clockOn = true;

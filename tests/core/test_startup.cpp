@@ -9,6 +9,10 @@
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
 #include "files/VEZ_FileL_Module.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/midi/LoopbackMidi.h"
 #include "performance/Key_Piano_Module.h"
 #include "platform/AppPaths.h"
 #include "prefs/Pref_Module.h"
@@ -110,11 +114,11 @@ TEST_F(Startup, CloseSavesEverythingEvenWhenMidiFails) {
     Declaration_Module::EVL_PROG[0][5].SetNameA("User Five");
     Declaration_Module::EVL_PROG[7][98].SetNameA("Factory Last");
     Key_Piano_Module::MIDI_CH = 4;
-    AppModel::hooks().stopMidi = [] { throw std::runtime_error("port gone"); };
+    AppModel::hooks().stopMidi = []() -> bool { throw std::runtime_error("port gone"); };
     const QStringList failures = AppModel::Event_Close();
-    EXPECT_EQ(failures, QStringList({"stop MIDI"}));
+    EXPECT_EQ(failures, QStringList({"save MIDI settings"}));
     EXPECT_EQ(AppModel::lastSteps(),
-              QStringList({"stop MIDI", "save user banks", "save factory banks", "save main settings"}));
+              QStringList({"save MIDI settings", "save user banks", "save factory banks", "save main settings"}));
     const QString folder = AppPaths::appFolder();
     EXPECT_EQ(QFile(folder + "vorn_user.dat").size(), 506906);
     EXPECT_EQ(QFile(folder + "vorn_factory.dat").size(), 506906);
@@ -147,7 +151,35 @@ TEST_F(Startup, CloseReportsAFailedSaveAndStillWritesTheRest) {
     EXPECT_TRUE(QFile::exists(AppPaths::appFolder() + "vekdsipas.ini"));
 }
 
+// The MIDI back end answers whether it wrote its settings file; a file it could not
+// write is one of the quit's failures, and the rest is saved all the same.
+TEST_F(Startup, AnUnwrittenMidiSettingsFileIsReportedAtQuit) {
+    AppModel::hooks().startMidi = [] { MIDI_Module::StartMIDI(); };
+    AppModel::hooks().stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    MIDI_Module::BindSettings();
+    MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);
+    AppModel::Event_Open();
+    fillBanks();
+    QDir().mkpath(AppPaths::appFolder() + "vekdsipas.ini");  // cannot be written
+    EXPECT_EQ(AppModel::Event_Close(), QStringList({"save MIDI settings"}));
+    EXPECT_TRUE(QFile::exists(AppPaths::appFolder() + "tembrolt.ini"));
+    MIDI_OSX_Module::SetPlatform(nullptr);
+    MIDI_IO_Core::instance().reset();  // no search left armed for later tests
+    MIDI_IO_Core::instance().TimerConn.stop();
+}
+
+// The records start at (0, 0), tick 0; the clock counts from the system's start, so
+// the first click of a run, wherever it lands, is never the second of a pair.
+TEST(DoubleClick, TheFirstClickOfARunIsASingleClick) {
+    AppModel::DB_X = AppModel::DB_Y = AppModel::m_Ticks = 0;
+    EXPECT_FALSE(AppModel::is_DoubleClick(0, 0));
+    AppModel::DB_X = AppModel::DB_Y = AppModel::m_Ticks = 0;
+    EXPECT_FALSE(AppModel::is_DoubleClick(1, 1));
+    EXPECT_TRUE(AppModel::is_DoubleClick(1, 1)) << "a real second click still pairs";
+}
+
 TEST(DoubleClick, TimeAndDistanceRule) {
+    const auto realClock = AppModel::Ticks;
     int64_t now = 1000;
     AppModel::Ticks = [&] { return now; };
     AppModel::DB_X = AppModel::DB_Y = AppModel::m_Ticks = 0;
@@ -162,6 +194,7 @@ TEST(DoubleClick, TimeAndDistanceRule) {
     EXPECT_FALSE(AppModel::is_DoubleClick(200, 200)) << "30 ticks is too late";
     now += 1;
     EXPECT_FALSE(AppModel::is_DoubleClick(202, 200)) << "2 pixels is too far";
+    AppModel::Ticks = realClock;
 }
 
 TEST(PreferenceRecords, SaveLoadAndFolder) {

@@ -14,7 +14,6 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "platform/AppPaths.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
@@ -44,7 +43,9 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     ASSERT_TRUE(waitUntil([&] { return instrument.canReadLine() || instrument.waitForReadyRead(10); }, 15000));
     ASSERT_EQ(instrument.readLine().trimmed(), QByteArray("ready"));
 
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Hooks::resetAll();
     Program_Module::InstallMidiHooks();
     Declarations::MACX = true;
@@ -87,7 +88,7 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
         instrument.waitForFinished(5000);
     }
     // Leave the transport as a fresh start would find it.
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Module::MIDI_IN_STRING.clear();
     MIDI_Module::MIDI_OUT_STRING.clear();
     MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;

@@ -13,7 +13,6 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "platform/AppPaths.h"
 
 namespace {
@@ -46,7 +45,9 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
     MIDI_Hooks::resetAll();
     MIDI_Hooks::Poll = [&] { ++polls; };
     MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { dispatched.push_back(m); };
-    QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     Declarations::MACX = true;
     Declaration_Module::offline = false;
     MIDI_OSX_Module::SetPlatform(nullptr);  // real ports

@@ -12,7 +12,6 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
-#include "midi/MIDI_Settings.h"
 #include "performance/Key_Piano_Module.h"
 #include "platform/AppPaths.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -31,7 +30,10 @@ protected:
         LoopbackMidi::Bus::instance().delivery = LoopbackMidi::Delivery::Immediate;
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);
         MIDI_PC_Module::SetPlatform(LoopbackMidi::createWinMidiPlatform);
-        QFile::remove(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+        // The settings file is the program's own, read and written by its one reader.
+        Declarations::App_App_Path = AppPaths::appFolder();
+        MIDI_Module::BindSettings();
+        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
         Declarations::MACX = true;
         Declarations::GONOT = false;
         Declaration_Module::offline = false;

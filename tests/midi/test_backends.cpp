@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <cstring>
 
@@ -10,13 +11,13 @@ using LoopbackMidi::Device;
 namespace {
 
 void writeSettings(const QStringList& lines) {
-    QFile f(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile f(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
 QStringList readSettings() {
-    QFile f(AppPaths::appFolder() + QLatin1String(MIDI_Settings::kFileName));
+    QFile f(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -116,16 +117,26 @@ TEST_F(Backends, ChoosingNoPortDisconnectsAndEmptiesTheName) {
     EXPECT_EQ(MIDI_Module::PAR_MSB, 255);
 }
 
-TEST_F(Backends, ShutdownWritesSettingsEvenWhenThePlatformFails) {
-    Device synth(QStringLiteral("vavede da-1"));
-    startWith(synth);
-    MIDI_Hooks::ReadWriteMIDI = [](const QString& mode) {
-        MIDI_Settings::ReadWriteMIDI(mode);
-        if (mode == QLatin1String("W")) throw std::runtime_error("disk");
-    };
-    EXPECT_NO_THROW(MIDI_Module::StopMIDI());
-    EXPECT_EQ(readSettings().value(3), QStringLiteral("vavede da-1:vavede da-1"));
-    EXPECT_FALSE(MIDI_OSX_Module::client);
+// The settings file is written first; a file that cannot be written is answered
+// (for the quit report) and the ports still close.
+TEST_F(Backends, ShutdownReportsAnUnwrittenSettingsFileAndStillClosesThePorts) {
+    for (bool macStyle : {true, false}) {
+        SCOPED_TRACE(macStyle ? "macOS-style" : "device-style");
+        Declarations::MACX = macStyle;
+        Device synth(QStringLiteral("vavede da-1"));
+        startWith(synth);
+        const QString file = Declarations::App_App_Path + Declaration_Module::MIDI_File_Name();
+        QFile::remove(file);
+        ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file belongs
+        EXPECT_FALSE(MIDI_Module::StopMIDI());
+        EXPECT_FALSE(MIDI_OSX_Module::client);
+        EXPECT_FALSE(MIDI_PC_Module::OutputOpen());
+        ASSERT_TRUE(QDir(file).removeRecursively());
+        startWith(synth);
+        const QString input = MIDI_Module::MIDI_IN_STRING;
+        EXPECT_TRUE(MIDI_Module::StopMIDI());
+        EXPECT_EQ(readSettings().value(3), input);
+    }
 }
 
 // ------------------------------------------------------------------ device-style back end

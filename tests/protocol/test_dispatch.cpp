@@ -137,6 +137,9 @@ TEST_F(Dispatch, DeviceInquiryReply) {
 TEST_F(Dispatch, PollAndEditRequestClearTheConnection) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, true);
+    // The status line shows the answer while the setup window exists; say so rather
+    // than rely on this being the first test to create the transport's window state.
+    MIDI_Module::Win_MIDI_IO = 1;
     Declaration_Module::offline = true;
     ModelSelect::Poll();
     EXPECT_EQ(MIDI_IO_Core::instance().StatText, "Not Connected");

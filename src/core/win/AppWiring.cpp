@@ -17,7 +17,6 @@
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
 #include "protocol/VEZ_MIDI_Module.h"
-#include "protocol/VEZ_Zip.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Pictures.h"
@@ -48,7 +47,10 @@ void install() {
     ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
     ProgramHooks::currentBank = [] { return Program_Module::Cur_SBn; };
     ProgramHooks::currentProgram = [] { return Program_Module::Cur_SPr; };
-    ProgramHooks::packData = [](const QByteArray& data) { return VEZ_Zip::PackData(data); };
+    ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {
+        return ZZZZZ::Format_TRZ_program(p, bank, slot);
+    };
+    ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
     ProgramHooks::sendParamChange = [](int callType, int index, int kind, int nrpn, int value, bool send) {
         ModuleNew::SendParamChange(callType, index, kind, nrpn, value, send);
     };
@@ -58,19 +60,7 @@ void install() {
     if (!EditX::RequestEditBuffer) EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 
     // The settings files carry the MIDI transport's own properties.
-    Declaration_Module::midiSettings = {&MIDI_Module::MIDI_IN_NUMBER, &MIDI_Module::MIDI_OUT_NUMBER,
-                                        &MIDI_Module::MIDI_KBD_NUMBER, &MIDI_Module::MIDI_IN_STRING,
-                                        &MIDI_Module::MIDI_KBD_STRING, &MIDI_Module::MIDI_OUT_STRING,
-                                        &MIDI_Module::ClockOn,        &MIDI_Module::RealTmCnt,
-                                        &MIDI_Module::VsysexOn};
-    // Before the first listing every index from -1 up is kept; the back end matches
-    // the stored names when it starts.
-    Declaration_Module::PortListed = [](int kind, int index) {
-        const int count = kind == 1 ? MIDI_Module::MIDIPORT_OUT_COUNT : MIDI_Module::MIDIPORT_IN_COUNT;
-        return index >= -1 && (count == 0 || index < count);
-    };
-    if (!MIDI_Hooks::ReadWriteMIDI)
-        MIDI_Hooks::ReadWriteMIDI = [](const QString& mode) { Declaration_Module::ReadWriteMIDI(mode); };
+    MIDI_Module::BindSettings();
     if (!MIDI_Hooks::SetParamChange)
         MIDI_Hooks::SetParamChange = [](int index, int value) {
             Declaration_Module::EVL_EDIT.SetParamChange(index, value);
@@ -96,7 +86,7 @@ void install() {
     if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
-    if (!h.stopMidi) h.stopMidi = [] { MIDI_Module::StopMIDI(); };
+    if (!h.stopMidi) h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
 
     // The windows and dialogs take over the questions, menus and messages of the
     // model; the toolkit comes after the protocol so its question box wins.

@@ -92,6 +92,12 @@ void M_REC::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+// QDialog hides on Escape without a close event; the cycle must end all the same.
+void M_REC::reject() {
+    if (BankReceive::instance().isShown()) BankReceive::instance().Close();
+    QDialog::reject();
+}
+
 // ------------------------------------------------------------------ transmit
 
 M_TRN& M_TRN::instance() {
@@ -140,6 +146,11 @@ bool M_TRN::event(QEvent* e) {
 void M_TRN::closeEvent(QCloseEvent* e) {
     if (BankTransmit::instance().isShown()) BankTransmit::instance().Close();
     QDialog::closeEvent(e);
+}
+
+void M_TRN::reject() {
+    if (BankTransmit::instance().isShown()) BankTransmit::instance().Close();
+    QDialog::reject();
 }
 
 // ------------------------------------------------------------------ wiring

@@ -18,6 +18,9 @@ public:
     QPushButton* PushButton1;  // "Close"
     QPushButton* StartCom;     // "Start"
 
+    // Escape ends the cycle like the Close button and the close box.
+    void reject() override;
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -38,6 +41,8 @@ public:
     QLabel* Stat;
     QPushButton* PushButton1;  // "Close"
     QPushButton* StartCom;     // "Start"
+
+    void reject() override;
 
 protected:
     bool event(QEvent* e) override;

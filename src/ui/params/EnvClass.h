@@ -62,6 +62,7 @@ protected:
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    void pressLost() override { mouseUpAt(0, 0); }  // the release only ends the drag
 
 private:
     void sendOne(int64_t index, int64_t nrpn, int64_t value);

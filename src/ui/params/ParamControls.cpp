@@ -79,6 +79,8 @@ void Build() {
 }
 
 void mirror(const VekVirCont& c) {
+    // Before Build every record is blank (index 0, hidden): it stands for no parameter.
+    if (!g_built) return;
     const int64_t i = c.xIndex;
     if (i < 0 || i >= Zuruzov_DA1_Module::kParams || &table()[size_t(i)] != &c) return;
     ParamDescriptor& d = Zuruzov_DA1_Module::ParV[size_t(i)];

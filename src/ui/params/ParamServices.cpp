@@ -65,8 +65,13 @@ const QImage& picture(const QString& name) {
     QImage img;
     if (Picture) img = Picture(name);
     if (img.isNull() && !Picture) {
+        // By the picture's name; a file name that is not its picture's name (the
+        // three lamps) by the file.
         const int dot = name.lastIndexOf('.');
-        img = toolkit::pictures::picture(dot > 0 ? name.left(dot) : name);
+        QString pictureName = dot > 0 ? name.left(dot) : name;
+        if (!toolkit::pictures::info(pictureName))
+            if (const auto* byFile = toolkit::pictures::infoByFile(name)) pictureName = byFile->name;
+        img = toolkit::pictures::picture(pictureName);
         // The panel artwork carries the printed legend of the sections.
         if (!img.isNull() && name == QLatin1String("da1_back.bmp")) img = ParamArtwork::withLegend(img, toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
     }

@@ -467,6 +467,11 @@ void QuestionBox::reject() {
     QDialog::reject();
 }
 
+void QuestionBox::done(int r) {
+    m_answered = true;
+    QDialog::done(r);
+}
+
 void QuestionBox::closeEvent(QCloseEvent* e) {
     if (result() != QDialog::Accepted && Declaration_Module::OKSelect != 2) Declaration_Module::OKSelect = 0;
     QDialog::closeEvent(e);
@@ -475,7 +480,8 @@ void QuestionBox::closeEvent(QCloseEvent* e) {
 namespace MesQ {
 
 QuestionBox* MesQ() {
-    if (!g_question) g_question = new QuestionBox;
+    // An answered box may still wait for its deletion; every question gets a fresh one.
+    if (!g_question || g_question->answered()) g_question = new QuestionBox;
     return g_question;
 }
 
@@ -485,7 +491,9 @@ int64_t MOKBox(const QString& text, bool showCancel, bool showOK, bool showNo) {
     // A stale answer must never confirm a new question.
     Declaration_Module::OKSelect = 0;
     if (!showCancel && !showOK && !showNo) showOK = true;  // always a way out
-    QuestionBox* box = MesQ();
+    // The box deletes itself when it closes (exec() deletes it before returning), so
+    // only a guarded pointer may look at it afterwards.
+    QPointer<QuestionBox> box = MesQ();
     box->Label->setText(text);
     box->cmdOK[0]->setVisible(showCancel);
     box->cmdOK[1]->setVisible(showOK);

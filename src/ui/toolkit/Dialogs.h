@@ -130,9 +130,15 @@ public:
     QLabel* Label;
     QPushButton* cmdOK[3];  // 0 "&Cancel", 1 "&OK", 2 "&NO"
     void reject() override;  // Escape and the window manager answer Cancel
+    void done(int r) override;
+    // Answered: the box is on its way out and never asks again.
+    bool answered() const { return m_answered; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool m_answered = false;
 };
 
 namespace MesQ {

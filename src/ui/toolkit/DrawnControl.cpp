@@ -52,6 +52,23 @@ void DrawnControl::showEvent(QShowEvent* e) {
     openTree(this);
 }
 
+void DrawnControl::hideEvent(QHideEvent* e) {
+    dropPress();
+    QWidget::hideEvent(e);
+}
+
+bool DrawnControl::event(QEvent* e) {
+    // A modal window that opens takes the mouse, and its release never comes here.
+    if (e->type() == QEvent::UngrabMouse || e->type() == QEvent::WindowBlocked) dropPress();
+    return QWidget::event(e);
+}
+
+void DrawnControl::dropPress() {
+    if (!m_pressClaimed) return;
+    m_pressClaimed = false;
+    pressLost();
+}
+
 void DrawnControl::paintEvent(QPaintEvent*) {
     QImage& img = image();
     if (img.isNull()) return;
@@ -78,6 +95,8 @@ void DrawnControl::doMove(int x, int y, Qt::MouseButtons buttons, Qt::KeyboardMo
                         QPoint global) {
     m_mods = m;
     m_global = global;
+    // With no button held the release went elsewhere: the drag is over.
+    if (buttons == Qt::NoButton) dropPress();
     if (m_pressClaimed)
         mouseDragAt(x, y);
     else if (buttons == Qt::NoButton)
@@ -96,7 +115,7 @@ void DrawnControl::doRelease(int x, int y, Qt::MouseButton b, Qt::KeyboardModifi
 
 void DrawnControl::mousePressEvent(QMouseEvent* e) {
     // With no other button held this is a fresh press, whatever became of the last.
-    if (e->buttons() == e->button()) m_pressClaimed = false;
+    if (e->buttons() == e->button()) dropPress();
     const QPoint p = e->position().toPoint();
     doPress(p.x(), p.y(), e->button(), e->modifiers(), e->globalPosition().toPoint());
     e->accept();

@@ -20,8 +20,10 @@ namespace toolkit {
 //    setAutoClear(false) and draws into image() whenever it likes.
 //  * Mouse in control coordinates. mouseDownAt() answers whether the control claims
 //    the press; mouseDragAt()/mouseUpAt() are delivered only after a claimed press
-//    (and always paired with it). mouseMoveAt() is plain pointer motion with no
-//    claimed press. Modifiers, button, screen position and the contextual-click test
+//    and only while the button is held. mouseMoveAt() is plain pointer motion with no
+//    claimed press. A claimed press whose release the control never sees (a modal
+//    window opened mid-drag, the control lost the mouse or was hidden, the pointer
+//    moves with no button held) ends with pressLost() instead of mouseUpAt(). Modifiers, button, screen position and the contextual-click test
 //    of the current event are readable during the handler.
 //  * Wheel in whole steps with the sign the editor uses everywhere: a positive
 //    vertical amount means scrolling down (towards the user), a positive horizontal
@@ -91,6 +93,8 @@ protected:
     virtual bool mouseWheelAt(int x, int y, int deltaX, int deltaY) {
         (void)x; (void)y; (void)deltaX; (void)deltaY; return false;
     }
+    // A claimed press ended without its release: drop any drag state, commit nothing.
+    virtual void pressLost() {}
 
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -98,11 +102,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     bool doPress(int x, int y, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global);
     void doMove(int x, int y, Qt::MouseButtons buttons, Qt::KeyboardModifiers m, QPoint global);
     void doRelease(int x, int y, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint global);
+    void dropPress();
 
     QImage m_image;
     bool m_autoClear = true;

@@ -142,6 +142,12 @@ const PictureInfo* info(const QString& name) {
     return nullptr;
 }
 
+const PictureInfo* infoByFile(const QString& file) {
+    for (const PictureInfo& p : table())
+        if (p.file == file) return &p;
+    return nullptr;
+}
+
 QImage& picture(const QString& name) {
     auto& h = held();
     auto it = h.find(name);

@@ -28,6 +28,8 @@ struct PictureInfo {
 // Every bundle picture, in a fixed order.
 const QList<PictureInfo>& table();
 const PictureInfo* info(const QString& name);
+// The picture read from a bundle file ("IledR1.png" is IledR11), or null.
+const PictureInfo* infoByFile(const QString& file);
 
 // The held picture of a name (what the accessors return). An unknown name or a
 // picture that cannot be read gives an empty picture.

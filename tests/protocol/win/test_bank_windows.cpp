@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,16 +46,73 @@ TEST_F(BankWindows, ReceiveWindowShowsTheCycle) {
     EXPECT_EQ(Declaration_Module::EVL_PROG[1][98].Data, da1.banks[1][98]);
 }
 
-TEST_F(BankWindows, ClosingTheReceiveWindowEndsTheTransfer) {
+// Escape, the close box and Close all end the cycle: Receive_ON and the transfer
+// code are cleared and nothing more goes to the instrument.
+struct Dismissal {
+    const char* name;
+    std::function<void(QDialog&, QPushButton* closeButton)> dismiss;
+};
+const Dismissal kDismissals[] = {
+    {"Escape",
+     [](QDialog& d, QPushButton*) {
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&d, &esc);
+     }},
+    {"close box", [](QDialog& d, QPushButton*) { d.close(); }},
+    {"Close", [](QDialog&, QPushButton* b) { b->click(); }},
+};
+
+TEST_F(BankWindows, DismissingTheReceiveWindowEndsTheTransfer) {
     ProtocolUi::install();
-    M_REC& w = M_REC::instance();
-    BankReceive::instance().ShowMe(11);
-    w.StartCom->click();
-    EXPECT_TRUE(Program_Module::Receive_ON);
-    w.close();
-    EXPECT_FALSE(Program_Module::Receive_ON);
-    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
-    EXPECT_FALSE(w.isVisible());
+    int questions = 0;
+    ProtocolHooks::askMOK = [&](const QString&, bool, bool, bool) { return ++questions, 1; };
+    for (const Dismissal& way : kDismissals) {
+        SCOPED_TRACE(way.name);
+        da1test::VirtualDA1 da1;
+        da1test::SimLink link(da1);
+        M_REC& w = M_REC::instance();
+        BankReceive::instance().ShowMe(11);
+        w.StartCom->click();
+        ASSERT_TRUE(waitFor([&] { return da1.programRequests.size() >= 3; }));
+        way.dismiss(w, w.PushButton1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+        EXPECT_FALSE(BankReceive::instance().isWaiting());
+        EXPECT_FALSE(BankReceive::instance().isPacing());
+        waitFor([] { return false; }, 100);
+        const auto requests = da1.programRequests.size();
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(da1.programRequests.size(), requests);
+    }
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(BankWindows, DismissingTheTransmitWindowStopsSending) {
+    ProtocolUi::install();
+    for (int p = 0; p < 99; ++p) Declaration_Module::BCK_PROG[2][p].SetData(da1test::VirtualDA1::testRecord(p));
+    for (const Dismissal& way : kDismissals) {
+        SCOPED_TRACE(way.name);
+        da1test::VirtualDA1 da1;
+        da1test::SimLink link(da1);
+        VEZ_Format::Format_Program_Bank(Declaration_Module::BCK_PROG, 2, true);
+        MIDI_Module::Receive_TYPE = 3;
+        BankTransmit::instance().Open();
+        M_TRN& w = M_TRN::instance();
+        w.StartCom->click();
+        ASSERT_TRUE(waitFor([&] { return da1.sysexLog.size() >= 3; }));
+        way.dismiss(w, w.PushButton1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(BankTransmit::instance().isSending());
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+        // A message already on its way may still arrive; after that nothing follows.
+        waitFor([] { return false; }, 100);
+        const auto dumps = da1.sysexLog.size();
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(da1.sysexLog.size(), dumps);
+        EXPECT_LT(dumps, 99);
+    }
 }
 
 TEST_F(BankWindows, TransmitWindowSendsAndClosesItself) {

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "ParamFixture.h"
 #include "ui/params/Group_Class.h"
+#include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Seams.h"
 
 using paramtest::ParamUi;
 
@@ -168,4 +172,29 @@ TEST_F(ParamUi, ShowingTheEffectPanelKeepsTheProgramsEffectValues) {
     EXPECT_EQ(byte(52), 55);
     EXPECT_EQ(par(50).xValue, 77);
     EXPECT_EQ(par(50).Caption, "DRIVE");
+}
+
+// A question box opened mid-drag (by a timer or received MIDI) swallows the release;
+// afterwards plain hovering must not turn the knob or send anything.
+TEST_F(ParamUi, AKnobDragInterruptedByAModalBoxStaysStillOnHover) {
+    toolkit::setModalRunner({});
+    Panel mixer(4);
+    mixer.p.show();
+    Pref_Module::Pref_Control[1] = 1;
+    par(7).setValue(64, false);
+    auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, mixer.p.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&mixer.p, &e);
+    };
+    mouse(QEvent::MouseButtonPress, {60, 40}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {60, 35}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(par(7).xValue, 69);
+    QTimer::singleShot(0, [] { MesQ::MesQ()->cmdOK[1]->click(); });
+    MesQ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true, false);
+    const size_t sentBefore = wire.size();
+    for (QPointF at : {QPointF(60, 90), QPointF(200, 40), QPointF(60, -300)})
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, {60, -300}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(par(7).xValue, 69);
+    EXPECT_EQ(wire.size(), sentBefore);
 }

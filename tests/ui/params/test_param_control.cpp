@@ -1,4 +1,5 @@
 #include "ParamFixture.h"
+#include "ui/toolkit/Pictures.h"
 
 using paramtest::ParamUi;
 
@@ -246,4 +247,42 @@ TEST_F(ParamUi, GetImageLTShowsTheControlElsewhereAndKeepsItsPlace) {
     EXPECT_EQ(QColor(host.pixel(200 + (78 - 40) / 2 + 5, 105)), QColor(0, 255, 0));
     EXPECT_TRUE(sent.empty() || !sent.back().send) << "nothing is sent";
     EXPECT_TRUE(wire.empty());
+}
+
+// A value that arrives before the controls are built (an NRPN 0 from the instrument
+// at start-up) reaches a blank record that stands for no parameter: it must leave
+// the parameter table alone, or the OSC 1 FREQUENCY knob stays hidden for the run.
+TEST_F(ParamUi, ValuesShownBeforeTheControlsAreBuiltLeaveTheTableAlone) {
+    ParamControls::ResetAll();
+    const ParamDescriptor before = Zuruzov_DA1_Module::ParV[0];
+    ParamControls::ShowStoredValue(0, 50);
+    EXPECT_TRUE(Zuruzov_DA1_Module::ParV[0].Visible);
+    EXPECT_EQ(Zuruzov_DA1_Module::ParV[0].Caption, before.Caption);
+    EXPECT_EQ(Zuruzov_DA1_Module::ParV[0].xValue, before.xValue);
+    ParamControls::Build();
+    EXPECT_TRUE(par(0).Visible);
+    ParamControls::ShowStoredValue(0, 50);
+    EXPECT_EQ(Zuruzov_DA1_Module::ParV[0].xValue, 50) << "built controls mirror into the table";
+}
+
+// The three lamp pictures are read from files whose names are not the pictures'
+// names; every control gets the real 16 x 16 lamps, not a panel-sized stand-in.
+TEST(ParamPictures, LampPicturesAreFoundByTheirFileNames) {
+    ParamServices::Picture = nullptr;
+    ParamServices::clearPictureCache();
+    const struct {
+        const char* file;
+        QImage& (*accessor)();
+    } lamps[] = {{"IledR0.png", _x_IledR01::IledR01}, {"IledR1.png", _x_IledR11::IledR11},
+                 {"IledR2.png", _x_IledR21::IledR21}};
+    for (const auto& lamp : lamps) {
+        SCOPED_TRACE(lamp.file);
+        const QImage& got = ParamServices::picture(QString::fromLatin1(lamp.file));
+        EXPECT_EQ(got.size(), QSize(16, 16));
+        EXPECT_EQ(got, lamp.accessor().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    VekVirCont c;
+    c.InitializeMe(2000, 4, "T", 0, 16, 54, 56, 0, 1, VekVirCont::kKnob, 0, 901);
+    EXPECT_EQ(c.LedRdImageON.size(), QSize(16, 16));
+    ParamServices::clearPictureCache();
 }

@@ -63,6 +63,41 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
               2);
 }
 
+// The shipping runner: exec() deletes a delete-on-close dialog before it returns, so
+// nothing may touch the dialog afterwards (run under ASan this catches it).
+TEST_F(DialogTest, DialogsAnsweredThroughTheRealExec) {
+    toolkit::setModalRunner({});
+    // Should an answer not arrive, the modal loop still ends and the test fails.
+    auto answerLater = [](std::function<void()> answer) {
+        QTimer::singleShot(0, answer);
+        QTimer::singleShot(5000, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+    };
+
+    answerLater([] { MesQ::MesQ()->cmdOK[2]->click(); });
+    EXPECT_EQ(MesQ::MOKBox(QStringLiteral("Save changes?"), true, true, true), 2);
+    answerLater([] {
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(MesQ::MesQ(), &ret);  // Return presses OK
+    });
+    EXPECT_EQ(MesQ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"), true, true,
+                           false),
+              1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MesQ::exists());
+
+    TRZ_program& slot = Declaration_Module::EVL_PROG[3][9];
+    answerLater([] {
+        renwin::renwin()->EText->setText(QStringLiteral("Through exec"));
+        renwin::renwin()->PushButton2->click();
+    });
+    renwin::Set_Rename(slot, 3, 9, QStringLiteral("BN"));
+    EXPECT_EQ(nameBytes(slot), QByteArray("Through exec        "));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(renwin::exists());
+}
+
 TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
     QStringList log;
     ToolkitHooks::SetPrgUndo = [&](const TRZ_program& p, int64_t b, int64_t s) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/toolkit/DrawnControl.h"
@@ -40,6 +41,7 @@ protected:
         log << QStringLiteral("wheel %1,%2").arg(dx).arg(dy);
         return true;
     }
+    void pressLost() override { log << QStringLiteral("lost"); }
 };
 
 }  // namespace
@@ -61,6 +63,56 @@ TEST(DrawnControl, DragAndReleaseOnlyFollowAClaimedPress) {
     p.simulateRelease(1, 1);  // a second release has no press to pair with
     p.simulateMove(2, 2, Qt::NoButton);
     EXPECT_EQ(p.log, QStringList({"down 1,2", "drag 30,-4", "up 30,-4", "move 2,2"}));
+}
+
+// A drag ends when the button is no longer held or the control loses the mouse;
+// the release that never came is not made up, and later hovering drags nothing.
+TEST(DrawnControl, APressWhoseReleaseNeverComesEndsWithoutIt) {
+    struct Way {
+        const char* name;
+        std::function<void(Probe&)> interrupt;
+    };
+    const Way ways[] = {
+        {"pointer moves with no button", [](Probe& p) { p.simulateMove(4, 4, Qt::NoButton); }},
+        {"mouse ungrabbed",
+         [](Probe& p) {
+             QEvent e(QEvent::UngrabMouse);
+             QCoreApplication::sendEvent(&p, &e);
+         }},
+        {"hidden",
+         [](Probe& p) {
+             p.hide();
+             p.show();
+         }},
+        {"modal window opens",
+         [](Probe& p) {
+             QDialog box;
+             bool claimedWhileOpen = true;
+             QTimer::singleShot(0, &box, [&] {
+                 claimedWhileOpen = p.pressClaimed();
+                 box.accept();
+             });
+             box.exec();
+             EXPECT_FALSE(claimedWhileOpen);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget window;
+        auto* p = new Probe(&window);
+        p->resize(20, 20);
+        window.show();
+        ASSERT_TRUE(p->simulatePress(1, 1));
+        p->simulateMove(3, 3, Qt::LeftButton);
+        way.interrupt(*p);
+        EXPECT_FALSE(p->pressClaimed());
+        p->simulateMove(6, 6, Qt::NoButton);
+        p->simulateRelease(6, 6);
+        EXPECT_EQ(p->log.count("lost"), 1);
+        EXPECT_FALSE(p->log.contains("up 6,6"));
+        EXPECT_EQ(p->log.mid(0, 3), QStringList({"down 1,1", "drag 3,3", "lost"}));
+        EXPECT_EQ(p->log.last(), "move 6,6");
+    }
 }
 
 TEST(DrawnControl, WheelStepsArePositiveWhenScrollingDown) {
