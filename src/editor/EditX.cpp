@@ -157,7 +157,9 @@ void EditX::closeEvent(QCloseEvent* event) {
 
 void EditX::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (m_intro && m_intro->isVisible()) m_intro->HideMe();
+    // Only a resize from outside (the user dragging the frame) ends the intro early;
+    // the window's own growth while its pages are built arrives non-spontaneous.
+    if (event->spontaneous() && m_intro && m_intro->isVisible()) m_intro->HideMe();
 }
 
 void EditX::changeEvent(QEvent* event) {

@@ -78,14 +78,18 @@ void MIDI_IO_Core::reset() {
     WinMIDITimer.stop();
     TimerNote.stop();
     RecordingOn = 0;
-    StatText = Declarations::MACX ? QString::fromLatin1(kMacHint) : QString::fromLatin1(kNeutralText);
-    StatColor = 0xFFFFFF;
-    StatBold = false;
-    StatVisible = true;
     SelIn = SelOut = SelKbd = -1;
     KbdTicked = false;
     MIDI_Module::Win_MIDI_IO = 1;
     TimerConn.start();
+    StatC_Open();
+}
+
+void MIDI_IO_Core::StatC_Open() {
+    StatText = Declarations::MACX ? QString::fromLatin1(kMacHint) : QString::fromLatin1(kNeutralText);
+    StatColor = 0xFFFFFF;
+    StatBold = false;
+    StatVisible = true;
     emitStatus();
 }
 

@@ -53,6 +53,9 @@ public:
     void SetOnLine();
     // Any other status text (the device inquiry reply shows the instrument's versions).
     void SetStatusText(const QString& text);
+    // The status a new setup window starts with: the interface hint with the
+    // packet-style back end, "-" with the device-style one.
+    void StatC_Open();
 
     void WinMIDITimer_Action();
     void TimerNote_Action();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
@@ -349,6 +350,8 @@ void MIDI_IO::SetViews(int type) {
 }
 
 void MIDI_IO::paintEvent(QPaintEvent*) {
+    // In the dark appearance the window keeps the system's colours.
+    if (darkAppearance()) return;
     QPainter p(this);
     p.fillRect(rect(), QColor(0x41, 0x41, 0x41));
 }
@@ -359,7 +362,28 @@ void MIDI_IO::changeEvent(QEvent* e) {
 }
 
 void MIDI_IO::closeEvent(QCloseEvent* e) {
-    // The window only hides: its port state and the transport's timers carry on.
-    e->ignore();
-    hide();
+    // Device-style back end: the close box only hides the window.
+    if (!Declarations::MACX && !QCoreApplication::closingDown()) {
+        e->ignore();
+        hide();
+        return;
+    }
+    // Packet-style back end: the window goes; the next use of the accessor makes a
+    // fresh one in view 0 with the neutral status. The transport's timers live on in
+    // MIDI_IO_Core.
+    QWidget::closeEvent(e);
+    MIDI_Module::Win_MIDI_IO = 0;
+    if (holder() == this) holder().clear();
+    m_core.StatC_Open();
+    deleteLater();
+}
+
+// A plain window has no default button: Return and Enter press OK themselves.
+void MIDI_IO::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_Welcl->isVisible()) {
+        m_Welcl->click();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

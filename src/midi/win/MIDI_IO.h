@@ -14,7 +14,8 @@ class MIDI_IO_Core;
 // The MIDI setup window "MIDI Setup": port lists of the instrument and of a controller
 // keyboard, the global channel, clock thru and the connection status. It shows the
 // state of MIDI_IO_Core, which owns the transport's timers and handlers and outlives
-// the window; closing the window only hides it.
+// the window. OK hides the window; the close box closes it with the packet-style back
+// end (the next use makes a fresh one) and only hides it with the device-style one.
 class MIDI_IO : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     MIDI_IO();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QWindow>
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
@@ -45,15 +47,31 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     w->setCentralPanel(page);
     EXPECT_EQ(w->centralPanel(), page);
 
-    // Menu "Edit" > "Voice" brings the window back.
-    w->hide();
+    // Menu "Edit" > "Voice" is there; bringing the window back needs the application
+    // object, so tests/app checks it.
     MenuBarApp* bar = MenuBarApp::instance();
     ASSERT_NE(bar->voiceItem(), nullptr);
     EXPECT_EQ(bar->voiceItem()->text(), "Voice");
-    if (App::instance()) {
-        bar->voiceItem()->trigger();
-        EXPECT_TRUE(w->isVisible());
-    }
+}
+
+// The intro lies over the window about 2.5 s; the window's own resizes (its pages
+// growing it) leave it up, a resize from outside hides it at once.
+TEST(EditorWindow, OnlyAResizeFromOutsideHidesTheIntro) {
+    EditX* w = EditX::instance();
+    w->show();
+    IntroCon* intro = w->IntroPanel();
+    intro->ShowIntro(w->width(), w->height());
+    ASSERT_TRUE(intro->isVisible());
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(intro->isVisible());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    w->windowHandle()->resize(w->width() + 60, w->height() + 20);  // as the window system does
+    QElapsedTimer t;
+    t.start();
+    while (intro->isVisible() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(intro->isVisible());
+    EXPECT_EQ(intro->geometry(), QRect(-100, -1000, 10, 10));
 }
 
 TEST(Application, ExceptionsFromHandlersArePrintedAndTheProgramGoesOn) {

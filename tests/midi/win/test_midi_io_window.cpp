@@ -171,13 +171,71 @@ TEST_F(MidiWindow, OptionsChannelStatusAndClose) {
     MIDI_IO_Core::instance().SetOnLine();
     EXPECT_EQ(w.StatC()->text(), QStringLiteral("Vavede DA-1 ON-LINE"));
 
-    w.show();
-    w.close();  // hides only: the transport's timers and state carry on
-    EXPECT_TRUE(MIDI_IO::exists());
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+}
+
+TEST_F(MidiWindow, ReturnAndEnterPressOk) {
+    MIDI_IO& w = MIDI_IO::instance();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QWidget* target;
+    };
+    for (const Key& k : {Key{Qt::Key_Return, Qt::NoModifier, &w}, Key{Qt::Key_Enter, Qt::KeypadModifier, &w},
+                         Key{Qt::Key_Return, Qt::NoModifier, w.cbi()}, Key{Qt::Key_Return, Qt::NoModifier, w.Gtt()}}) {
+        w.show();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.mods);
+        QApplication::sendEvent(k.target, &press);  // the focused control passes it on
+        EXPECT_FALSE(w.isVisible()) << k.key << " on " << k.target->metaObject()->className();
+    }
+    EXPECT_EQ(&w, &MIDI_IO::instance());  // OK only hides
+}
+
+// With the packet-style back end the close box closes the window: the next showing
+// is a fresh window in view 0 with the neutral status, while the transport's timers
+// and state carry on.
+TEST_F(MidiWindow, TheCloseBoxClosesTheWindowAndTheNextOneStartsFresh) {
+    MIDI_IO* w = &MIDI_IO::instance();
+    w->show();
+    w->SetViews(1);
+    MIDI_IO_Core::instance().SetOffLine();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MIDI_IO::exists());
     MIDI_Module::SysexFilter(hex("B02601"));
-    EXPECT_TRUE(w.PArMIDITimer().isActive());
+    EXPECT_TRUE(MIDI_IO_Core::instance().PArMIDITimer.isActive());
+
+    w = &MIDI_IO::instance();
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+    EXPECT_TRUE(shown(w->cbi()));
+    EXPECT_FALSE(shown(w->cbk()));
+    EXPECT_EQ(w->StatC()->text(), QString::fromLatin1(MIDI_IO_Core::kMacHint));
+    EXPECT_FALSE(w->StatC()->font().bold());
+
+    // The device-style back end's close box only hides.
+    Declarations::MACX = false;
+    w->show();
+    EXPECT_FALSE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(&MIDI_IO::instance(), w);
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+}
+
+// In the dark appearance the window keeps the system's colours.
+TEST_F(MidiWindow, DarkAppearanceKeepsTheSystemBackground) {
+    MIDI_IO& w = MIDI_IO::instance();
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x22, 0x25));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QColor background = w.grab().toImage().pixelColor(600, 200);
+    const QColor system = w.palette().color(QPalette::Window);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_NE(background, QColor(0x41, 0x41, 0x41));
+    EXPECT_EQ(background, system);
+    EXPECT_EQ(w.grab().toImage().pixelColor(600, 200), QColor(0x41, 0x41, 0x41));
 }
 
 TEST_F(MidiWindow, RendersBothViews) {

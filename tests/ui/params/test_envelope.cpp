@@ -103,3 +103,19 @@ TEST_F(ParamUi, EnvelopeFollowsStoredValuesOfItsParameters) {
     EXPECT_EQ(env.e.ValueY[2], 100);
     EXPECT_EQ(par(36).xValue, 40);
 }
+
+// A drag whose release went to a modal window ends at the next plain pointer move:
+// the handle's label goes and hovering moves no point.
+TEST_F(ParamUi, EnvelopeDragEndsWhenTheButtonIsNoLongerHeld) {
+    AmpEnv env;
+    env.set(100, 50, 64, 20);
+    const int ax = int(env.e.XX[1] + 10), ay = int(env.e.YY[1] + 10);
+    ASSERT_TRUE(env.e.simulatePress(ax, ay));
+    env.e.simulateMove(ax + 5, ay);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(env.e.Down);
+    env.e.simulateMove(ax + 40, ay, Qt::NoButton);
+    EXPECT_FALSE(env.e.Down);
+    EXPECT_FALSE(env.e.DragOn);
+    EXPECT_EQ(sent.size(), 1u);
+}

@@ -111,3 +111,18 @@ TEST_F(ScrollTest, NoRangeOrTravelLeavesTheThumbAtTheTop) {
     EXPECT_EQ(s.Value, 5);
     s.grab();
 }
+
+// A thumb drag whose release went elsewhere ends at the next move without a button;
+// hovering then leaves the value alone.
+TEST_F(ScrollTest, AThumbDragEndsWhenTheButtonIsNoLongerHeld) {
+    LscrollClass v;
+    v.resize(16, 200);
+    v.Value = 50;
+    ASSERT_TRUE(v.simulatePress(5, int(v.CalculateTop()) + 1));
+    v.simulateMove(5, 120);
+    const int64_t dragged = v.Value;
+    v.simulateMove(5, 10000, Qt::NoButton);
+    v.simulateMove(5, -10000, Qt::NoButton);
+    EXPECT_EQ(v.Value, dragged);
+    EXPECT_FALSE(v.pressClaimed());
+}

@@ -1,0 +1,14 @@
+// Entry point of the application test: unlike the other test programs it makes no
+// application object of its own, because the test makes the real one.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include "support/TempHome.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    da1test::TempHome home;  // DA1_HOME: no test touches the user's files
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "core/Orv_FileTypes.h"
+#include "core/win/App.h"
+#include "core/win/IntroCon.h"
+#include "core/win/MenuBarApp.h"
+#include "editor/EditX.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/midi/LoopbackMidi.h"
+#include "ui/params/VoicePage.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+}  // namespace
+
+// The program's own start-up and quit, offscreen: the application object wires
+// everything and opens, the editor window goes on screen before its pages exist and
+// builds them a moment later, and quitting through the window saves every file.
+TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
+    int argc = 1;
+    char name[] = "da1editor";
+    char* argv[] = {name, nullptr};
+    MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
+    Orv_FileTypes::_Initialize();
+    App app(argc, argv);
+    QStringList warnings;
+    App::ShowWarning = [&](const QString& text) { warnings << text; };
+    EditX::AskExit = [] { return true; };
+    MenuBarApp::instance();
+    app.Event_Open();
+    EditX* w = EditX::instance();
+    w->show();
+
+    // On a loaded machine the intro's timer can fire before the pages are built: the
+    // window growing around its pages must leave the intro up.
+    ASSERT_EQ(qobject_cast<ParamEditorView*>(w->centralPanel()), nullptr) << "pages are built after the window shows";
+    IntroCon* intro = w->IntroPanel();
+    ASSERT_TRUE(w->TimerIntr()->isActive());
+    w->TimerIntr()->stop();  // its 200 ms are up now, before the page build
+    intro->ShowIntro(w->width(), w->height());
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ParamEditorView*>(w->centralPanel()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(intro->isVisible());
+
+    // Menu "Edit" > "Voice" brings the window back.
+    w->hide();
+    MenuBarApp::instance()->voiceItem()->trigger();
+    EXPECT_TRUE(w->isVisible());
+
+    // Quit as the user does: close the window, answer Yes.
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    for (const QString& file : {Declaration_Module::INI_File_Name(), Declaration_Module::MIDI_File_Name(),
+                                Declaration_Module::Data_User_File_Name(), Declaration_Module::Data_Factory_File_Name()})
+        EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + file)) << file.toStdString();
+    MIDI_OSX_Module::SetPlatform(nullptr);
+}
