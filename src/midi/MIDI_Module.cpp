@@ -205,12 +205,7 @@ void SysexFilter(const QByteArray& packet) {
     }
     if (status >= 0x80 && status <= 0x9F) {
         if (packet.size() < 2) return;
-        if (!Key_Piano_Module::VPiano_Win || (status & 0x0F) != Key_Piano_Module::MIDI_CH) return;
-        if (status < 0x90) {
-            if (Key_Piano_Module::VPianoNoteOFF) Key_Piano_Module::VPianoNoteOFF(at(1));
-        } else {
-            if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(at(1));
-        }
+        Key_Piano_Module::ShowIncomingNote(status, at(1), packet.size() > 2 ? at(2) : 0);
         return;
     }
     if (status == 0xFA) {

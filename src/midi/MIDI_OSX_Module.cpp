@@ -290,14 +290,9 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
             i += len;
             if (status >= 0xF1 && !MIDI_Module::ClockOn) continue;
             MIDI_Module::Send_Short(message);
-            if (status <= 0x9F && Key_Piano_Module::VPiano_Win && (status & 0x0F) == Key_Piano_Module::MIDI_CH) {
-                const int note = static_cast<uint8_t>(message[1]);
-                if (status >= 0x90) {
-                    if (Key_Piano_Module::VPianoNoteON) Key_Piano_Module::VPianoNoteON(note);
-                } else if (Key_Piano_Module::VPianoNoteOFF) {
-                    Key_Piano_Module::VPianoNoteOFF(note);
-                }
-            }
+            if (status <= 0x9F)
+                Key_Piano_Module::ShowIncomingNote(status, static_cast<uint8_t>(message[1]),
+                                                   static_cast<uint8_t>(message[2]));
         }
     }
 }

@@ -2,16 +2,13 @@
 
 namespace CaptionModule {
 
-QString KeyListCol(int64_t value) {
+QString KeyListCol(int64_t note) {
     static const char* const names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    // Floor division so a negative value still picks a name instead of reading outside the list.
-    int64_t octave = value / 12;
-    int64_t note = value % 12;
-    if (note < 0) {
-        note += 12;
-        octave -= 1;
-    }
-    return QString::fromLatin1(names[note]) + QString::number(octave);
+    // Division toward zero: -1 lies in octave 0 with no name of its own.
+    const int64_t octave = note / 12;
+    const int64_t rest = note - 12 * octave;
+    if (rest < 0) return QString();
+    return QString::fromLatin1(names[rest]) + QString::number(octave);
 }
 
 }  // namespace CaptionModule

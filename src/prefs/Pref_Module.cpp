@@ -1,8 +1,11 @@
 #include "prefs/Pref_Module.h"
 
+#include <QFileInfo>
+
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
+#include "platform/KeepAside.h"
 
 namespace Pref_Module {
 
@@ -13,20 +16,29 @@ bool ReadWritePref(const QString& mode) {
     const QString path = Declarations::App_App_Path + Declaration_Module::PREF_File_Name();
     if (mode == "R") {
         const auto read = SettingsText::readLines(path, 41);
-        if (!read) return false;
+        if (!read) {
+            if (QFileInfo::exists(path)) KeepAside::keep(path);
+            return false;
+        }
         QStringList lineStore = *read;
         while (lineStore.size() < 41) lineStore << QString();
-        for (int i = 0; i <= 5; ++i) PrefColor[i] = lineStore[i];
-        for (int i = 0; i <= 20; ++i) Pref_Control[i] = SettingsText::leadingNumber(lineStore[i + 6]);
+        for (int i = 0; i <= 5; ++i) PrefColor[size_t(i)] = lineStore[i];
+        for (int i = 0; i <= 20; ++i) Pref_Control[size_t(i)] = SettingsText::leadingNumber(lineStore[i + 6]);
         return true;
     }
     if (mode == "W") {
         QStringList lines;
-        for (int i = 0; i <= 5; ++i) lines << QString(PrefColor[i]).remove('\r').remove('\n');
-        for (int i = 0; i <= 20; ++i) lines << QString::number(Pref_Control[i]);
+        for (int i = 0; i <= 5; ++i) lines << QString(PrefColor[size_t(i)]).remove('\r').remove('\n');
+        for (int i = 0; i <= 20; ++i) lines << QString::number(Pref_Control[size_t(i)]);
         return SettingsText::writeLines(path, lines);
     }
     return false;
+}
+
+void resetToStart() {
+    Pref_Control.fill(0);
+    Pref_Control[0] = 1;
+    for (auto& c : PrefColor) c.clear();
 }
 
 }  // namespace Pref_Module

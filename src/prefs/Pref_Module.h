@@ -8,12 +8,17 @@ namespace Pref_Module {
 
 // Entry 0: mouse-wheel step (+1 or -1); entry 1: knob motion (0 circular,
 // 1 vertical, 2 vertical and horizontal); entry 2: transport; the rest are kept only.
+// The controls read entries 0 and 1 afresh at every wheel or drag event.
 extern std::array<int64_t, 21> Pref_Control;
-// Six texts (entries 0..5) carried through the file unchanged.
+// Six lines (entries 0..5) carried through the file byte for byte (one character a byte).
 extern std::array<QString, 21> PrefColor;
 
-// "R" reads the file (a missing file changes nothing), "W" writes its 27 lines,
-// any other mode does nothing. True when the file was read or written whole.
+// "R" reads the file, "W" writes its 27 lines, any other mode does nothing. A missing
+// file changes nothing; one that exists but cannot be opened is kept aside. True when
+// the file was read or written whole.
 bool ReadWritePref(const QString& mode);
+
+// Back to the values before any file is read: wheel step 1, everything else 0.
+void resetToStart();
 
 }  // namespace Pref_Module

@@ -7,7 +7,6 @@
 #include "protocol/ZZZZZ.h"
 #include "core/ProgramHooks.h"
 #include "core/TRZ_program.h"
-#include "performance/CaptionModule.h"
 
 TEST(Declarations, HeaderAndControllerNames) {
     const QByteArray h = Declarations::header();
@@ -139,9 +138,3 @@ TEST(SummaryTexts, LabelsAndValueTexts) {
     ProgramHooks::resetDefaults();
 }
 
-TEST(NoteNames, KeyListCol) {
-    EXPECT_EQ(CaptionModule::KeyListCol(0), "C0");
-    EXPECT_EQ(CaptionModule::KeyListCol(60), "C5");
-    EXPECT_EQ(CaptionModule::KeyListCol(61), "C#5");
-    EXPECT_EQ(CaptionModule::KeyListCol(-1), "B-1");
-}

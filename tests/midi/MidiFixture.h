@@ -42,7 +42,7 @@ protected:
         Key_Piano_Module::VPiano_Win = false;
         Key_Piano_Module::VPianoNoteON = nullptr;
         Key_Piano_Module::VPianoNoteOFF = nullptr;
-        Key_Piano_Module::notes.fill(0);
+        Key_Piano_Module::resetHeld();
         KeyState::releaseAll();
         using namespace MIDI_Module;
         ResetReceiveState();

@@ -241,9 +241,9 @@ TEST_F(Thru, KeyReleasePollEndsNotesOfReleasedKeys) {
     startWith(synth);
     Key_Piano_Module::octave = 60;
     KeyState::setDown('z', true);
-    Key_Piano_Module::PlayNoteON('z');
+    Key_Piano_Module::PlayNoteON(QStringLiteral("z"));
     KeyState::setDown('x', true);
-    Key_Piano_Module::PlayNoteON('x');
+    Key_Piano_Module::PlayNoteON(QStringLiteral("x"));
     QTimer& poll = MIDI_IO_Core::instance().TimerNote;
     EXPECT_TRUE(poll.isActive());
     synth.received.clear();

@@ -103,11 +103,12 @@ TEST_F(Parser, NotesOnThePianoChannelAreDrawnOnceThePianoWasOpened) {
     EXPECT_TRUE(on.empty());  // piano window never opened
     Key_Piano_Module::VPiano_Win = true;
     Key_Piano_Module::MIDI_CH = 0;
-    feed("903C00");  // velocity 0 still shows the key pressed
-    feed("913C40");  // another channel
-    feed("803C00");
+    feed("903C40");
+    feed("903C00");  // a note-on with velocity 0 is a release
+    feed("913E40");  // another channel
+    feed("803E00");
     EXPECT_EQ(on, std::vector<int>{60});
-    EXPECT_EQ(off, std::vector<int>{60});
+    EXPECT_EQ(off, (std::vector<int>{60, 62}));
 }
 
 QByteArray dump(int length) {

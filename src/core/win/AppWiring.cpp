@@ -12,6 +12,8 @@
 #include "params/Zuruzov_DA1_Module.h"
 #include "midi/win/MIDI_IO.h"
 #include "params/win/ParamMenuChooser.h"
+#include "performance/Key_Piano_Module.h"
+#include "performance/win/VPiano.h"
 #include "protocol/win/BankWindows.h"
 #include "ui/toolkit/Dialogs.h"
 #include "protocol/ModuleNew.h"
@@ -87,6 +89,15 @@ void install() {
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
     if (!h.stopMidi) h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+
+    // The computer-keyboard piano shows its texts in the status window and its notes on
+    // the on-screen piano.
+    if (!Key_Piano_Module::ShowStatus.installed())
+        Key_Piano_Module::ShowStatus = [](const QString& text) { StatWin::ShowStatus(text); };
+    if (!Key_Piano_Module::VPianoNoteON.installed())
+        Key_Piano_Module::VPianoNoteON = [](int note) { VPiano::NoteON(note); };
+    if (!Key_Piano_Module::VPianoNoteOFF.installed())
+        Key_Piano_Module::VPianoNoteOFF = [](int note) { VPiano::NoteOFF(note); };
 
     // The windows and dialogs take over the questions, menus and messages of the
     // model; the toolkit comes after the protocol so its question box wins.

@@ -15,13 +15,13 @@
 
 #include "banks/library/PROG_Lib_Module.h"
 #include "core/Declaration_Module.h"
-#include "performance/Key_Piano_Module.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/ZZZZZ.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
+#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
 
@@ -412,7 +412,7 @@ void WriteProgramDialog::resizeEvent(QResizeEvent* e) {
 }
 
 void WriteProgramDialog::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().at(0).unicode());
+    toolkit::keyToPiano(e);
     QDialog::keyPressEvent(e);
 }
 
@@ -534,7 +534,7 @@ void StatusWindow::paintEvent(QPaintEvent*) {
 }
 
 void StatusWindow::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().at(0).unicode());
+    toolkit::keyToPiano(e);
     e->ignore();
 }
 

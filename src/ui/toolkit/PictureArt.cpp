@@ -320,17 +320,18 @@ QImage pianoKey(QChar name, bool down) {
     static const int whiteOff[7] = {0, 18, 36, 54, 72, 90, 108};
     static const int blackOff[5] = {10, 32, 65, 84, 104};
     const int idx = int(QByteArray(whites).indexOf(char(name.toLatin1())));
-    QImage img = blank(18, 100);
+    const int h = 92;
+    QImage img = blank(18, h);
     QPainter p(&img);
-    QLinearGradient g(0, 0, 0, 100);
+    QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, down ? QColor(0xd8, 0xc4, 0xa4) : QColor(0xf2, 0xef, 0xe6));
     g.setColorAt(1, down ? QColor(0xc8, 0xaa, 0x80) : QColor(0xe2, 0xdd, 0xd0));
     p.fillRect(img.rect(), g);
     p.setPen(QColor(0x55, 0x55, 0x58));
-    p.drawLine(17, 0, 17, 99);
-    p.drawLine(0, 99, 17, 99);
+    p.drawLine(17, 0, 17, h - 1);
+    p.drawLine(0, h - 1, 17, h - 1);
     p.setPen(QColor(0xbb, 0xb8, 0xb0));
-    p.drawLine(0, 96, 16, 96);
+    p.drawLine(0, down ? h - 2 : h - 4, 16, down ? h - 2 : h - 4);
     p.end();
     // the black keys' places stay white (see-through)
     const int x0 = idx >= 0 ? whiteOff[idx] : 0;
@@ -493,8 +494,12 @@ QImage ticks(int w, int h, bool asMask) {
     return img;
 }
 
+// The splash picture of the intro panel and the About window. The left column stays
+// plain: the version line (baseline 160 at x 60), the credits area (31, 169, 166 x 82),
+// the intro's notice line (baseline 262) and the About window's support texts and
+// button (y 315 and below) are drawn over it.
 QImage splash(bool mask) {
-    const int w = 480, h = 300;
+    const int w = 626, h = 380;
     if (mask) {
         QImage m = blank(w, h, Qt::white);
         QPainter p(&m);
@@ -511,15 +516,28 @@ QImage splash(bool mask) {
     p.setPen(QPen(kPanelEdge, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(6, 6, w - 12, h - 12), 10, 10);
-    QFont f(QStringLiteral("Arial"), 40, QFont::Bold);
+    QFont f(QStringLiteral("Arial"), 54, QFont::Bold);
     p.setFont(f);
     p.setPen(kAmber);
-    p.drawText(QRect(0, 70, w, 70), Qt::AlignCenter, QStringLiteral("DA-1"));
-    QFont f2(QStringLiteral("Arial"), 16);
+    p.drawText(QRect(40, 40, 300, 90), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DA-1"));
+    QFont f2(QStringLiteral("Arial"), 17);
     p.setFont(f2);
     p.setPen(QColor(0xc8, 0xcb, 0xd0));
-    p.drawText(QRect(0, 140, w, 30), Qt::AlignCenter, QStringLiteral("Editor & Librarian"));
-    for (int k = 0; k < 8; ++k) led(p, QPointF(w / 2.0 - 70 + k * 20, 210), 4, k < 5, k == 4 ? kRed : kAmber);
+    p.drawText(QRect(44, 112, 360, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Editor & Librarian"));
+    // a row of knobs and lamps on the right: the instrument's face in miniature
+    for (int k = 0; k < 4; ++k) {
+        const QPointF c(300 + k * 78, 205);
+        QRadialGradient rg(c - QPointF(6, 8), 30);
+        rg.setColorAt(0, kGraphiteHi);
+        rg.setColorAt(1, kGraphiteLo);
+        p.setPen(QPen(QColor(0x0a, 0x0b, 0x0d), 2));
+        p.setBrush(rg);
+        p.drawEllipse(c, 26, 26);
+        const double a = (-135 + k * 70) * 3.14159265358979 / 180.0;
+        p.setPen(QPen(kAmber, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c, c + QPointF(20 * std::sin(a), -20 * std::cos(a)));
+    }
+    for (int k = 0; k < 8; ++k) led(p, QPointF(306 + k * 34, 282), 4, k < 5, k == 4 ? kRed : kAmber);
     return img;
 }
 
@@ -620,15 +638,32 @@ QImage roundLed(int w, int h, bool on, bool pressed = false) {
     return img;
 }
 
-QImage sliderSlot(int w, int h) {
-    QImage img = blank(w, h);
-    panelSheet(img, 31);
+// The slot of the pianos' wheels: a dark recess with a ribbed wheel face.
+QImage wheelSlot(int w, int h) {
+    QImage img = blank(w, h, QColor(0x29, 0x29, 0x29));
     QPainter p(&img);
-    p.fillRect(QRect(w / 2 - 3, 4, 6, h - 8), QColor(0x08, 0x08, 0x09));
-    p.setPen(QColor(0x3a, 0x3d, 0x44));
-    p.drawLine(w / 2 - 3, h - 4, w / 2 + 3, h - 4);
-    p.setPen(QColor(0x50, 0x54, 0x5a));
-    for (int y = 10; y < h - 6; y += 10) p.drawLine(1, y, 4, y);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x0a, 0x0a, 0x0b), 1));
+    QLinearGradient g(0, 0, w, 0);
+    g.setColorAt(0, QColor(0x16, 0x17, 0x1a));
+    g.setColorAt(0.5, QColor(0x2e, 0x30, 0x35));
+    g.setColorAt(1, QColor(0x12, 0x13, 0x15));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
+    p.setPen(QColor(0x3c, 0x3f, 0x45));
+    for (int y = 6; y < h - 4; y += 4) p.drawLine(QPointF(3, y), QPointF(w - 3, y));
+    return img;
+}
+
+// The wheels' thumb: a bright slab with an amber line across.
+QImage wheelThumb(int w, int h) {
+    QImage img = blank(w, h);
+    brushed(img, img.rect(), kMetalHi, kMetalLo, 3, 11);
+    QPainter p(&img);
+    p.setPen(QColor(0x22, 0x24, 0x28));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.setPen(QPen(kAmberDeep, 2));
+    p.drawLine(1, h / 2, w - 2, h / 2);
     return img;
 }
 
@@ -723,8 +758,8 @@ QImage drawArt(const QString& file) {
     if (name == "right_Hor") return scrollEnd(w, h, 3);
     if (name == "Thumb_Ver") return thumb(w, h, true);
     if (name == "Thumb_Hor") return thumb(w, h, false);
-    if (name == "SliderVBlue") return sliderSlot(w, h);
-    if (name == "ThumbBlue") return thumb(w, h, false);
+    if (name == "SliderVBlue") return wheelSlot(w, h);
+    if (name == "ThumbBlue") return wheelThumb(w, h);
     if (name.startsWith(QLatin1String("key_")) && name.size() == 6)
         return pianoKey(name.at(4), name.at(5) == QLatin1Char('d'));
     return QImage();

@@ -23,8 +23,8 @@ QList<PictureInfo> buildTable() {
         P("Kticks_m", ".bmp", V::Plain, 260, 70),
         P("morphpic", ".png", V::Plain, 620, 170),
         P("oLEDdj", ".bmp", V::Plain, 242, 66),
-        P("Splash_Screen_Img", ".bmp", V::Masked, 480, 300, "Splash_Screen_Img_Mask"),
-        P("Splash_Screen_Img_Mask", ".bmp", V::Plain, 480, 300),
+        P("Splash_Screen_Img", ".bmp", V::Masked, 626, 380, "Splash_Screen_Img_Mask"),
+        P("Splash_Screen_Img_Mask", ".bmp", V::Plain, 626, 380),
         P("libarr", ".bmp", V::Transparent, 12, 12),
         P("SeqKeyImg", ".bmp", V::Plain, 27, 120),
         P("uOct127", ".bmp", V::Plain, 275, 18),
@@ -74,14 +74,14 @@ QList<PictureInfo> buildTable() {
         P("Left_Hor", ".bmp", V::Transparent, 16, 15),
         P("right_Hor", ".bmp", V::Transparent, 16, 15),
         P("Thumb_Hor", ".bmp", V::Plain, 42, 15),
-        P("SliderVBlue", ".bmp", V::Plain, 22, 120),
-        P("ThumbBlue", ".bmp", V::Plain, 14, 20),
+        P("SliderVBlue", ".bmp", V::Plain, 18, 90),
+        P("ThumbBlue", ".bmp", V::Plain, 10, 14),
     };
     const char* whites = "CDEFGAB";
     for (const char* suffix : {"d", "u"}) {
         for (int i = 0; i < 7; ++i)
             t.append(P(qPrintable(QStringLiteral("key_%1%2").arg(QChar(whites[i])).arg(QLatin1String(suffix))),
-                       ".bmp", V::Transparent, 18, 100));
+                       ".bmp", V::Transparent, 18, 92));
         t.append(P(qPrintable(QStringLiteral("key_S%1").arg(QLatin1String(suffix))), ".bmp", V::Transparent, 11, 63));
     }
     return t;

@@ -1,0 +1,56 @@
+#include "prefs/OSUpdateFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace OSUpdateFile {
+
+bool isWholeSysex(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return false;
+    bool inside = false;
+    for (const char ch : bytes) {
+        const auto b = static_cast<uint8_t>(ch);
+        if (!inside) {
+            if (b != 0xF0) return false;
+            inside = true;
+        } else if (b == 0xF7) {
+            inside = false;
+        } else if (b > 0x7F) {
+            return false;
+        }
+    }
+    return !inside;
+}
+
+Loaded load(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) return {Verdict::Unreadable, {}};
+    if (info.size() > kMaxBytes) return {Verdict::TooLarge, {}};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {Verdict::Unreadable, {}};
+    // Read at most one byte past the cap, in case the file grew since it was measured.
+    QByteArray bytes = f.read(kMaxBytes + 1);
+    if (f.error() != QFileDevice::NoError) return {Verdict::Unreadable, {}};
+    if (bytes.size() > kMaxBytes) return {Verdict::TooLarge, {}};
+    if (bytes.isEmpty()) return {Verdict::Empty, {}};
+    if (!isWholeSysex(bytes)) return {Verdict::NotSysex, {}};
+    return {Verdict::Ok, bytes};
+}
+
+QString message(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Unreadable: return QStringLiteral("The update file could not be read. Nothing was sent.");
+        case Verdict::TooLarge:
+            return QStringLiteral("The file is larger than %1 MB and cannot be an OS update. Nothing was sent.")
+                .arg(kMaxBytes / (1024 * 1024));
+        case Verdict::NotSysex:
+            return QStringLiteral(
+                "The file is not an OS update: it must hold only complete SysEx messages (F0 ... F7). "
+                "Nothing was sent.");
+        case Verdict::Ok:
+        case Verdict::Empty: break;
+    }
+    return QString();
+}
+
+}  // namespace OSUpdateFile
