@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Hex.h"
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace miditest {
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text)); }
+using ::hex;
 
 // Every MIDI test starts from a fresh transport on the loopback ports, with no hooks
 // set, no saved settings and the macOS-style back end unless it says otherwise.

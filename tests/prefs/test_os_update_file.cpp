@@ -5,12 +5,11 @@
 #include <QTemporaryDir>
 
 #include "prefs/OSUpdateFile.h"
+#include "support/Hex.h"
 
 namespace {
 
 using OSUpdateFile::Verdict;
-
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/Hex.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -57,4 +58,3 @@ protected:
     }
 };
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-toolkit::SingleWindow<VPianoWindow> g_window;
+toolkit::SingleWindow<VPianoWindow> g_vpianoWindow;
 bool g_quitting = false;
 
 QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
@@ -224,30 +224,30 @@ bool VPianoWindow::eventFilter(QObject* watched, QEvent* e) {
 namespace VPiano {
 
 VPianoWindow* VPiano() {
-    if (!g_window.exists()) g_window.get()->show();  // visible from its creation
-    return g_window.get();
+    if (!g_vpianoWindow.exists()) g_vpianoWindow.get()->show();  // visible from its creation
+    return g_vpianoWindow.get();
 }
 
-bool exists() { return g_window.exists(); }
+bool exists() { return g_vpianoWindow.exists(); }
 
 void ShowPiano() {
     // First use: centred; later uses show it where it was.
-    if (!g_window.exists()) Declaration_Module::CenterWithSize(VPiano());
-    g_window.showInFront();
+    if (!g_vpianoWindow.exists()) Declaration_Module::CenterWithSize(VPiano());
+    g_vpianoWindow.showInFront();
 }
 
 void NoteON(int64_t note) {
-    if (VPianoWindow* w = g_window.current()) w->NoteON(note);
+    if (VPianoWindow* w = g_vpianoWindow.current()) w->NoteON(note);
 }
 
 void NoteOFF(int64_t note) {
-    if (VPianoWindow* w = g_window.current()) w->NoteOFF(note);
+    if (VPianoWindow* w = g_vpianoWindow.current()) w->NoteOFF(note);
 }
 
 void setQuitting(bool quitting) { g_quitting = quitting; }
 
 void destroyForTests() {
-    g_window.destroy();
+    g_vpianoWindow.destroy();
     Key_Piano_Module::VPiano_Win = false;
 }
 

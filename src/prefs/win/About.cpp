@@ -18,7 +18,7 @@ const char* const AboutWindow::kNotice = "Independent software by and for DA-1 u
 
 namespace {
 
-toolkit::SingleWindow<AboutWindow> g_window;
+toolkit::SingleWindow<AboutWindow> g_aboutWindow;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, QRect at, int size, unsigned colour, bool bold = false,
                   bool underline = false) {
@@ -132,9 +132,9 @@ namespace About {
 
 Seam<void(const QUrl&)> OpenUrl("About::OpenUrl", [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
-AboutWindow* About() { return g_window.get(); }
-bool exists() { return g_window.exists(); }
-void ShowAbout() { g_window.showInFront(); }
+AboutWindow* About() { return g_aboutWindow.get(); }
+bool exists() { return g_aboutWindow.exists(); }
+void ShowAbout() { g_aboutWindow.showInFront(); }
 
 void ShowAboutModal() { toolkit::runModal(*About()); }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-toolkit::SingleWindow<PrefWindow> g_window;
+toolkit::SingleWindow<PrefWindow> g_prefWindow;
 
 // Rows of a box that can show a stored value: box 0 shows row 0 for +1 and row 1 for
 // anything else; boxes 1 and 2 show the row their value numbers, or none.
@@ -105,22 +105,22 @@ bool PrefWindow::event(QEvent* e) {
 namespace PrefWin {
 
 PrefWindow* PrefWin() {
-    if (!g_window.exists()) {
-        g_window.get()->show();  // visible from its creation
-        g_window.get()->Event_Activate();
+    if (!g_prefWindow.exists()) {
+        g_prefWindow.get()->show();  // visible from its creation
+        g_prefWindow.get()->Event_Activate();
     }
-    return g_window.get();
+    return g_prefWindow.get();
 }
 
-bool exists() { return g_window.exists(); }
+bool exists() { return g_prefWindow.exists(); }
 
 void ShowPrefs() {
     PrefWin();
-    g_window.showInFront();
+    g_prefWindow.showInFront();
 }
 
 bool SaveIfOpen() {
-    return !g_window.exists() || g_window.get()->SaveQuietly();
+    return !g_prefWindow.exists() || g_prefWindow.get()->SaveQuietly();
 }
 
 }  // namespace PrefWin

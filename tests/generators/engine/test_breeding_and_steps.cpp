@@ -5,7 +5,7 @@
 namespace {
 
 // A record whose bytes all lie in their descriptors' ranges, varied by seed.
-QByteArray inRange(int seed) {
+QByteArray recordInRange(int seed) {
     QByteArray r(TRZ_program::kSize, '\0');
     for (int b = 0; b < TRZ_program::kSize; ++b) {
         const ParamDescriptor& d = Zuruzov_DA1_Module::ParV[size_t(b)];
@@ -17,7 +17,7 @@ QByteArray inRange(int seed) {
 }
 
 // Counts the draws a run makes and answers them from a seeded twister.
-struct CountingDraw {
+struct CountingDraws {
     int count = 0;
     GeneratorDraws::InclusiveDraw inner = GeneratorDraws::Seeded(7);
     GeneratorDraws::InclusiveDraw fn() {
@@ -30,7 +30,7 @@ struct CountingDraw {
 
 const std::vector<TRZ_program>& kids() { return Declaration_Module::MW_Kid; }
 
-QByteArray kidsDigest() {
+QByteArray bredKidsDigest() {
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (int k = 0; k < 99; ++k) h.addData(kids()[size_t(k)].Data);
     return h.result().toHex();
@@ -38,11 +38,11 @@ QByteArray kidsDigest() {
 
 }  // namespace
 
-using Breeding = GeneratorTest;
-using Steps = GeneratorTest;
+using KidBreeding = GeneratorTest;
+using MorphSteps = GeneratorTest;
 
-TEST_F(Breeding, MorphKidsRoundDownAndReachBothParents) {
-    QByteArray a = inRange(1), b = inRange(2);
+TEST_F(KidBreeding, MorphKidsRoundDownAndReachBothParents) {
+    QByteArray a = recordInRange(1), b = recordInRange(2);
     // (P1, P2, kid, value) on four bytes whose range is 0..255.
     struct Case {
         int byte, p1, p2, kid, value;
@@ -69,8 +69,8 @@ TEST_F(Breeding, MorphKidsRoundDownAndReachBothParents) {
     EXPECT_EQ(kids()[98].mNoteVelocity, 100);
 }
 
-TEST_F(Breeding, MixAndMutateTakeEachRowFromOneParent) {
-    const QByteArray a = inRange(3), b = inRange(4);
+TEST_F(KidBreeding, MixAndMutateTakeEachRowFromOneParent) {
+    const QByteArray a = recordInRange(3), b = recordInRange(4);
     putParent(1, 10, a);
     putParent(2, 20, b);
     GeneratParClass g;
@@ -92,8 +92,8 @@ TEST_F(Breeding, MixAndMutateTakeEachRowFromOneParent) {
     }
 }
 
-TEST_F(Breeding, BytesOutsideTheRowsAreParentOnesInEveryMode) {
-    const QByteArray a = inRange(5), b = inRange(6);
+TEST_F(KidBreeding, BytesOutsideTheRowsAreParentOnesInEveryMode) {
+    const QByteArray a = recordInRange(5), b = recordInRange(6);
     putParent(3, 0, a);
     putParent(4, 0, b);
     GeneratParClass g;
@@ -108,8 +108,8 @@ TEST_F(Breeding, BytesOutsideTheRowsAreParentOnesInEveryMode) {
     for (int k = 0; k < 99; ++k) ASSERT_EQ(kids()[size_t(k)].Data, a);
 }
 
-TEST_F(Breeding, ExcludedRowsKeepParentOneAndDrawNothing) {
-    QByteArray a = inRange(7), b = inRange(8);
+TEST_F(KidBreeding, ExcludedRowsKeepParentOneAndDrawNothing) {
+    QByteArray a = recordInRange(7), b = recordInRange(8);
     a[0] = char(100);  // outside byte 0's range 0..60
     putParent(0, 5, a);
     putParent(0, 6, b);
@@ -119,22 +119,22 @@ TEST_F(Breeding, ExcludedRowsKeepParentOneAndDrawNothing) {
 
     excludeAll(g);
     for (const int mode : {0, 1, 2, 3}) {
-        CountingDraw draw;
+        CountingDraws draw;
         ASSERT_TRUE(g.Generate_DA1(mode, 0, 5, 0, 6, draw.fn()));
         EXPECT_EQ(draw.count, 0) << mode;
         for (int k = 0; k < 99; ++k) ASSERT_EQ(kids()[size_t(k)].Data, a) << mode << " kid " << k;
     }
 }
 
-TEST_F(Breeding, EmptyRangeGivesMinWithoutADrawAndBytesStayBytes) {
-    putParent(0, 0, inRange(9));
-    putParent(0, 1, inRange(10));
+TEST_F(KidBreeding, EmptyRangeGivesMinWithoutADrawAndBytesStayBytes) {
+    putParent(0, 0, recordInRange(9));
+    putParent(0, 1, recordInRange(10));
     GeneratParClass g;
     ParamDescriptor& pw = Zuruzov_DA1_Module::ParV[5];
     pw.Min = 200;
     pw.Max = 100;
     for (const int mode : {0, 1, 2, 3}) {
-        CountingDraw draw;
+        CountingDraws draw;
         ASSERT_TRUE(g.Generate_DA1(mode, 0, 0, 0, 1, draw.fn()));
         for (int k = 0; k < 99; ++k) ASSERT_EQ(at(kids()[size_t(k)], 5), 200) << mode;
         if (mode == 3) {
@@ -150,42 +150,42 @@ TEST_F(Breeding, EmptyRangeGivesMinWithoutADrawAndBytesStayBytes) {
     }
 }
 
-TEST_F(Breeding, RefusedInputLeavesTheKidsAsTheyWere) {
-    putParent(0, 0, inRange(11));
-    putParent(0, 1, inRange(12));
+TEST_F(KidBreeding, RefusedInputLeavesTheKidsAsTheyWere) {
+    putParent(0, 0, recordInRange(11));
+    putParent(0, 1, recordInRange(12));
     GeneratParClass g;
     ASSERT_TRUE(g.Generate_DA1(0, 0, 0, 0, 1));
-    const QByteArray before = kidsDigest();
+    const QByteArray before = bredKidsDigest();
     Declaration_Module::EVL_PROG[5][3] = TRZ_program{};  // no block
     putParent(5, 4, QByteArray(500, '\1'));              // short block
     const int64_t bad[][4] = {{-1, 0, 0, 1}, {11, 0, 0, 1}, {0, 99, 0, 1}, {0, 0, 0, -1},
                               {5, 3, 0, 1},  {0, 0, 5, 4},  {0, 0, 10, 1 << 20}};
     for (const auto& c : bad) EXPECT_FALSE(g.Generate_DA1(3, c[0], c[1], c[2], c[3])) << c[0] << "," << c[1];
-    EXPECT_EQ(kidsDigest(), before);
+    EXPECT_EQ(bredKidsDigest(), before);
     // The scratch bank is a valid source.
-    putParent(10, 98, inRange(13));
+    putParent(10, 98, recordInRange(13));
     EXPECT_TRUE(g.Generate_DA1(1, 10, 98, 0, 0));
-    EXPECT_EQ(kids()[0].Data, inRange(13));
+    EXPECT_EQ(kids()[0].Data, recordInRange(13));
 }
 
-TEST_F(Breeding, SeededDrawsGiveTheSameKidsEverywhere) {
+TEST_F(KidBreeding, SeededDrawsGiveTheSameKidsEverywhere) {
     // The twister is fully specified; our bounded rule maps its words by remainder.
     std::mt19937 gen;  // default seed 5489
     EXPECT_EQ(GeneratorDraws::Bounded(gen, 0, 0xFFFFFFFFLL), 3499211612LL);
     EXPECT_EQ(GeneratorDraws::Bounded(gen, 5, 5), 5);
 
-    putParent(0, 0, inRange(21));
-    putParent(0, 1, inRange(22));
+    putParent(0, 0, recordInRange(21));
+    putParent(0, 1, recordInRange(22));
     GeneratParClass g;
     ASSERT_TRUE(g.Generate_DA1(0, 0, 0, 0, 1, GeneratorDraws::Seeded(20240611)));
-    EXPECT_EQ(kidsDigest(), QByteArray("35f8f792a16716cd035bd355fd1a5b55f016db64"));
+    EXPECT_EQ(bredKidsDigest(), QByteArray("35f8f792a16716cd035bd355fd1a5b55f016db64"));
     ASSERT_TRUE(g.Generate_DA1(3, 0, 0, 0, 1, GeneratorDraws::Seeded(20240611)));
-    EXPECT_EQ(kidsDigest(), QByteArray("1430edea5780348016499def1bef5265103698b3"));
+    EXPECT_EQ(bredKidsDigest(), QByteArray("1430edea5780348016499def1bef5265103698b3"));
     EXPECT_EQ(kids()[4].Data.mid(107, 20), QByteArray(";IWtK!m|Dm`K6j,_t]H{"));
 }
 
-TEST_F(Steps, InterpolationRoundsAsWritten) {
-    QByteArray a = inRange(30), b = inRange(31);
+TEST_F(MorphSteps, InterpolationRoundsAsWritten) {
+    QByteArray a = recordInRange(30), b = recordInRange(31);
     struct Case {
         int byte, p1, p2, step, value;
     };
@@ -209,10 +209,10 @@ TEST_F(Steps, InterpolationRoundsAsWritten) {
     EXPECT_TRUE(steps[101].Data.isNull());
 }
 
-TEST_F(Steps, ExclusionsEmptyRangesAndRefusals) {
-    QByteArray a = inRange(32);
+TEST_F(MorphSteps, ExclusionsEmptyRangesAndRefusals) {
+    QByteArray a = recordInRange(32);
     a[0] = char(100);  // outside 0..60
-    const QByteArray b = inRange(33);
+    const QByteArray b = recordInRange(33);
     GeneratParClass g;
     g.MOM_P12 = program(a);
     g.DAD_P12 = program(b);

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Settings : public GeneratorTest {
+class GeneratorSettingsFile : public GeneratorTest {
 protected:
     void SetUp() override { KeepAside::clear(); }
     void TearDown() override {
@@ -44,7 +44,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Settings, SaveWrites2100BytesThatLoadBack) {
+TEST_F(GeneratorSettingsFile, SaveWrites2100BytesThatLoadBack) {
     GeneratParClass g;
     for (int r = 0; r <= 107; r += 5) g.set_ParFilter(r, true);
     g.set_ButFilter(2, true);
@@ -79,7 +79,7 @@ TEST_F(Settings, SaveWrites2100BytesThatLoadBack) {
     EXPECT_EQ(QDir(AppModel::path_Preferences()).entryList(QDir::Files), QStringList{"soundGen.prfn"});
 }
 
-TEST_F(Settings, LoadTakesWhatTheFileHolds) {
+TEST_F(GeneratorSettingsFile, LoadTakesWhatTheFileHolds) {
     struct Case {
         int size;
         bool buttons, momdad;
@@ -114,7 +114,7 @@ TEST_F(Settings, LoadTakesWhatTheFileHolds) {
     EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 }
 
-TEST_F(Settings, ShortFileIsKeptAsideWithAMessage) {
+TEST_F(GeneratorSettingsFile, ShortFileIsKeptAsideWithAMessage) {
     for (const int size : {999, 0}) {
         KeepAside::clear();
         writeFile("soundGen.prfn", QByteArray(size, '\1'));
@@ -131,7 +131,7 @@ TEST_F(Settings, ShortFileIsKeptAsideWithAMessage) {
     }
 }
 
-TEST_F(Settings, PageReadsOnceAndWritesOnlyAfterReading) {
+TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     GeneratParClass g;
     int flagsShown = 0;
     QByteArray padLoaded, padNow(100, '\x42');

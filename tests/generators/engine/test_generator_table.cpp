@@ -6,9 +6,9 @@
 
 #include "generators/engine/GeneratorFixture.h"
 
-using Table = GeneratorTest;
+using GeneratorTable = GeneratorTest;
 
-TEST_F(Table, RowsCountsAndAFreshObject) {
+TEST_F(GeneratorTable, RowsCountsAndAFreshObject) {
     GeneratParClass g;
     ASSERT_EQ(g.GenPar_Inx.size(), 108u);
     ASSERT_EQ(g.GenPar_Desc.size(), 108u);
@@ -53,7 +53,7 @@ TEST_F(Table, RowsCountsAndAFreshObject) {
     EXPECT_EQ(MorpherModule::Morphers.size(), 128u);
 }
 
-TEST_F(Table, FlagSettersTouchOneByteAndIgnoreOtherIndexes) {
+TEST_F(GeneratorTable, FlagSettersTouchOneByteAndIgnoreOtherIndexes) {
     GeneratParClass g, other;
     g.set_ParFilter(5, true);
     g.set_ButFilter(16, true);
@@ -74,7 +74,7 @@ TEST_F(Table, FlagSettersTouchOneByteAndIgnoreOtherIndexes) {
     EXPECT_EQ(g.GF_FILTER[999], 1);
 }
 
-TEST_F(Table, ParentRecord) {
+TEST_F(GeneratorTable, ParentRecord) {
     GeneratParClass g;
     // Marker 0 changes nothing, byte 99 included.
     g.set_MOMDAD(0, "abc", 1, 2, 3, 4, 5, 6);
@@ -109,20 +109,20 @@ TEST_F(Table, ParentRecord) {
 }
 
 namespace {
-struct PopupCapture {
+struct GroupedMenuCapture {
     std::vector<Declaration_Module::MenuItem> shown;
     std::optional<int> answer;
-    PopupCapture() {
+    GroupedMenuCapture() {
         Declaration_Module::PopupMenuHook = [this](const std::vector<Declaration_Module::MenuItem>& items) {
             shown = items;
             return answer;
         };
     }
-    ~PopupCapture() { Declaration_Module::PopupMenuHook = nullptr; }
+    ~GroupedMenuCapture() { Declaration_Module::PopupMenuHook = nullptr; }
 };
 }  // namespace
 
-TEST_F(Table, GroupedMenuFilesRowsUnderTheirGroups) {
+TEST_F(GeneratorTable, GroupedMenuFilesRowsUnderTheirGroups) {
     GeneratParClass g;
     const auto items = g.GroupedMenu();
     ASSERT_EQ(items.size(), 17u);
@@ -156,9 +156,9 @@ TEST_F(Table, GroupedMenuFilesRowsUnderTheirGroups) {
     EXPECT_EQ(items[4].children[0].text, "Env VCA  amount");
 }
 
-TEST_F(Table, PadPopTellsNoneFromClosed) {
+TEST_F(GeneratorTable, PadPopTellsNoneFromClosed) {
     GeneratParClass g;
-    PopupCapture popup;
+    GroupedMenuCapture popup;
     const std::pair<std::optional<int>, int64_t> cases[] = {
         {-1, -1}, {0, 0}, {77, 77}, {80, 80}, {std::nullopt, 10000}};
     for (const auto& [answer, result] : cases) {

@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr QRgb kBack = 0xFF102030;
+constexpr QRgb kGraphBack = 0xFF102030;
 
-class Graph : public GeneratorTest {
+class MorphGraph : public GeneratorTest {
 protected:
     void SetUp() override {
         GeneratParClass::MorphPicture = [] {
             QImage img(620, 170, QImage::Format_RGB32);
-            img.fill(kBack);
+            img.fill(kGraphBack);
             return img;
         };
         canvas = QImage(607, 130, QImage::Format_RGB32);
@@ -45,7 +45,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Graph, ColourTable) {
+TEST_F(MorphGraph, ColourTable) {
     EXPECT_EQ(g.mh_Kolory[0] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(g.mh_Kolory[1] & 0xFFFFFF, 0x11EEE9u);
     EXPECT_EQ(g.mh_Kolory[19] & 0xFFFFFF, 0xC0C0C0u);
@@ -58,7 +58,7 @@ TEST_F(Graph, ColourTable) {
     EXPECT_EQ(qAlpha(g.mh_Kolory[100]), 255);
 }
 
-TEST_F(Graph, WideRangesPlotAtHalfTheirValue) {
+TEST_F(MorphGraph, WideRangesPlotAtHalfTheirValue) {
     // Byte 2 ("Osc 2 Fine", 0..254, row 2) and byte 7 ("Osc 1 Level", 0..127, row 11).
     QByteArray ra(TRZ_program::kSize, '\0'), rb(TRZ_program::kSize, '\0');
     rb[2] = char(254);
@@ -79,7 +79,7 @@ TEST_F(Graph, WideRangesPlotAtHalfTheirValue) {
     EXPECT_EQ(g.mh_Par_RA, g.mh_Par_DA);
 }
 
-TEST_F(Graph, ColumnsShareTheWidthAndAllLieInside) {
+TEST_F(MorphGraph, ColumnsShareTheWidthAndAllLieInside) {
     morph(5, 0, 255);
     ASSERT_TRUE(draw(40));
     EXPECT_EQ(g.mh_Par_End, 107);
@@ -95,7 +95,7 @@ TEST_F(Graph, ColumnsShareTheWidthAndAllLieInside) {
     EXPECT_EQ(canvas.pixel(400, 0) & 0xFFFFFF, g.mh_Kolory[2] & 0xFFFFFF);  // row 8: byte 12 is group 2
 }
 
-TEST_F(Graph, FewRowsDrawTheBackgroundNotStaleColumns) {
+TEST_F(MorphGraph, FewRowsDrawTheBackgroundNotStaleColumns) {
     QByteArray ra(TRZ_program::kSize, '\0'), rb(TRZ_program::kSize, '\0');
     rb[5] = char(255);
     rb[36] = char(100);  // row 16, "Env VCA Attack": parent B's box at 100
@@ -110,19 +110,19 @@ TEST_F(Graph, FewRowsDrawTheBackgroundNotStaleColumns) {
     ASSERT_TRUE(draw(100));
     EXPECT_EQ(g.mh_Par_End, 0);
     EXPECT_FLOAT_EQ(g.mh_Spacer, 607.0f);
-    EXPECT_EQ(canvas.pixel(staleX, 100), kBack);
-    EXPECT_EQ(canvas.pixel(300, 60), kBack);
+    EXPECT_EQ(canvas.pixel(staleX, 100), kGraphBack);
+    EXPECT_EQ(canvas.pixel(300, 60), kGraphBack);
     EXPECT_EQ(canvas.pixel(300, 0) & 0xFFFFFF, g.mh_Kolory[1] & 0xFFFFFF);  // parent A's box at 0
     EXPECT_EQ(canvas.pixel(300, 127) & 0xFFFFFF, g.mh_Kolory[1] & 0xFFFFFF);  // B and the step at 127
 
     excludeAll(g);
     ASSERT_TRUE(draw(100));
     EXPECT_EQ(g.mh_Par_End, -1);
-    EXPECT_EQ(canvas.pixel(300, 0), kBack);
-    EXPECT_EQ(canvas.pixel(606, 129), kBack);
+    EXPECT_EQ(canvas.pixel(300, 0), kGraphBack);
+    EXPECT_EQ(canvas.pixel(606, 129), kGraphBack);
 }
 
-TEST_F(Graph, RefusesMissingStepsAndParents) {
+TEST_F(MorphGraph, RefusesMissingStepsAndParents) {
     morph(5, 0, 255);
     ASSERT_TRUE(draw(10));
     const auto ra = g.mh_Par_RA;

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Led {
+struct ExclusionLed {
     int index;
     int top;
     int group;
@@ -21,7 +21,7 @@ struct Led {
 };
 
 // In the order they are made; LED 7 and LED 100 carry their own captions.
-constexpr Led kLeds[] = {
+constexpr ExclusionLed kExclusionLeds[] = {
     {0, 72, 1, nullptr},    {1, 92, 2, nullptr},     {2, 112, 4, nullptr},   {3, 132, 10, nullptr},
     {4, 152, 11, nullptr},  {5, 172, 12, nullptr},   {6, 192, 3, nullptr},   {7, 212, 7, "LOW FREQUENCY OSC"},
     {8, 232, 9, nullptr},   {9, 252, 8, nullptr},    {10, 272, 6, nullptr},  {11, 292, 13, nullptr},
@@ -29,13 +29,13 @@ constexpr Led kLeds[] = {
     {100, 429, 100, "PROGRAM NAME"}, {16, 392, 16, nullptr},
 };
 
-constexpr int kLedLeft = 2;
-constexpr int kCaptionLeft = kLedLeft + 23;
-constexpr int kMaxLedIndex = 120;
+constexpr int kExclusionLedLeft = 2;
+constexpr int kExclusionCaptionLeft = kExclusionLedLeft + 23;
+constexpr int kExclusionMaxLed = 120;
 
 // Every cell on the panel's dark blue; the selected row keeps the list's own
 // selection marking with black text, the others white text.
-class CellPainter : public QStyledItemDelegate {
+class ExclusionCellPainter : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -47,7 +47,7 @@ public:
     }
 };
 
-QFont panelFont(bool bold) { return toolkit::font(QStringLiteral("Helvetical"), 11, bold); }
+QFont exclusionFont(bool bold) { return toolkit::font(QStringLiteral("Helvetical"), 11, bold); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ GenFilters_cont::GenFilters_cont(QWidget* parent) : DrawnControl(parent), GEN_OB
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setFont(toolkit::font(QStringLiteral("System"), 12));
-    m_grid->setItemDelegate(new CellPainter(m_grid));
+    m_grid->setItemDelegate(new ExclusionCellPainter(m_grid));
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, toolkit::rgb(0xFFFFFF));
@@ -94,9 +94,9 @@ GenFilters_cont::GenFilters_cont(QWidget* parent) : DrawnControl(parent), GEN_OB
             [this] { m_reset->SetMe(QStringLiteral("Reset All"), 9999, Prefer_Module::ButStyle_app); });
     connect(m_reset, &VekBut::Changed, this, &GenFilters_cont::resetAll);
 
-    for (const Led& l : kLeds) {
+    for (const ExclusionLed& l : kExclusionLeds) {
         auto* led = new EXCLF(l.index, this);
-        led->setGeometry(kLedLeft, l.top, 146, 13);
+        led->setGeometry(kExclusionLedLeft, l.top, 146, 13);
         led->GroupType = l.group;
         m_leds[l.index] = led;
         connect(led, &LedCheckClass::Clicked, this, [this, led] {
@@ -191,7 +191,7 @@ void GenFilters_cont::resetAll() {
         setMark(i, false);
     }
     for (auto& [index, led] : m_leds) {
-        if (index > kMaxLedIndex) continue;
+        if (index > kExclusionMaxLed) continue;
         led->SetValue(false);
         GEN_OBJ->GF_BUTSET[size_t(index)] = 0;
     }
@@ -201,7 +201,7 @@ void GenFilters_cont::resetAll() {
 void GenFilters_cont::LoadPref() {
     for (int64_t r = 0; r <= GEN_OBJ->GenPar_Count; ++r) setMark(int(r), GEN_OBJ->GF_FILTER[size_t(r)] != 0);
     for (auto& [index, led] : m_leds) {
-        if (index > kMaxLedIndex) continue;
+        if (index > kExclusionMaxLed) continue;
         led->SetValue(GEN_OBJ->GF_BUTSET[size_t(index)] != 0);
     }
 }
@@ -217,16 +217,16 @@ void GenFilters_cont::ResizeMe(int height) {
 
 void GenFilters_cont::paintMe(QPainter& g) {
     g.setPen(toolkit::rgb(0xFFFFFF));
-    g.setFont(panelFont(true));
+    g.setFont(exclusionFont(true));
     toolkit::drawText(g, QStringLiteral("Exclude Program Parameters"), 6, 12);
-    g.setFont(panelFont(false));
+    g.setFont(exclusionFont(false));
     const int titles = kListTop - 5;
     toolkit::drawText(g, QStringLiteral("No."), kListLeft + 8, titles);
     toolkit::drawText(g, QStringLiteral("E"), kListLeft + 40, titles);
     toolkit::drawText(g, QStringLiteral("Parameters"), kListLeft + 70, titles);
-    for (const Led& l : kLeds) {
+    for (const ExclusionLed& l : kExclusionLeds) {
         const QString caption = l.fixedCaption ? QString::fromLatin1(l.fixedCaption)
                                                : Zuruzov_DA1_Module::GrpName[size_t(l.group)];
-        toolkit::drawText(g, caption, kCaptionLeft, l.top + 12);
+        toolkit::drawText(g, caption, kExclusionCaptionLeft, l.top + 12);
     }
 }
