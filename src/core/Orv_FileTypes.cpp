@@ -28,6 +28,7 @@ const std::vector<FileType*>& pAllFileTypes() { return g_all; }
 const QStringList& registrations() { return g_registrations; }
 
 void _Initialize() {
+    if (!g_all.empty()) return;  // made once for the run
     struct Spec {
         const char* name;
         const char* ext;
@@ -72,8 +73,6 @@ bool FileType::matches(const QString& fileName) const {
     return !Extensions.isEmpty() && fileName.endsWith(Extensions, Qt::CaseInsensitive);
 }
 
-QString operator+(FileType& a, FileType& b) {
-    a.FilterText();
-    b.FilterText();
-    return a.Name + ";" + b.Name;
-}
+QString operator+(FileType& a, FileType& b) { return a.FilterText() + QStringLiteral(";;") + b.FilterText(); }
+
+QString operator+(const QString& filters, FileType& b) { return filters + QStringLiteral(";;") + b.FilterText(); }

@@ -27,8 +27,10 @@ private:
     bool m_registered = false;
 };
 
-// Two types together, as a dialog filter: "name1;name2".
+// Types joined in order as the Qt name filters of one dialog:
+// "Name1 (*.ext1);;Name2 (*.ext2)"; a third and further types chain on.
 QString operator+(FileType& a, FileType& b);
+QString operator+(const QString& filters, FileType& b);
 
 namespace Orv_FileTypes {
 

@@ -17,7 +17,7 @@
 
 #include "core/win/MenuBarApp.h"
 #include "ui/menus/MenuEdit.h"
-#include "files/FileIO.h"
+#include "platform/KeepAside.h"
 #include "files/VEZ_FileL_Module.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
@@ -124,11 +124,16 @@ QString EditX::shownName() const { return m_name->text(); }
 
 void EditX::Event_Open() {
     // The bank page's start-up loads until that page exists: factory banks first.
-    const QString folder = Declarations::App_App_Path;
-    VEZ_FileL_Module::PreLoad_Factory(ZZZZZ::Open_File(folder + Declaration_Module::Data_Factory_File_Name()));
-    VEZ_FileL_Module::PreLoad_App(ZZZZZ::Open_File(folder + Declaration_Module::Data_User_File_Name()));
+    VEZ_FileL_Module::LoadBankFilesAtStart();
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
     m_timerIntr.start();
+    // Files that could not be read and were kept aside are named once the window shows.
+    QTimer::singleShot(0, this, [] {
+        const QString text = KeepAside::message();
+        if (text.isEmpty()) return;
+        KeepAside::clear();
+        if (App::ShowWarning) App::ShowWarning(text);
+    });
 }
 
 void EditX::showEvent(QShowEvent* event) {

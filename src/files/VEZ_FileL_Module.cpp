@@ -1,80 +1,103 @@
 #include "files/VEZ_FileL_Module.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cstdio>
 
 #include "core/Declarations.h"
-#include "core/InitProgram.h"
 #include "files/FileIO.h"
+#include "platform/KeepAside.h"
+#include "protocol/FactoryBanks.h"
+#include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
+#include "protocol/TransferCommands.h"
 
 namespace VEZ_FileL_Module {
 
-const QByteArray kBankStartTag("Rozav12 Data>");
-const QByteArray kBankEndTag("<Rozav12 Data");
-
-std::function<void(int)> UpdateBanks = [](int) {};
-
-QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
-    const qsizetype s = data.indexOf(startTag);
-    if (s < 0 || startTag.isEmpty()) return {};
-    const qsizetype e = data.indexOf(endTag, 14);
-    if (e < 0 || e <= s) return {};
-    const qsizetype begin = s + startTag.size();
-    if (e < begin) return {};
-    return data.mid(begin, e - begin);
-}
-
-const QByteArray& DefaultBankData() {
-    static const QByteArray content = [] {
-        QFile f(":/vorn_user.dat");
-        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-        return f.readAll();
-    }();
-    return content;
-}
-
-void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, const QByteArray& data) {
-    if (bank < 0 || bank >= Declaration_Module::kBanks) return;
-    if (data.size() < 1024) return;
-    QByteArray filled = data;
-    const QByteArray first = data.left(1024);
-    while (filled.size() < kProgBankLen) filled += first;
-    for (int p = 0; p < 99; ++p) {
-        TRZ_program fresh;
-        fresh.SetData(filled.mid(p * 1024, 1024));
-        banks[bank][p] = fresh;
-    }
-    UpdateBanks(bank);
-}
+const QByteArray& kBankStartTag = FactoryBanks::kStartTag;
+const QByteArray& kBankEndTag = FactoryBanks::kEndTag;
 
 namespace {
+using Declaration_Module::EVL_PROG;
 
-void preload(const QByteArray& contents, int firstBank) {
-    auto& store = Declaration_Module::EVL_PROG;
+// Bank files that could not be moved aside: the shutdown must not write over them.
+QSet<QString>& unmovedFiles() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString userFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_User_File_Name(); }
+QString factoryFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_Factory_File_Name(); }
+
+bool preload(const QByteArray& contents, int firstBank) {
     for (int b = firstBank; b < firstBank + 5; ++b)
-        for (int p = 0; p < 99; ++p) store[b][p] = TRZ_program();
-    QByteArray payload = GET_DATA_FROM_FILE(kBankStartTag, kBankEndTag, contents);
-    if (payload.size() != kUserBanksSize) payload = GET_DATA_FROM_FILE(kBankStartTag, kBankEndTag, DefaultBankData());
-    for (int b = firstBank; b < firstBank + 5; ++b)
-        Load_Synth_Bank_Data(store, b, payload.mid((b - firstBank) * kProgBankLen, kProgBankLen));
+        for (auto& p : EVL_PROG[size_t(b)]) p = TRZ_program();
+    QByteArrayView payload = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, contents);
+    const bool usable = payload.size() == kUserBanksSize;
+    const QByteArray defaults = usable ? QByteArray() : FactoryBanks::DefaultPayload();
+    if (!usable) payload = defaults;
+    for (int b = firstBank; b < firstBank + 5; ++b) {
+        const qsizetype from = (b - firstBank) * qsizetype(kProgBankLen);
+        Load_Synth_Bank_Data(EVL_PROG, b, from < payload.size() ? payload.sliced(from, std::min<qsizetype>(kProgBankLen, payload.size() - from)) : QByteArrayView());
+    }
     // Without usable default data a slot would hold no program at all; give it the
     // init program so every view and save finds a whole record.
     for (int b = firstBank; b < firstBank + 5; ++b)
-        for (int p = 0; p < 99; ++p)
-            if (store[b][p].Data.size() != TRZ_program::kSize) store[b][p].INITIALIZE();
+        for (auto& p : EVL_PROG[size_t(b)])
+            if (p.Data.size() != TRZ_program::kSize) p.INITIALIZE();
+    return usable;
+}
+
+// Reads one bank file at start-up; a file that is there but not usable is moved aside.
+void loadAtStart(const QString& path, bool (*load)(const QByteArray&)) {
+    unmovedFiles().remove(path);
+    const bool present = QFileInfo::exists(path);
+    const bool used = load(ZZZZZ::Open_File(path));
+    if (!present || used) return;
+    if (KeepAside::keep(path).isEmpty()) unmovedFiles().insert(path);
 }
 
 QByteArray formatBanks(int firstBank) {
     QByteArray out;
     out.reserve(kUserBanksSize);
     for (int b = firstBank; b < firstBank + 5; ++b)
-        for (int p = 0; p < 99; ++p) out += Declaration_Module::EVL_PROG[b][p].GetData();
+        for (const auto& p : EVL_PROG[size_t(b)]) {
+            if (p.Data.isNull()) p.GetData();  // a slot without a record fails before any file is touched
+            out += p.Data;
+        }
     return out;
+}
+
+bool saveBankFile(const QString& path, const QByteArray& contents) {
+    if (unmovedFiles().contains(path)) {
+        std::fprintf(stderr, "da1editor: %s was not saved: the unreadable file could not be moved aside\n",
+                     qPrintable(path));
+        return false;
+    }
+    return ZZZZZ::Save_Settings(path, contents);
 }
 
 }  // namespace
 
-void PreLoad_Factory(const QByteArray& contents) { preload(contents, 5); }
-void PreLoad_App(const QByteArray& contents) { preload(contents, 0); }
+QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return FactoryBanks::TagPayload(startTag, endTag, data);
+}
+
+QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return FactoryBanks::RecordPayload(startTag, endTag, data);
+}
+
+void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
+    FactoryBanks::LoadBank(banks, bank, data);
+}
+
+bool PreLoad_Factory(const QByteArray& contents) { return preload(contents, 5); }
+bool PreLoad_App(const QByteArray& contents) { return preload(contents, 0); }
+
+void LoadBankFilesAtStart() {
+    loadAtStart(factoryFilePath(), &PreLoad_Factory);
+    loadAtStart(userFilePath(), &PreLoad_App);
+}
 
 QByteArray FormatUser() { return formatBanks(0); }
 QByteArray FormatFactory() { return formatBanks(5); }
@@ -85,12 +108,42 @@ bool Save_Synth(const QString& path, bool) { return ZZZZZ::Save_Settings(path, S
 bool Save_Factory(const QString& path) { return ZZZZZ::Save_Settings(path, Save_Synth_Factory_Banks()); }
 
 bool PreSave_App() {
-    Declaration_Module::BULL = Save_Synth(Declarations::App_App_Path + Declaration_Module::Data_User_File_Name(), true);
+    Declaration_Module::BULL = saveBankFile(userFilePath(), Save_Synth_All_Banks());
     return Declaration_Module::BULL;
 }
 
 bool PreSave_Factory() {
-    return Save_Factory(Declarations::App_App_Path + Declaration_Module::Data_Factory_File_Name());
+    return saveBankFile(factoryFilePath(), Save_Synth_Factory_Banks());
+}
+
+void Load_Synth_All(const QByteArray& contents) {
+    const QByteArray payload = GetRecords(kBankStartTag, kBankEndTag, contents);
+    if (payload.size() != kUserBanksSize) return;
+    Load_Synth_Data(payload);
+    const int answer = ProtocolHooks::askMOK
+                           ? ProtocolHooks::askMOK(QStringLiteral("Send User Program Banks to Vavede DA-1?"), false,
+                                                   true, true)
+                           : 0;
+    if (answer == 1) Window_Menus::Menu_Transmit_All_user();
+}
+
+void Load_Synth_Data(const QByteArray& payload) {
+    if (payload.size() != kUserBanksSize) return;
+    for (int b = 0; b < 5; ++b) {
+        TRZ_program fresh;
+        for (int p = 0; p < 99; ++p) {
+            fresh.Data = payload.sliced(b * kProgBankLen + p * 1024, 1024);
+            EVL_PROG[size_t(b)][size_t(p)] = fresh;
+        }
+    }
+    for (int b = 0; b < 5; ++b) UpdateBanks(b);
+}
+
+void UpdateBanks(int bank) {
+    if (bank < 0 || bank > 9) return;
+    if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
+    if (Declaration_Module::Win_Lib > 0 && bank == Program_Module::Cur_SBn && ProtocolHooks::librarianRow)
+        for (int i = 0; i < 99; ++i) ProtocolHooks::librarianRow(bank, i);
 }
 
 }  // namespace VEZ_FileL_Module

@@ -1,38 +1,75 @@
 #include "protocol/FactoryBanks.h"
 
-#include <QFile>
+#include "platform/BundleData.h"
+#include "protocol/ProtocolHooks.h"
 
 namespace FactoryBanks {
 
+const QByteArray kStartTag("Rozav12 Data>");
+const QByteArray kEndTag("<Rozav12 Data");
+
 namespace {
-const QByteArray kStart("Rozav12 Data>");
-const QByteArray kEnd("<Rozav12 Data");
+// Bytes 1 to 14 are never searched for the end tag.
+constexpr qsizetype kEndSearchFrom = 14;
 }  // namespace
 
-QByteArray Payload(const QByteArray& file) {
-    const qsizetype start = file.indexOf(kStart);
-    if (start < 0) return {};
-    const qsizetype from = start + kStart.size();
-    const qsizetype end = file.indexOf(kEnd, from);
-    if (end < 0) return {};
-    return file.mid(from, end - from);
+namespace {
+QByteArrayView tagPayload(QByteArrayView startTag, QByteArrayView endTag, QByteArrayView data) {
+    if (startTag.isEmpty() || endTag.isEmpty()) return {};
+    const qsizetype s = data.indexOf(startTag);
+    if (s < 0) return {};
+    const qsizetype e = data.indexOf(endTag, kEndSearchFrom);
+    const qsizetype begin = s + startTag.size();
+    if (e < begin) return {};
+    return data.sliced(begin, e - begin);
+}
+}  // namespace
+
+QByteArray TagPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return tagPayload(startTag, endTag, data).toByteArray();
 }
 
-std::function<QByteArray()> source;
+QByteArrayView RecordPayloadView(const QByteArray& startTag, const QByteArray& endTag, QByteArrayView data) {
+    if (startTag.isEmpty() || endTag.isEmpty()) return {};
+    const qsizetype s = data.indexOf(startTag);
+    if (s < 0) return {};
+    const qsizetype begin = s + startTag.size();
+    for (qsizetype e = begin; e + endTag.size() <= data.size(); e += kRecordSize) {
+        if (e < kEndSearchFrom) continue;
+        if (data.sliced(e, endTag.size()) == endTag) return data.sliced(begin, e - begin);
+    }
+    return tagPayload(startTag, endTag, data);
+}
+
+QByteArray RecordPayload(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    return RecordPayloadView(startTag, endTag, data).toByteArray();
+}
+
+void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
+    if (bank < 0 || bank >= Declaration_Module::kBanks) return;
+    if (data.size() < kRecordSize) return;
+    QByteArray filled;
+    if (data.size() < kBankSize) {
+        filled = data.toByteArray();
+        const QByteArray first = filled.left(kRecordSize);
+        while (filled.size() < kBankSize) filled += first;
+        data = filled;
+    }
+    for (int p = 0; p < Declaration_Module::kPrograms; ++p) {
+        TRZ_program fresh;  // a new record with its own copy of the bytes
+        fresh.Data = data.sliced(p * kRecordSize, kRecordSize).toByteArray();
+        banks[size_t(bank)][size_t(p)] = std::move(fresh);
+    }
+    if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
+}
+
+QByteArray DefaultPayload() { return RecordPayload(kStartTag, kEndTag, _x_vorn_user::vorn_user()); }
 
 QByteArray BundlePayload() {
-    QByteArray file;
-    if (source) {
-        file = source();
-    } else {
-        QFile f(QStringLiteral(":/vorn_user.dat"));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        file = f.readAll();
-    }
-    const QByteArray payload = Payload(file);
+    const QByteArray payload = DefaultPayload();
     return payload.size() == kPayloadSize ? payload : QByteArray();
 }
 
-QByteArray Wrap(const QByteArray& payload) { return kStart + payload + kEnd; }
+QByteArray Wrap(const QByteArray& payload) { return kStartTag + payload + kEndTag; }
 
 }  // namespace FactoryBanks

@@ -36,16 +36,6 @@ void stageCopy(int bank) {
     }
 }
 
-// 99 fresh records from one whole bank of data.
-void loadBank(Declaration_Module::BankStore& banks, int bank, const QByteArray& data) {
-    for (int i = 0; i < Declaration_Module::kPrograms; ++i) {
-        TRZ_program record;
-        record.SetData(data.mid(i * 1024, 1024));
-        banks[bank][i] = record;
-    }
-    updateBank(bank);
-}
-
 // The whole factory payload, or empty after telling the user it is incomplete.
 QByteArray factoryData() {
     const QByteArray payload = FactoryBanks::BundlePayload();
@@ -86,11 +76,11 @@ void Menu_Transmit_All_Factory_Banks_Categorized() {
     const QByteArray payload = factoryData();
     if (payload.isEmpty()) return;
     if (answer == 2) {
-        for (int f = 0; f < 5; ++f) loadBank(EVL_PROG, 5 + f, payload.mid(f * FactoryBanks::kBankSize, FactoryBanks::kBankSize));
+        for (int f = 0; f < 5; ++f) FactoryBanks::LoadBank(EVL_PROG, 5 + f, payload.mid(f * FactoryBanks::kBankSize, FactoryBanks::kBankSize));
         return;
     }
     for (int f = 0; f < 5; ++f) {
-        loadBank(BCK_PROG, 5 + f, payload.mid(f * FactoryBanks::kBankSize, FactoryBanks::kBankSize));
+        FactoryBanks::LoadBank(BCK_PROG, 5 + f, payload.mid(f * FactoryBanks::kBankSize, FactoryBanks::kBankSize));
         VEZ_Format::Format_Program_Bank(BCK_PROG, 5 + f, f == 0);
     }
     showTransmit(12);
@@ -105,10 +95,10 @@ void Menu_Transmit_Bank_FactoryToUser(int factoryBank, int targetBank) {
     if (payload.isEmpty()) return;
     const QByteArray bank = payload.mid(factoryBank * FactoryBanks::kBankSize, FactoryBanks::kBankSize);
     if (answer == 2) {
-        loadBank(EVL_PROG, targetBank, bank);
+        FactoryBanks::LoadBank(EVL_PROG, targetBank, bank);
         return;
     }
-    loadBank(BCK_PROG, targetBank, bank);
+    FactoryBanks::LoadBank(BCK_PROG, targetBank, bank);
     VEZ_Format::Format_Program_Bank(BCK_PROG, targetBank, true);
     showTransmit(targetBank + 1);
 }

@@ -29,7 +29,9 @@ TEST(FileTypes, NineTypesBuiltOnceInOrder) {
 
     // Registered once each, however often the filter text is taken.
     EXPECT_EQ(Orv_FileTypes::registrations().size(), 9);
-    EXPECT_EQ(*Orv_FileTypes::TRZ_SingleProgram() + *Orv_FileTypes::RawSysex(), "Vavede AS Program;Raw SysEx Data");
+    EXPECT_EQ(*Orv_FileTypes::TRZ_SingleProgram() + *Orv_FileTypes::RawSysex(), "Vavede AS Program (*.vorn_prg);;Raw SysEx Data (*.syx)");
+    EXPECT_EQ(*Orv_FileTypes::TRZ_Library() + *Orv_FileTypes::TRZ_ProgramBank() + *Orv_FileTypes::RawSysex(),
+              "Vavede AS  Program Library (*.vorn_lib);;Vavede AS  Program Bank (*.vorn_bank);;Raw SysEx Data (*.syx)");
     Orv_FileTypes::TRZ_Library()->FilterText();
     EXPECT_EQ(Orv_FileTypes::registrations().size(), 9);
 }

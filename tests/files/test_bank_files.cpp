@@ -9,6 +9,9 @@
 #include "core/InitProgram.h"
 #include "files/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
+#include "FilesFixture.h"
+#include "platform/KeepAside.h"
+#include "protocol/Program_Module.h"
 
 using namespace VEZ_FileL_Module;
 
@@ -24,18 +27,6 @@ QByteArray bankFile(int seedBase) {
     return kBankStartTag + payload + kBankEndTag;
 }
 }  // namespace
-
-TEST(TaggedFiles, TagSearch) {
-    const QByteArray s = kBankStartTag, e = kBankEndTag;
-    EXPECT_EQ(GET_DATA_FROM_FILE(s, e, s + e), QByteArray());
-    EXPECT_EQ(GET_DATA_FROM_FILE(s, e, s + record(1) + e), record(1));
-    EXPECT_EQ(GET_DATA_FROM_FILE(s, e, "junk" + s + "ab" + e + "cd" + e), "ab");
-    EXPECT_EQ(GET_DATA_FROM_FILE(s, e, e + s + "ab"), QByteArray());
-    EXPECT_EQ(GET_DATA_FROM_FILE(s, e, s.toLower() + "ab" + e), QByteArray());
-    EXPECT_EQ(GET_DATA_FROM_FILE("\xF0", "\xF7", QByteArray::fromHex("F00102030405060708090A0B0C0D0E0FF7")),
-              QByteArray::fromHex("0102030405060708090A0B0C0D0E0F"));
-    EXPECT_EQ(GET_DATA_FROM_FILE("\xF0", "\xF7", QByteArray::fromHex("F00102F7")), QByteArray());
-}
 
 TEST(BankFiles, LoadBankDataRepeatsOrIgnoresShortData) {
     auto& store = Declaration_Module::BCK_PROG;
@@ -90,4 +81,111 @@ TEST(BankFiles, SaveWritesTaggedFileAndAFailedSaveKeepsTheOldOne) {
     EXPECT_FALSE(ZZZZZ::Save_Settings(dir.path() + "/missing/x.dat", "x"));
     EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/nothing.dat"), QByteArray());
     Declarations::App_App_Path.clear();
+}
+
+class BankDataFiles : public FilesTest {
+protected:
+    static QByteArray randomFile(int seedBase) {
+        QList<QByteArray> recs;
+        for (int k = 0; k < 495; ++k) recs << rec(seedBase + k);
+        return tagged(kBankStartTag, recs, kBankEndTag);
+    }
+    void SetUp() override {
+        FilesTest::SetUp();
+        KeepAside::clear();
+    }
+    void TearDown() override {
+        KeepAside::clear();
+        FilesTest::TearDown();
+    }
+};
+
+TEST_F(BankDataFiles, RandomRecordsRoundTripByteForByte) {
+    QByteArray file = randomFile(100);
+    file.replace(13 + 7 * 1024 + 107, 13, "<Rozav12 Data");  // a program named after the end tag
+    PreLoad_App(file);
+    PreLoad_Factory(randomFile(900));
+    EXPECT_EQ(Save_Synth_All_Banks(), file);
+    EXPECT_EQ(Save_Synth_Factory_Banks(), randomFile(900));
+    ASSERT_TRUE(PreSave_App());
+    EXPECT_EQ(read("vorn_user.dat"), file);
+    EXPECT_EQ(read("vorn_user.dat").size(), 506906);
+}
+
+TEST_F(BankDataFiles, AnUnreadableBankFileIsKeptAsideBeforeTheSaveReplacesIt) {
+    QByteArray garbage(506906, '\0');
+    for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((uint(i) * 7919u) >> 3);
+    write("vorn_user.dat", garbage);
+    write("vorn_factory.dat", randomFile(5));
+    LoadBankFilesAtStart();
+    EXPECT_FALSE(QFile::exists(path("vorn_user.dat")));
+    EXPECT_EQ(read("vorn_user.dat.bad"), garbage);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[5][0].Data, rec(5));  // the good file is used, not moved
+    EXPECT_FALSE(QFile::exists(path("vorn_factory.dat.bad")));
+    ASSERT_EQ(KeepAside::thisRun().size(), 1);
+    EXPECT_TRUE(KeepAside::message().contains("vorn_user.dat"));
+    EXPECT_TRUE(KeepAside::message().contains("vorn_user.dat.bad"));
+    ASSERT_TRUE(PreSave_App());
+    EXPECT_EQ(read("vorn_user.dat.bad"), garbage);
+    EXPECT_EQ(read("vorn_user.dat").size(), 506906);
+
+    // A missing file is not kept aside; the defaults fill its banks.
+    KeepAside::clear();
+    QFile::remove(path("vorn_user.dat"));
+    LoadBankFilesAtStart();
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+}
+
+TEST_F(BankDataFiles, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    write("vorn_factory.dat", "not a bank file");
+    QDir(dir.path()).mkpath("vorn_factory.dat.bad/blocker");  // the rename has nowhere to go
+    LoadBankFilesAtStart();
+    ASSERT_EQ(KeepAside::thisRun().size(), 1);
+    EXPECT_TRUE(KeepAside::thisRun()[0].keptAs.isEmpty());
+    EXPECT_FALSE(PreSave_Factory());
+    EXPECT_EQ(read("vorn_factory.dat"), "not a bank file");
+    EXPECT_TRUE(PreSave_App());
+}
+
+TEST_F(BankDataFiles, LoadingAllUserBanksAsksOnlyForWholeFiles) {
+    QByteArray file = randomFile(40);
+    QByteArray shorter = file, longer = file;
+    shorter.remove(13, 1024);
+    longer.insert(13, rec(1));
+    for (const QByteArray& bad : {shorter, longer}) {
+        Load_Synth_All(bad);
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(Declaration_Module::EVL_PROG[0][0].Data, QByteArray(1024, '\0'));
+    }
+    answer = 2;  // NO: loaded, nothing queued
+    Load_Synth_All(file);
+    EXPECT_EQ(questions, QStringList{"Send User Program Banks to Vavede DA-1?"});
+    EXPECT_EQ(buttons, QStringList{"011"});
+    EXPECT_EQ(Declaration_Module::EVL_PROG[4][98].Data, rec(40 + 494));
+    EXPECT_TRUE(VEZ_Format::Q_BANK_SYX.isEmpty());
+    EXPECT_EQ(redrawn, (QList<int>{0, 1, 2, 3, 4}));
+
+    answer = 1;  // OK: 495 dumps queued, bank 0 slot 0 first
+    Load_Synth_All(file);
+    ASSERT_EQ(VEZ_Format::Q_BANK_SYX.size(), 495);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 11);
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.first(), da1test::VirtualDA1::programDump(0, 0, rec(40)));
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.last(), da1test::VirtualDA1::programDump(4, 98, rec(40 + 494)));
+}
+
+TEST_F(BankDataFiles, RedrawingABankReachesTheLibrarianOnlyWhenItListsThatBank) {
+    QList<int> rows;
+    ProtocolHooks::librarianRow = [&](int bank, int row) { rows << bank * 1000 + row; };
+    Declaration_Module::Win_Lib = 1;
+    Program_Module::Cur_SBn = 3;
+    UpdateBanks(2);
+    EXPECT_TRUE(rows.isEmpty());
+    UpdateBanks(3);
+    ASSERT_EQ(rows.size(), 99);
+    EXPECT_EQ(rows.last(), 3098);
+    Declaration_Module::Win_Lib = 0;
+    UpdateBanks(3);
+    EXPECT_EQ(rows.size(), 99);
+    EXPECT_EQ(redrawn, (QList<int>{2, 3, 3}));
+    Program_Module::Cur_SBn = 0;
 }

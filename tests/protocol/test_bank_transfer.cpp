@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "midi/MIDI_Module.h"
+#include "platform/BundleData.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -20,7 +21,7 @@ protected:
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
     }
     void TearDown() override {
-        FactoryBanks::source = nullptr;
+        BundleData::resetForTests();
         linkPtr.reset();
         ProtocolTest::TearDown();
     }
@@ -343,7 +344,8 @@ TEST_F(BankTransfer, FactoryBanksFromTheBundle) {
 }
 
 TEST_F(BankTransfer, IncompleteFactoryDataChangesNothing) {
-    FactoryBanks::source = [] { return FactoryBanks::Wrap(QByteArray(506880 - 1024, '\0')); };
+    _x_vorn_user::permaText = FactoryBanks::Wrap(QByteArray(506880 - 1024, '\0'));
+    _x_vorn_user::loaded = true;
     ProtocolHooks::askMOK = [](const QString&, bool, bool, bool) { return 2; };
     Window_Menus::Menu_Transmit_All_Factory_Banks_Categorized();
     Window_Menus::Menu_Transmit_Bank_FactoryToUser(0, 0);

@@ -7,6 +7,10 @@
 #include "editor/DA1_Module.h"
 #include "editor/EditX.h"
 #include "generators/engine/GeneratParClass.h"
+#include "files/BankLoader.h"
+#include "files/FileChooser.h"
+#include "files/VEZ_FileL_Module.h"
+#include "files/win/PstLoader.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
@@ -18,10 +22,12 @@
 #include "ui/toolkit/Dialogs.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
+#include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Pictures.h"
+#include "ui/toolkit/FileDialog.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 
@@ -89,6 +95,13 @@ void install() {
     if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
     if (!h.stopMidi) h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+
+    // Data files: the one file dialog, the bank loader window, bank redraws.
+    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
+        return toolkit::chooseFile(kind, name, types, title);
+    };
+    BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
+    ProtocolHooks::updateBanks = [](int bank) { VEZ_FileL_Module::UpdateBanks(bank); };
 
     // The computer-keyboard piano shows its texts in the status window and its notes on
     // the on-screen piano.

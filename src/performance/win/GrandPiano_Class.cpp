@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr int kOffset[12] = {0, 11, 18, 32, 36, 54, 65, 72, 84, 90, 104, 108};
-constexpr bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+constexpr int kKeyOffset[12] = {0, 11, 18, 32, 36, 54, 65, 72, 84, 90, 104, 108};
 
 const QImage& keyPicture(int semitone, bool down) {
     switch (semitone) {
@@ -29,7 +28,7 @@ GrandPiano_Class::GrandPiano_Class(QWidget* parent) : DrawnControl(parent) { Ini
 void GrandPiano_Class::InitializeMe() {
     for (int i = 0; i <= 12; ++i)
         for (int s = 0; s < 12; ++s) {
-            kLeft[size_t(12 * i + s)] = kOctaveWidth * i + kOffset[s];
+            kLeft[size_t(12 * i + s)] = kOctaveWidth * i + kKeyOffset[s];
             kIndex[size_t(12 * i + s)] = s;
         }
 }

@@ -1,8 +1,6 @@
 #include "performance/win/VPiano.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPainter>
+#include <QEvent>
 
 #include "core/win/WindowHelpers.h"
 #include "midi/MIDI_Module.h"
@@ -11,15 +9,13 @@
 #include "performance/win/GrandPiano_Class.h"
 #include "performance/win/ParameterP.h"
 #include "ui/toolkit/Drawing.h"
-#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/SingleWindow.h"
 
 namespace {
 
-toolkit::SingleWindow<VPianoWindow> g_vpianoWindow;
-bool g_quitting = false;
+toolkit::SingleWindow<VPianoWindow> g_vpiano;
 
-QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
+QLabel* pianoLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigned colour, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(x, y, w, h);
     QFont f = l->font();
@@ -33,14 +29,10 @@ QLabel* makeLabel(QWidget* parent, int x, int y, int w, int h, int size, unsigne
 
 }  // namespace
 
-VPianoWindow::VPianoWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
-    setWindowTitle(QStringLiteral("V-Piano"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
+VPianoWindow::VPianoWindow(QWidget* parent) : PerformanceWindow(QStringLiteral("V-Piano"), parent) {
     resize(900, 120);
     setMinimumSize(200, 120);
     setMaximumSize(1480, 120);
-    setFocusPolicy(Qt::StrongFocus);
 
     GrandP = new GrandPiano_Class(this);
     GrandP->setGeometry(70, 11, 744, 92);
@@ -49,18 +41,18 @@ VPianoWindow::VPianoWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     ModC11->move(39, 13);
     WheelC11 = new ParameterP(ParameterP::kPitch, this);
     WheelC11->move(11, 13);
-    MIDIbox = makeLabel(this, 822, 40, 51, 13, 12, 0xFFA6A6, QString());
+    MIDIbox = pianoLabel(this, 822, 40, 51, 13, 12, 0xFFA6A6, QString());
     MIDIbox->setToolTip(QStringLiteral("MIDI Channel"));
-    LabVol = makeLabel(this, 822, 64, 53, 13, 12, 0xFFA6A6, QString());
+    LabVol = pianoLabel(this, 822, 64, 53, 13, 12, 0xFFA6A6, QString());
     LabVol->setToolTip(QStringLiteral("Piano Note Velocity"));
-    LabOct = makeLabel(this, 822, 85, 53, 13, 12, 0xFFA6A6, QString());
+    LabOct = pianoLabel(this, 822, 85, 53, 13, 12, 0xFFA6A6, QString());
     Slid = new QSlider(Qt::Vertical, this);
     Slid->setGeometry(870, 30, 30, 82);
     Slid->setSingleStep(1);
     Slid->setPageStep(20);
     Slid->setTracking(true);
     Slid->hide();
-    Stat = makeLabel(this, 70, 106, 297, 12, 10, 0xC0C0C0, QStringLiteral("-"));
+    Stat = pianoLabel(this, 70, 106, 297, 12, 10, 0xC0C0C0, QStringLiteral("-"));
     for (QWidget* w : {static_cast<QWidget*>(MIDIbox), static_cast<QWidget*>(LabVol),
                        static_cast<QWidget*>(LabOct), static_cast<QWidget*>(Slid)})
         w->installEventFilter(this);
@@ -178,25 +170,6 @@ void VPianoWindow::ResizeMe() {
 void VPianoWindow::NoteON(int64_t note) { GrandP->PaintKeyDN(note - Transp, true); }
 void VPianoWindow::NoteOFF(int64_t note) { GrandP->PaintKeyUP(note - Transp, true); }
 
-void VPianoWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), toolkit::rgb(0x292929));
-}
-
-void VPianoWindow::keyPressEvent(QKeyEvent* e) {
-    toolkit::keyToPiano(e);
-    e->accept();
-}
-
-void VPianoWindow::closeEvent(QCloseEvent* e) {
-    if (g_quitting) {
-        e->accept();
-        return;
-    }
-    hide();
-    e->ignore();
-}
-
 void VPianoWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ResizeMe();
@@ -204,7 +177,7 @@ void VPianoWindow::resizeEvent(QResizeEvent* e) {
 
 bool VPianoWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Event_Activate();
-    return QWidget::event(e);
+    return PerformanceWindow::event(e);
 }
 
 bool VPianoWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -224,30 +197,28 @@ bool VPianoWindow::eventFilter(QObject* watched, QEvent* e) {
 namespace VPiano {
 
 VPianoWindow* VPiano() {
-    if (!g_vpianoWindow.exists()) g_vpianoWindow.get()->show();  // visible from its creation
-    return g_vpianoWindow.get();
+    if (!g_vpiano.exists()) g_vpiano.get()->show();  // visible from its creation
+    return g_vpiano.get();
 }
 
-bool exists() { return g_vpianoWindow.exists(); }
+bool exists() { return g_vpiano.exists(); }
 
 void ShowPiano() {
     // First use: centred; later uses show it where it was.
-    if (!g_vpianoWindow.exists()) Declaration_Module::CenterWithSize(VPiano());
-    g_vpianoWindow.showInFront();
+    if (!g_vpiano.exists()) Declaration_Module::CenterWithSize(VPiano());
+    g_vpiano.showInFront();
 }
 
 void NoteON(int64_t note) {
-    if (VPianoWindow* w = g_vpianoWindow.current()) w->NoteON(note);
+    if (VPianoWindow* w = g_vpiano.current()) w->NoteON(note);
 }
 
 void NoteOFF(int64_t note) {
-    if (VPianoWindow* w = g_vpianoWindow.current()) w->NoteOFF(note);
+    if (VPianoWindow* w = g_vpiano.current()) w->NoteOFF(note);
 }
 
-void setQuitting(bool quitting) { g_quitting = quitting; }
-
 void destroyForTests() {
-    g_vpianoWindow.destroy();
+    g_vpiano.destroy();
     Key_Piano_Module::VPiano_Win = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <QLabel>
 #include <QSlider>
-#include <QWidget>
 #include <cstdint>
+
+#include "performance/win/PerformanceWindow.h"
 
 class GrandPiano_Class;
 class ParameterP;
@@ -12,7 +13,7 @@ class ParameterP;
 // shared slider for the channel, the velocity and the octave, and a status line.
 // It also draws notes played elsewhere (computer keyboard, MIDI input). One window
 // for the run: closing it hides it.
-class VPianoWindow : public QWidget {
+class VPianoWindow : public PerformanceWindow {
     Q_OBJECT
 public:
     explicit VPianoWindow(QWidget* parent = nullptr);
@@ -46,9 +47,6 @@ public:
     void NoteOFF(int64_t note);
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -63,8 +61,6 @@ void ShowPiano();
 // Draw a note's key pressed or released, sending nothing.
 void NoteON(int64_t note);
 void NoteOFF(int64_t note);
-// Lets the window close for good instead of hiding (the application is quitting).
-void setQuitting(bool quitting);
 // Destroys the window and clears the open flag (tests).
 void destroyForTests();
 }  // namespace VPiano

@@ -18,9 +18,9 @@ const char* const AboutWindow::kNotice = "Independent software by and for DA-1 u
 
 namespace {
 
-toolkit::SingleWindow<AboutWindow> g_aboutWindow;
+toolkit::SingleWindow<AboutWindow> g_about;
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect at, int size, unsigned colour, bool bold = false,
+QLabel* aboutLabel(QWidget* parent, const QString& text, QRect at, int size, unsigned colour, bool bold = false,
                   bool underline = false) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(at);
@@ -40,9 +40,9 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect at, int size, unsi
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(626, 380);
-    StaticText1 = makeLabel(this, QStringLiteral("For software support and updates visit:"), QRect(20, 315, 299, 21),
+    StaticText1 = aboutLabel(this, QStringLiteral("For software support and updates visit:"), QRect(20, 315, 299, 21),
                             12, 0xFFFFFF);
-    URLCAP = makeLabel(this, QString(), QRect(31, 333, 269, 21), 14, 0xFFC68C, true, true);
+    URLCAP = aboutLabel(this, QString(), QRect(31, 333, 269, 21), 14, 0xFFC68C, true, true);
     URLCAP->setText(QString::fromLatin1(kSupportUrl));
     URLCAP->installEventFilter(this);
     VekBut1 = new VekBut(this);
@@ -52,7 +52,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
         VekBut1->SetCaption(QStringLiteral("OK"));
     });
     connect(VekBut1, &VekBut::Changed, this, &AboutWindow::VekBut1_Changed);
-    StaticText2 = makeLabel(this, QString::fromLatin1(kNotice), QRect(20, 355, 299, 21), 12, 0xFFFFFF);
+    StaticText2 = aboutLabel(this, QString::fromLatin1(kNotice), QRect(20, 355, 299, 21), 12, 0xFFFFFF);
     Credlab = new QWidget(this);
     Credlab->setGeometry(kCredits);
     Credlab->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -132,9 +132,9 @@ namespace About {
 
 Seam<void(const QUrl&)> OpenUrl("About::OpenUrl", [](const QUrl& url) { QDesktopServices::openUrl(url); });
 
-AboutWindow* About() { return g_aboutWindow.get(); }
-bool exists() { return g_aboutWindow.exists(); }
-void ShowAbout() { g_aboutWindow.showInFront(); }
+AboutWindow* About() { return g_about.get(); }
+bool exists() { return g_about.exists(); }
+void ShowAbout() { g_about.showInFront(); }
 
 void ShowAboutModal() { toolkit::runModal(*About()); }
 

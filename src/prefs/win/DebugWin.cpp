@@ -8,7 +8,7 @@
 #include "ui/toolkit/SingleWindow.h"
 
 namespace {
-toolkit::SingleWindow<DebugWindow> g_debugWindow;
+toolkit::SingleWindow<DebugWindow> g_debugWin;
 }  // namespace
 
 DebugWindow::DebugWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -85,8 +85,8 @@ void DebugWindow::resizeEvent(QResizeEvent* e) {
 
 namespace DebugWin {
 
-DebugWindow* DebugWin() { return g_debugWindow.get(); }
-bool exists() { return g_debugWindow.exists(); }
-void ShowDebug() { g_debugWindow.showInFront(); }
+DebugWindow* DebugWin() { return g_debugWin.get(); }
+bool exists() { return g_debugWin.exists(); }
+void ShowDebug() { g_debugWin.showInFront(); }
 
 }  // namespace DebugWin

@@ -8,7 +8,7 @@
 
 namespace {
 
-toolkit::SingleWindow<PrefWindow> g_prefWindow;
+toolkit::SingleWindow<PrefWindow> g_prefWin;
 
 // Rows of a box that can show a stored value: box 0 shows row 0 for +1 and row 1 for
 // anything else; boxes 1 and 2 show the row their value numbers, or none.
@@ -105,22 +105,22 @@ bool PrefWindow::event(QEvent* e) {
 namespace PrefWin {
 
 PrefWindow* PrefWin() {
-    if (!g_prefWindow.exists()) {
-        g_prefWindow.get()->show();  // visible from its creation
-        g_prefWindow.get()->Event_Activate();
+    if (!g_prefWin.exists()) {
+        g_prefWin.get()->show();  // visible from its creation
+        g_prefWin.get()->Event_Activate();
     }
-    return g_prefWindow.get();
+    return g_prefWin.get();
 }
 
-bool exists() { return g_prefWindow.exists(); }
+bool exists() { return g_prefWin.exists(); }
 
 void ShowPrefs() {
     PrefWin();
-    g_prefWindow.showInFront();
+    g_prefWin.showInFront();
 }
 
 bool SaveIfOpen() {
-    return !g_prefWindow.exists() || g_prefWindow.get()->SaveQuietly();
+    return !g_prefWin.exists() || g_prefWin.get()->SaveQuietly();
 }
 
 }  // namespace PrefWin

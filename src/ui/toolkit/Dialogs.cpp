@@ -440,7 +440,7 @@ QuestionBox::QuestionBox(QWidget* parent) : QDialog(parent) {
     Label = new QLabel(QStringLiteral("-"), this);
     Label->setGeometry(7, 5, 316, 48);
     Label->setWordWrap(true);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // multi-line questions read centred
     Label->setFont(sysFont(12));
     const struct {
         const char* text;

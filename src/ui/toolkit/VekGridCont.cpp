@@ -18,17 +18,9 @@ QDrag* DPR = nullptr;
 bool dragprg_OBJ = false;
 }  // namespace Bank_Module
 
-namespace toolkit {
-const char* const kProgramMime = "application/x-da1editor-program";
-const char* const kProgramText = "\"Program\"";
-}  // namespace toolkit
-
 namespace {
 
-bool isProgramDrag(const QMimeData* m) {
-    return m && m->hasFormat(QLatin1String(toolkit::kProgramMime)) &&
-           m->text() == QLatin1String(toolkit::kProgramText);
-}
+bool isProgramDrag(const QMimeData* m) { return toolkit::isOwnProgramDrag(m); }
 
 void copyInto(std::array<int64_t, 6>& to, const QList<int64_t>& from) {
     for (int k = 0; k < from.size() && k < 6; ++k) to[k] = from[k];
@@ -390,10 +382,8 @@ void VekGridCont::keyPressEvent(QKeyEvent* e) {
 void VekGridCont::Bank_Drag_start(int x, int y, int64_t bank, int64_t row) {
     if (ToolkitHooks::ExchangeSetSourceA) ToolkitHooks::ExchangeSetSourceA(bank, row);
     const QImage pic = drawRow(Row);
-    auto* mime = new QMimeData;
-    mime->setData(QLatin1String(toolkit::kProgramMime), QByteArray::number(qlonglong(bank)) + ' ' +
-                                                            QByteArray::number(qlonglong(row)));
-    mime->setText(QLatin1String(toolkit::kProgramText));
+    QMimeData* mime =
+        toolkit::newProgramMime(QByteArray::number(qlonglong(bank)) + ' ' + QByteArray::number(qlonglong(row)));
     QDrag drag(this);
     drag.setMimeData(mime);
     if (!pic.isNull()) {

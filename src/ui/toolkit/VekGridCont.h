@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/DrawnControl.h"
+#include "ui/toolkit/ProgramDrag.h"
 
 class QDrag;
 
@@ -17,12 +18,6 @@ extern QDrag* DPR;         // the drag under way; null before a drag and once it
 extern bool dragprg_OBJ;   // a program drag started since the last press on a grid
 }  // namespace Bank_Module
 
-namespace toolkit {
-// Program drags carry this private type beside their text, so a text dropped from
-// another program is never taken for one.
-extern const char* const kProgramMime;
-extern const char* const kProgramText;  // "Program" in double quotes
-}  // namespace toolkit
 
 // Drawn list of rows with up to six text columns, one selected row and its own
 // vertical scroll bar. Texts come from the host through GetCaption on every paint.

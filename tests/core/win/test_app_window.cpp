@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "core/Declarations.h"
+#include "platform/KeepAside.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
@@ -21,6 +25,30 @@ public:
     }
 };
 }  // namespace
+
+// Runs before the window is first opened in this process (ctest runs each test alone).
+TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
+    QTemporaryDir dir;
+    Declarations::App_App_Path = dir.path() + "/";
+    QFile bad(dir.path() + "/vorn_user.dat");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(506906, '\x55'));
+    bad.close();
+    KeepAside::clear();
+    QStringList warnings;
+    const auto saved = App::ShowWarning;
+    App::ShowWarning = [&](const QString& text) { warnings << text; };
+    EditX::instance()->show();
+    EXPECT_TRUE(warnings.isEmpty());  // not while the window is still opening
+    for (int i = 0; i < 50 && warnings.isEmpty(); ++i) QApplication::processEvents();
+    App::ShowWarning = saved;
+    Declarations::App_App_Path.clear();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("vorn_user.dat"));
+    EXPECT_TRUE(warnings[0].contains("kept as vorn_user.dat.bad"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/vorn_user.dat.bad"));
+    EXPECT_TRUE(KeepAside::message().isEmpty());  // named once
+}
 
 TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.INITIALIZE();

@@ -26,6 +26,7 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
         return [&visible, button](QDialog& d) {
             auto& q = static_cast<QuestionBox&>(d);
             visible = {!q.cmdOK[0]->isHidden(), !q.cmdOK[1]->isHidden(), !q.cmdOK[2]->isHidden()};
+            EXPECT_TRUE(q.Label->alignment() & Qt::AlignHCenter);  // each line of a question centred
             if (button >= 0)
                 q.cmdOK[button]->click();
             else

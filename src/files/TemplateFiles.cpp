@@ -1,0 +1,50 @@
+#include "files/VEZ_FileL_Module.h"
+
+#include <vector>
+
+#include "templates/Seq_Module.h"
+
+namespace VEZ_FileL_Module {
+
+namespace {
+
+struct TemplateKind {
+    const char* startTag;
+    const char* endTag;
+    std::vector<TRZ_program>& list;
+    void (*add)(const QByteArray&);
+};
+
+TemplateKind seqKind() { return {"Zud2SeqTempl>", "<Zud2SeqTempl", Seq_Module::SEQ_COL, &Seq_Module::SeqTemp_Add}; }
+TemplateKind arpKind() { return {"Zud2ArpTempl>", "<Zud2ArpTempl", Seq_Module::ARP_COL, &Seq_Module::ArpTemp_Add}; }
+TemplateKind fltKind() { return {"Zud2FltTempl>", "<Zud2FltTempl", Seq_Module::FLT_COL, &Seq_Module::FltTemp_Add}; }
+
+QByteArray save(const TemplateKind& k) {
+    QByteArray out(k.startTag);
+    for (const TRZ_program& t : k.list)
+        if (t.Data.size() == 1024) out += t.Data;  // a partial record would shift every later one
+    return out + k.endTag;
+}
+
+void loadData(const TemplateKind& k, const QByteArray& payload) {
+    for (qsizetype at = 0; at + 1024 <= payload.size(); at += 1024) k.add(payload.mid(at, 1024));
+}
+
+void load(const TemplateKind& k, const QByteArray& file) {
+    loadData(k, GetRecords(QByteArray(k.startTag), QByteArray(k.endTag), file));
+}
+
+}  // namespace
+
+QByteArray Save_Sequencer_Templates() { return save(seqKind()); }
+QByteArray Save_Arp_Templates() { return save(arpKind()); }
+QByteArray Save_Flt_Templates() { return save(fltKind()); }
+
+void Load_Sequencer_Templates(const QByteArray& file) { load(seqKind(), file); }
+void Load_Arp_Templates(const QByteArray& file) { load(arpKind(), file); }
+void Load_Flt_Templates(const QByteArray& file) { load(fltKind(), file); }
+void Load_Sequencer_Templates_Data(const QByteArray& payload) { loadData(seqKind(), payload); }
+void Load_Arp_Templates_Data(const QByteArray& payload) { loadData(arpKind(), payload); }
+void Load_Flt_Templates_Data(const QByteArray& payload) { loadData(fltKind(), payload); }
+
+}  // namespace VEZ_FileL_Module

@@ -1,0 +1,361 @@
+#include "ui/toolkit/ListBox.h"
+
+#include <QAbstractTableModel>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+#include "core/Orv_FileTypes.h"
+#include "ui/toolkit/ProgramDrag.h"
+#include "ui/toolkit/Seams.h"
+
+namespace toolkit {
+
+// ---------------------------------------------------------------- model
+
+class ListBoxModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Row {
+        QStringList cells;
+        QVariant tag;
+    };
+    QStringList headings;
+    QList<Row> rows;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(headings.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        return rows[index.row()].cells.value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) return headings.value(section);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+    void setHeadings(const QStringList& h) {
+        beginResetModel();
+        headings = h;
+        endResetModel();
+    }
+    void insert(int at, const QStringList& cells) {
+        beginInsertRows({}, at, at);
+        rows.insert(at, Row{cells, {}});
+        endInsertRows();
+    }
+    void remove(int at) {
+        beginRemoveRows({}, at, at);
+        rows.removeAt(at);
+        endRemoveRows();
+    }
+    void clear() {
+        beginResetModel();
+        rows.clear();
+        endResetModel();
+    }
+    void set(int row, int column, const QString& text) {
+        QStringList& cells = rows[row].cells;
+        while (cells.size() <= column) cells.append(QString());
+        cells[column] = text;
+        emit dataChanged(index(row, column), index(row, column));
+    }
+};
+
+// ---------------------------------------------------------------- delegate
+
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit ListBoxDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ListBox::Cell cell;
+        cell.row = index.row();
+        cell.column = index.column();
+        cell.rect = option.rect;
+        cell.selected = option.state.testFlag(QStyle::State_Selected);
+        p->save();
+        p->setClipRect(option.rect);
+        if (m_list->paintCell) m_list->paintCell(*p, cell);
+        if (cell.selected) p->fillRect(option.rect, option.palette.brush(QPalette::Active, QPalette::Highlight));
+        std::optional<QColor> colour = m_list->textColor ? m_list->textColor(cell) : std::nullopt;
+        if (!colour)
+            colour = option.palette.color(QPalette::Active, cell.selected ? QPalette::HighlightedText : QPalette::Text);
+        p->setPen(*colour);
+        p->setFont(option.font);
+        const QRect text = option.rect.adjusted(3, 0, -2, 0);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                    option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        p->restore();
+    }
+
+private:
+    ListBox* m_list;
+};
+
+// ---------------------------------------------------------------- list box
+
+ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new ListBoxDelegate(this));
+    setSortingEnabled(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelection(Selection::Single);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit rowSelectionChanged(); });
+}
+
+ListBox::~ListBox() = default;
+
+void ListBox::setColumns(const QStringList& headings, const QList<int>& widths) {
+    m_model->setHeadings(headings);
+    for (int c = 0; c < headings.size(); ++c) setColumnWidth(c, widths.value(c, 100));
+}
+
+int ListBox::columnCount() const { return m_model->columnCount(); }
+int ListBox::rowCount() const { return m_model->rowCount(); }
+
+int ListBox::addRow(const QStringList& cells) {
+    m_model->insert(rowCount(), cells);
+    return rowCount() - 1;
+}
+
+void ListBox::insertRow(int row, const QStringList& cells) { m_model->insert(std::clamp(row, 0, rowCount()), cells); }
+
+void ListBox::removeRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    if (row == m_editRow) finishEdit(false);
+    m_model->remove(row);
+}
+
+void ListBox::deleteAllRows() {
+    finishEdit(false);
+    m_model->clear();
+}
+
+QString ListBox::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return m_model->rows[row].cells.value(column);
+}
+
+void ListBox::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= rowCount() || column < 0) return;
+    m_model->set(row, column, text);
+}
+
+void ListBox::setRowTag(int row, const QVariant& tag) {
+    if (row >= 0 && row < rowCount()) m_model->rows[row].tag = tag;
+}
+
+QVariant ListBox::rowTag(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].tag : QVariant(); }
+
+void ListBox::setRowHeightPx(int height) { verticalHeader()->setDefaultSectionSize(std::max(1, height)); }
+void ListBox::setHeadingVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+
+// ---- selection
+
+void ListBox::setSelection(Selection mode) {
+    setSelectionMode(mode == Selection::Single ? QAbstractItemView::SingleSelection
+                                               : QAbstractItemView::ExtendedSelection);
+}
+
+int ListBox::listIndex() const {
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {})) return current.row();
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void ListBox::setListIndex(int row) {
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<int> ListBox::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool ListBox::isRowSelected(int row) const { return selectionModel()->isRowSelected(row, {}); }
+
+void ListBox::setRowSelected(int row, bool selected) {
+    if (row < 0 || row >= rowCount()) return;
+    if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
+        setListIndex(row);
+        return;
+    }
+    selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
+                                                               : QItemSelectionModel::Deselect) |
+                                                         QItemSelectionModel::Rows);
+}
+
+int ListBox::rowAtPoint(const QPoint& pos) const {
+    if (!viewport()->rect().contains(pos)) return -1;
+    const int row = QTableView::rowAt(pos.y());
+    return row < 0 ? rowCount() : row;
+}
+
+// ---- clicks
+
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    if (m_editor) finishEdit(true);
+    if (cellClicked) {
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex index = indexAt(pos);
+        const bool contextual = e->button() == Qt::RightButton ||
+                                (e->button() == Qt::LeftButton &&
+                                 (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+        const int row = index.isValid() ? index.row() : -1;
+        const int column = index.isValid() ? index.column() : columnAt(pos.x());
+        if (cellClicked(row, column, pos, contextual)) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(e);
+}
+
+// ---- in-place edit
+
+void ListBox::editCell(int row, int column, int maxLength) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
+    finishEdit(true);
+    scrollTo(m_model->index(row, column));
+    m_editRow = row;
+    m_editColumn = column;
+    m_editor = new QLineEdit(viewport());
+    m_editor->setFrame(false);
+    m_editor->setFont(font());
+    m_editor->setMaxLength(std::max(1, maxLength));
+    m_editor->setText(cell(row, column).left(m_editor->maxLength()));
+    m_editor->setGeometry(visualRect(m_model->index(row, column)));
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::textEdited, this,
+            [this](const QString& text) { emit cellTextEdited(m_editRow, m_editColumn, text); });
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] { finishEdit(true); });
+    connect(m_editor, &QLineEdit::editingFinished, this, [this] {
+        if (m_editor && !m_editor->hasFocus()) finishEdit(true);
+    });
+    m_editor->show();
+    m_editor->selectAll();
+    m_editor->setFocus();
+}
+
+bool ListBox::isEditingCell() const { return m_editor != nullptr; }
+
+void ListBox::finishEdit(bool accepted) {
+    if (!m_editor) return;
+    QLineEdit* editor = m_editor;
+    m_editor = nullptr;
+    const int row = m_editRow, column = m_editColumn;
+    m_editRow = m_editColumn = -1;
+    const QString text = editor->text();
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    if (accepted) setCell(row, column, text);
+    setFocus();
+    emit cellEditFinished(row, column, text, accepted);
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        finishEdit(false);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// ---- drags and drops
+
+void ListBox::startDrag(Qt::DropActions) {
+    if (!dragRows) return;
+    const QByteArray payload = dragRows(selectedRows());
+    if (payload.isEmpty()) return;
+    QDrag drag(this);
+    drag.setMimeData(newProgramMime(payload));
+    runDrag(drag);
+}
+
+void ListBox::setFileDropTypes(const QList<FileType*>& types) { m_fileTypes = types; }
+
+bool ListBox::acceptsDrop(const QMimeData* mime, QString* path) const {
+    if (isOwnProgramDrag(mime)) return static_cast<bool>(programDropped);
+    if (!fileDropped || !mime || !mime->hasUrls()) return false;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString file = url.toLocalFile();
+        for (FileType* t : m_fileTypes)
+            if (t && t->matches(QFileInfo(file).fileName())) {
+                if (path) *path = QFileInfo(file).absoluteFilePath();
+                return true;
+            }
+    }
+    return false;
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* e) {
+    if (acceptsDrop(e->mimeData(), nullptr))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* e) {
+    if (acceptsDrop(e->mimeData(), nullptr))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ListBox::dropEvent(QDropEvent* e) {
+    QString path;
+    if (!acceptsDrop(e->mimeData(), &path)) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    const int row = rowAtPoint(e->position().toPoint());
+    if (path.isEmpty())
+        programDropped(row);
+    else
+        fileDropped(path, row);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/Orv_FileTypes.h"
+#include "ui/toolkit/FileDialog.h"
+
+using toolkit::FileKind;
+
+TEST(FileDialog, FiltersFromTheDocumentTypes) {
+    Orv_FileTypes::_Initialize();
+    const QString types = *Orv_FileTypes::TRZ_SingleProgram() + *Orv_FileTypes::RawSysex();
+    EXPECT_EQ(toolkit::dialogFilters(FileKind::Save, types),
+              QStringList({"Vavede AS Program (*.vorn_prg)", "Raw SysEx Data (*.syx)"}));
+    EXPECT_EQ(toolkit::dialogFilters(FileKind::Open, types),
+              QStringList({"Vavede AS Program, Raw SysEx Data (*.vorn_prg *.syx)", "Vavede AS Program (*.vorn_prg)",
+                           "Raw SysEx Data (*.syx)"}));
+    EXPECT_EQ(toolkit::dialogFilters(FileKind::Open, Orv_FileTypes::RawSysex()->FilterText()),
+              QStringList{"Raw SysEx Data (*.syx)"});
+    EXPECT_EQ(toolkit::filterExtension("Raw SysEx Data (*.syx)"), ".syx");
+    EXPECT_EQ(toolkit::filterExtension("Anything (*)"), "");
+}
+
+TEST(FileDialog, TestsAnswerWithAPathOrCancel) {
+    QList<QString> seen;
+    {
+        toolkit::ScopedFileChooser chooser([&](FileKind k, const QString& name, const QString& types,
+                                               const QString& title) -> std::optional<QString> {
+            seen << QStringLiteral("%1|%2|%3|%4").arg(int(k)).arg(name, types, title);
+            if (k == FileKind::Open) return std::nullopt;
+            return QStringLiteral("/tmp/x.syx");
+        });
+        EXPECT_EQ(toolkit::chooseFile(FileKind::Save, "Pad", "Raw SysEx Data (*.syx)", "Save"), "/tmp/x.syx");
+        EXPECT_FALSE(toolkit::chooseFile(FileKind::Open, "", "Raw SysEx Data (*.syx)", "Load").has_value());
+    }
+    EXPECT_EQ(seen, QStringList({"1|Pad|Raw SysEx Data (*.syx)|Save", "0||Raw SysEx Data (*.syx)|Load"}));
+}
+
+// The shipping dialog, answered by a timer: a save adds the type's extension to a
+// typed name, an open returns the chosen file, Escape cancels.
+TEST(FileDialog, TheRealDialogAnsweredByATimer) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const auto answerWith = [folder](const QString& text, bool accept, QString* title) {
+        QTimer::singleShot(50, [=] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                if (!d || !d->isVisible()) continue;
+                *title = d->windowTitle();
+                if (!accept) {
+                    d->reject();
+                    return;
+                }
+                d->setDirectory(folder);
+                d->selectFile(text);
+                QMetaObject::invokeMethod(d, "accept");
+                return;
+            }
+        });
+    };
+    QString title;
+    answerWith("Bank U1", true, &title);
+    const auto saved = toolkit::chooseFile(FileKind::Save, "Suggested", "Vavede AS  Program Bank (*.vorn_bank);;Raw SysEx Data (*.syx)",
+                                           "Save Vavede DA-1 Program Bank");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, dir.path() + "/Bank U1.vorn_bank");
+    EXPECT_EQ(title, "Save Vavede DA-1 Program Bank");
+
+    QFile f(dir.path() + "/one.syx");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    answerWith("one.syx", true, &title);
+    EXPECT_EQ(toolkit::chooseFile(FileKind::Open, "", "Raw SysEx Data (*.syx)", "Load Raw SysEx Data"),
+              dir.path() + "/one.syx");
+    answerWith("", false, &title);
+    EXPECT_FALSE(toolkit::chooseFile(FileKind::Open, "", "Raw SysEx Data (*.syx)", "Load").has_value());
+}
