@@ -13,8 +13,8 @@
 
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
-#include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
+#include "app/Startup.h"
+#include "editor/win/EditX.h"
 
 namespace {
 
@@ -44,11 +44,9 @@ int runBare(int argc, char** argv) {
 int runEditor(int argc, char** argv) {
     Orv_FileTypes::_Initialize();
     App app(argc, argv);
-    MenuBarApp::instance();
-    app.Event_Open();
+    EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };
     FirstShow watch;
-    EditX* w = EditX::instance();
     w->installEventFilter(&watch);
     w->show();
     return app.exec();

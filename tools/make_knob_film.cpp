@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "core/win/KnobFilm.h"
+#include "ui/toolkit/KnobFilm.h"
 #include "platform/AtomicFile.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,3 @@
-#include "core/win/App.h"
+#include "app/Startup.h"
 
-int main(int argc, char** argv) { return App::run(argc, argv); }
+int main(int argc, char** argv) { return Startup::run(argc, argv); }

@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "banks/library/PROG_Lib_Module.h"
+#include "core/Categories.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Migration_Module.h"
-#include "files/FileIO.h"
-#include "files/VEZ_FileL_Module.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include "platform/AtomicFile.h"
-#include "prefs/Pref_Module.h"
 
 namespace AppModel {
 namespace {
@@ -42,11 +40,16 @@ void step(const QString& name, QStringList& failures, const std::function<bool()
     }
 }
 
-void hookStep(const QString& name, QStringList& failures, const std::function<void()>& hook) {
+void hookStep(const QString& name, QStringList& failures, const Seam<void()>& hook) {
     step(name, failures, [&hook] {
-        if (hook) hook();
+        hook();
         return true;
     });
+}
+
+// A saving step without its subsystem wired saves nothing, which is no failure.
+void saveStep(const QString& name, QStringList& failures, const Seam<bool()>& hook) {
+    step(name, failures, [&hook] { return !hook || hook(); });
 }
 
 }  // namespace
@@ -54,6 +57,15 @@ void hookStep(const QString& name, QStringList& failures, const std::function<vo
 Hooks& hooks() {
     static Hooks h;
     return h;
+}
+
+void Hooks::reset() {
+    for (Seam<void()>* s : {&setButtonStyle, &createUndoHistories, &loadParameters, &createReceiveQueue,
+                            &setWheelStep, &clearBankTransfer, &readPreferences, &loadKnobFilm, &startMidi})
+        s->reset();
+    stopMidi.reset();
+    saveUserBanks.reset();
+    saveFactoryBanks.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -73,10 +85,7 @@ QStringList Event_Open() {
         return true;
     });
     hookStep("receive queue", failures, hooks().createReceiveQueue);
-    step("wheel step", failures, [] {
-        Pref_Module::Pref_Control[0] = 1;
-        return true;
-    });
+    hookStep("wheel step", failures, hooks().setWheelStep);
     step("platform flag", failures, [] {
         Declarations::MACX = true;
         return true;
@@ -128,10 +137,7 @@ void StartMeUp(QStringList& failures) {
         Declaration_Module::ReadWriteIni("R");  // a missing file is not a failure
         return true;
     });
-    step("preferences", failures, [] {
-        Pref_Module::ReadWritePref("R");
-        return true;
-    });
+    hookStep("preferences", failures, hooks().readPreferences);
     step("live edit", failures, [] {
         Declaration_Module::LIVEEDIT = true;
         return true;
@@ -145,11 +151,11 @@ QStringList Event_Close() {
     // The MIDI back end writes its settings file as it stops; a file it could not
     // write is reported like every other save.
     if (hooks().stopMidi)
-        step("save MIDI settings", failures, hooks().stopMidi);
+        step("save MIDI settings", failures, [] { return hooks().stopMidi(); });
     else
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
-    step("save user banks", failures, [] { return VEZ_FileL_Module::PreSave_App(); });
-    step("save factory banks", failures, [] { return VEZ_FileL_Module::PreSave_Factory(); });
+    saveStep("save user banks", failures, hooks().saveUserBanks);
+    saveStep("save factory banks", failures, hooks().saveFactoryBanks);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     return failures;
 }
@@ -195,11 +201,11 @@ int64_t DB_X = 0, DB_Y = 0, m_Ticks = 0;
 
 // Ticks since the system started, like the platform's tick count, so the click
 // records' start (tick 0) lies long in the past and no first click can pair with it.
-std::function<int64_t()> Ticks = [] {
-    QElapsedTimer t;
-    t.start();
-    return t.msecsSinceReference() * 60 / 1000;
-};
+Seam<int64_t()> Ticks{"AppModel::Ticks", [] {
+                          QElapsedTimer t;
+                          t.start();
+                          return t.msecsSinceReference() * 60 / 1000;
+                      }};
 
 bool is_DoubleClick(int64_t x, int64_t y) {
     const int64_t now = Ticks();

@@ -5,23 +5,31 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Seam.h"
+
 // The application's start-up and shutdown, without any window: the application
 // object runs these from its open and close events. Steps that belong to other
-// subsystems are hooks, filled at start-up by whoever provides them; an unset hook
-// is skipped. Every step runs on its own: a failing step is reported on stderr and
+// subsystems are seams, set by src/app; an unset one is skipped. Every step runs on its own: a failing step is reported on stderr and
 // the sequence goes on, so the edit buffer, the SysEx header and MIDI always start
 // and the banks and settings are always saved.
 namespace AppModel {
 
 struct Hooks {
-    std::function<void()> setButtonStyle;        // drawn-button style 203
-    std::function<void()> createUndoHistories;   // parameter, program-write, sequencer
-    std::function<void()> loadParameters;        // descriptor table and NRPN reverse map
-    std::function<void()> createReceiveQueue;    // received-parameter queue
-    std::function<void()> clearBankTransfer;     // no bank transfer under way
-    std::function<void()> loadKnobFilm;          // cut the knob film from the bundle
-    std::function<void()> startMidi;             // reads the MIDI settings, opens the ports
-    std::function<bool()> stopMidi;              // writes the MIDI settings (false: not written), closes the ports
+    Seam<void()> setButtonStyle{"AppModel::setButtonStyle"};            // drawn-button style 203
+    Seam<void()> createUndoHistories{"AppModel::createUndoHistories"};  // parameter, program-write, sequencer
+    Seam<void()> loadParameters{"AppModel::loadParameters"};            // descriptor tables and NRPN reverse map
+    Seam<void()> createReceiveQueue{"AppModel::createReceiveQueue"};    // received-parameter queue
+    Seam<void()> setWheelStep{"AppModel::setWheelStep"};                // wheel step +1 until the preferences say
+    Seam<void()> clearBankTransfer{"AppModel::clearBankTransfer"};      // no bank transfer under way
+    Seam<void()> readPreferences{"AppModel::readPreferences"};          // the preferences file
+    Seam<void()> loadKnobFilm{"AppModel::loadKnobFilm"};                // cut the knob film from the bundle
+    Seam<void()> startMidi{"AppModel::startMidi"};                      // reads the MIDI settings, opens the ports
+    Seam<bool()> stopMidi{"AppModel::stopMidi"};  // writes the MIDI settings (false: not written), closes the ports
+    // Bank data kept between runs; false when the file could not be written.
+    Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
+    Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // Puts every step back to unset (tests).
+    void reset();
 };
 Hooks& hooks();
 
@@ -49,7 +57,7 @@ bool Preference_File_Save_Bin(const QString& name, const QByteArray& block);
 
 // Double-click test of the drawn grid lists: ticks are 60 per second.
 extern int64_t DB_X, DB_Y, m_Ticks;
-extern std::function<int64_t()> Ticks;
+extern Seam<int64_t()> Ticks;  // default: the monotonic clock
 bool is_DoubleClick(int64_t x, int64_t y);
 
 // Version data of the application.

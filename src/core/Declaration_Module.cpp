@@ -1,6 +1,6 @@
 #include "core/Declaration_Module.h"
 
-#include "banks/library/PROG_Lib_Module.h"
+#include "core/Categories.h"
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
 
@@ -41,11 +41,11 @@ bool EditResize = false;
 std::array<QString, 128> CCCol;
 
 std::vector<MenuItem> BaseMenu;
-std::function<std::optional<int>(const std::vector<MenuItem>&)> PopupMenuHook;
+Seam<std::optional<int>(const std::vector<MenuItem>&)> PopupMenuHook{"Declaration_Module::PopupMenuHook"};
 
 std::optional<int> PopUpChoice(std::vector<MenuItem> items) {
     BaseMenu = std::move(items);
-    if (!PopupMenuHook) return std::nullopt;
+    if (!PopupMenuHook) return std::nullopt;  // no menus without the window layer
     return PopupMenuHook(BaseMenu);
 }
 
@@ -71,15 +71,15 @@ QString PREF_File_Name() { return QStringLiteral("da1asrf.ini"); }
 QString Data_User_File_Name() { return QStringLiteral("vorn_user.dat"); }
 QString Data_Factory_File_Name() { return QStringLiteral("vorn_factory.dat"); }
 
-std::function<void(const TRZ_program&, int, int)> SendWriteProgram = [](const TRZ_program& program, int bank,
-                                                                         int slot) {
-    if (bank < 0 || bank > 9 || slot < 0 || slot > 98) return;
-    const QByteArray message = program.Format_Program_ROM(bank, slot);
-    if (message.isEmpty()) return;  // a record the builder refuses is not stored either
-    MIDIOutXBuffer = message;
-    EVL_PROG[bank][slot].CopyFrom(program);
-    ProgramHooks::sendSysex(MIDIOutXBuffer);
-};
+Seam<void(const TRZ_program&, int, int)> SendWriteProgram{
+    "Declaration_Module::SendWriteProgram", [](const TRZ_program& program, int bank, int slot) {
+        if (bank < 0 || bank > 9 || slot < 0 || slot > 98) return;
+        const QByteArray message = program.Format_Program_ROM(bank, slot);
+        if (message.isEmpty()) return;  // a record the builder refuses is not stored either
+        MIDIOutXBuffer = message;
+        EVL_PROG[bank][slot].CopyFrom(program);
+        ProgramHooks::sendSysex(MIDIOutXBuffer);
+    }};
 
 int PopCatMenu(const QString& kind, int bank, int program) {
     if (kind != "WR" && kind != "RN" && kind != "BN") return -1;

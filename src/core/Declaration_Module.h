@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/TRZ_program.h"
+#include "platform/Seam.h"
 
 // The shared editor state: the edit buffer, the bank stores, clipboards, generated
 // programs, window flags, and a few small helpers that many windows use.
@@ -70,7 +71,7 @@ extern std::vector<MenuItem> BaseMenu;
 // Shows the items at the mouse pointer and answers the chosen item's tag, or nothing
 // when the menu was closed without a choice. Set by the UI at start-up (the toolkit's
 // pop-up runner); tests replace it. Unset: nothing.
-extern std::function<std::optional<int>(const std::vector<MenuItem>& items)> PopupMenuHook;
+extern Seam<std::optional<int>(const std::vector<MenuItem>& items)> PopupMenuHook;
 // The chosen tag, -1 when closed without a choice (for menus without a -1 entry).
 int PopUp(std::vector<MenuItem> items);
 // The chosen tag, nothing when closed without a choice (for menus where -1 is an entry).
@@ -94,7 +95,8 @@ bool ReadWriteIni(const QString& mode);
 bool ReadWriteMIDI(const QString& mode);
 
 // The MIDI transport's properties that the settings files carry. They point at
-// built-in storage until the MIDI transport points them at its own.
+// built-in storage (the default) until the start-up wiring points them at the
+// transport's own.
 struct MidiSettings {
     int* inNumber;
     int* outNumber;
@@ -106,17 +108,18 @@ struct MidiSettings {
     bool* realTmCnt;
     bool* vsysexOn;
 };
-extern MidiSettings midiSettings;
+extern Seam<MidiSettings*> midiSettings;
 // Whether a port index is in the back end's list (kind 0 input, 1 output, 2 keyboard).
-// Unset: any index from -1 up counts as listed.
-extern std::function<bool(int kind, int index)> PortListed;
+// Default: any index from -1 up counts as listed.
+extern Seam<bool(int kind, int index)> PortListed;
 
 // --- categories: shows the category menu and applies the choice by kind ("WR", "RN"
 // for the write and rename dialogs, "BN" for a bank slot). Answers the chosen
 // category, -1 when none was chosen or the kind is unknown.
 int PopCatMenu(const QString& kind, int bank, int program);
 // Writes a program into a bank slot of the instrument (program dump) and the store.
-extern std::function<void(const TRZ_program& program, int bank, int slot)> SendWriteProgram;
+// Default: formats the dump, keeps the copy and sends it through ProgramHooks::sendSysex.
+extern Seam<void(const TRZ_program& program, int bank, int slot)> SendWriteProgram;
 
 // --- the credit lines of the About window (18 lines, a new list every call)
 QStringList GetCredits();

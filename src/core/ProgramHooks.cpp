@@ -34,43 +34,41 @@ void defaultSendParamChange(int callType, int index, int kind, int nrpn, int val
 
 }  // namespace
 
-std::function<int(int)> groupOf;
-std::function<int(int)> nrpnOf;
-std::function<QString(int, int)> valueText;
-std::function<QString(int, int)> formatPrg;
-std::function<void(int, bool)> setSequencerOnOff;
-std::function<void(int, int, int, int, int, bool)> sendParamChange;
-std::function<void(int, int)> sendNRPN;
-std::function<void(const QByteArray&)> sendSysex;
-Seam<QByteArray(const TRZ_program&, int64_t, int64_t)> formatProgramDump("ProgramHooks::formatProgramDump");
-Seam<QByteArray(const TRZ_program&)> formatEditDump("ProgramHooks::formatEditDump");
-std::function<int()> currentBank;
-std::function<int()> currentProgram;
-Views* views = nullptr;
+Seam<int(int)> groupOf{"ProgramHooks::groupOf", defaultGroupOf};
+Seam<int(int)> nrpnOf{"ProgramHooks::nrpnOf", defaultNrpnOf};
+Seam<QString(int, int)> valueText{"ProgramHooks::valueText", [](int, int) { return QString(); }};
+Seam<QString(int, int)> formatPrg{"ProgramHooks::formatPrg", [](int bank, int program) {
+                                      if (bank < 0 || bank > 9) return QString();
+                                      const QString b = bank <= 4 ? QString("U-%1").arg(bank + 1)
+                                                                  : QString("F-%1").arg(bank - 4);
+                                      return b + " P " + QString::number(program + 1).rightJustified(2, '0');
+                                  }};
+Seam<void(int, bool)> setSequencerOnOff{"ProgramHooks::setSequencerOnOff", [](int, bool) {}};
+Seam<void(int, int, int, int, int, bool)> sendParamChange{"ProgramHooks::sendParamChange", defaultSendParamChange};
+Seam<void(int, int)> sendNRPN{"ProgramHooks::sendNRPN", [](int, int) {}};
+Seam<void(const QByteArray&)> sendSysex{"ProgramHooks::sendSysex", [](const QByteArray&) {}};
+Seam<QByteArray(const TRZ_program&, int64_t, int64_t)> formatProgramDump{"ProgramHooks::formatProgramDump"};
+Seam<QByteArray(const TRZ_program&)> formatEditDump{"ProgramHooks::formatEditDump"};
+Seam<int()> currentBank{"ProgramHooks::currentBank", [] { return 0; }};
+Seam<int()> currentProgram{"ProgramHooks::currentProgram", [] { return 0; }};
+Seam<Views*> views{"ProgramHooks::views"};
 int64_t CurParNo = 0;
 
 void resetDefaults() {
-    groupOf = defaultGroupOf;
-    nrpnOf = defaultNrpnOf;
-    valueText = [](int, int) { return QString(); };
-    formatPrg = [](int bank, int program) {
-        if (bank < 0 || bank > 9) return QString();
-        const QString b = bank <= 4 ? QString("U-%1").arg(bank + 1) : QString("F-%1").arg(bank - 4);
-        return b + " P " + QString::number(program + 1).rightJustified(2, '0');
-    };
-    setSequencerOnOff = [](int, bool) {};
-    sendParamChange = defaultSendParamChange;
-    sendNRPN = [](int, int) {};
-    sendSysex = [](const QByteArray&) {};
-    currentBank = [] { return 0; };
-    currentProgram = [] { return 0; };
-    views = nullptr;
+    groupOf.reset();
+    nrpnOf.reset();
+    valueText.reset();
+    formatPrg.reset();
+    setSequencerOnOff.reset();
+    sendParamChange.reset();
+    sendNRPN.reset();
+    sendSysex.reset();
+    formatProgramDump.reset();
+    formatEditDump.reset();
+    currentBank.reset();
+    currentProgram.reset();
+    views.reset();
     CurParNo = 0;
 }
-
-namespace {
-// Installs the defaults when the library is loaded.
-const bool kInstalled = (resetDefaults(), true);
-}  // namespace
 
 }  // namespace ProgramHooks

@@ -2,41 +2,41 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "platform/Seam.h"
 
 class TRZ_program;
 
 // Seams through which the program record reaches the parameter table, the MIDI
-// senders and the editor's views. Each has a working default so the record runs on
-// its own (tests, tools); start-up points them at the real subsystems.
+// senders and the editor's views. Each function has a working default so the record
+// runs on its own (tests, tools); start-up points them at the real subsystems.
 namespace ProgramHooks {
 
 // Parameter model: descriptor group and NRPN number of a record byte (0..1023).
-extern std::function<int(int index)> groupOf;
-extern std::function<int(int index)> nrpnOf;
+extern Seam<int(int index)> groupOf;
+extern Seam<int(int index)> nrpnOf;
 // Value text of a value-text kind; "" when the kind has no text for the value.
-extern std::function<QString(int kind, int value)> valueText;
+extern Seam<QString(int kind, int value)> valueText;
 // Location text of a bank and program ("U-1 P 01").
-extern std::function<QString(int bank, int program)> formatPrg;
+extern Seam<QString(int bank, int program)> formatPrg;
 // Sequencer switch (value 0 stopped, 1 running); send says whether NRPN 168 goes out.
-extern std::function<void(int value, bool send)> setSequencerOnOff;
+extern Seam<void(int value, bool send)> setSequencerOnOff;
 
 // The parameter entry point of the controls: stores into the edit buffer and sends
 // the NRPN unless the busy flag is set or send is false.
-extern std::function<void(int callType, int index, int kind, int nrpn, int value, bool send)> sendParamChange;
-extern std::function<void(int nrpn, int value)> sendNRPN;
-extern std::function<void(const QByteArray& message)> sendSysex;
+extern Seam<void(int callType, int index, int kind, int nrpn, int value, bool send)> sendParamChange;
+extern Seam<void(int nrpn, int value)> sendNRPN;
+extern Seam<void(const QByteArray& message)> sendSysex;
 // The protocol's builders of the program dump (bank, slot) and the edit-buffer dump;
 // empty for a record they refuse. Unset: every dump is refused.
 extern Seam<QByteArray(const TRZ_program& program, int64_t bank, int64_t slot)> formatProgramDump;
 extern Seam<QByteArray(const TRZ_program& program)> formatEditDump;
 // The bank and program selected on the instrument, shown as the location.
-extern std::function<int()> currentBank;
-extern std::function<int()> currentProgram;
+extern Seam<int()> currentBank;
+extern Seam<int()> currentProgram;
 
-// The editor's views of the edit buffer. With none installed nothing is refreshed.
+// The editor's views of the edit buffer (display, panels, envelopes, sequencer page).
+// Implemented by the editor window; with none installed nothing is refreshed.
 class Views {
 public:
     virtual ~Views() = default;
@@ -54,12 +54,12 @@ public:
     // Visible panels and envelope editors take the edit buffer's bytes again.
     virtual void refreshVisiblePanels() {}
 };
-extern Views* views;
+extern Seam<Views*> views;
 
 // Group of the parameter last applied by SetParamChange.
 extern int64_t CurParNo;
 
-// Puts every hook back to its default (tests).
+// Puts every seam back to its default (tests).
 void resetDefaults();
 
 // Built-in defaults, usable by wiring code that wants to fall back on them.

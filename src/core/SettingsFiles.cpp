@@ -1,10 +1,10 @@
 // The main settings file "tembrolt.ini" (49 lines) and the MIDI settings file
 // "vekdsipas.ini" (10 lines), both in the application folder.
-#include "banks/library/PROG_Lib_Module.h"
+#include "core/Categories.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 
 namespace Declaration_Module {
 namespace {
@@ -27,11 +27,15 @@ QString onOff(bool v) { return v ? QStringLiteral("on") : QStringLiteral("off");
 
 }  // namespace
 
-MidiSettings midiSettings{&fallbackIn,      &fallbackOut,     &fallbackKbd,
-                          &fallbackInName,  &fallbackKbdName, &fallbackOutName,
-                          &fallbackClock,   &fallbackRealTime, &fallbackSysex};
+namespace {
+MidiSettings builtInMidiSettings{&fallbackIn,     &fallbackOut,     &fallbackKbd,
+                                 &fallbackInName, &fallbackKbdName, &fallbackOutName,
+                                 &fallbackClock,  &fallbackRealTime, &fallbackSysex};
+}  // namespace
 
-std::function<bool(int, int)> PortListed = [](int, int index) { return index >= -1; };
+Seam<MidiSettings*> midiSettings{"Declaration_Module::midiSettings", &builtInMidiSettings};
+
+Seam<bool(int, int)> PortListed{"Declaration_Module::PortListed", [](int, int index) { return index >= -1; }};
 
 bool ReadWriteIni(const QString& mode) {
     const QString path = Declarations::App_App_Path + INI_File_Name();
@@ -40,9 +44,9 @@ bool ReadWriteIni(const QString& mode) {
         const auto lines = SettingsText::readLines(path, static_cast<int>(store.size()));
         if (!lines) return false;
         for (int n = 0; n < lines->size(); ++n) store[n] = (*lines)[n];
-        *midiSettings.inNumber = checkedPort(0, SettingsText::leadingNumber(store[2]));
-        *midiSettings.outNumber = checkedPort(1, SettingsText::leadingNumber(store[3]));
-        *midiSettings.kbdNumber = checkedPort(2, SettingsText::leadingNumber(store[4]));
+        *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[2]));
+        *midiSettings->outNumber = checkedPort(1, SettingsText::leadingNumber(store[3]));
+        *midiSettings->kbdNumber = checkedPort(2, SettingsText::leadingNumber(store[4]));
         for (int c = 0; c <= 23; ++c) PROG_Lib_Module::CatLabel[c] = store[5 + c];
         const int64_t channel = SettingsText::leadingNumber(store[29]);
         Key_Piano_Module::MIDI_CH = (channel >= 0 && channel <= 15) ? static_cast<int>(channel) : 0;
@@ -53,8 +57,8 @@ bool ReadWriteIni(const QString& mode) {
     if (mode == "W") {
         QStringList lines;
         lines << store[0] << store[1];
-        lines << QString::number(*midiSettings.inNumber) << QString::number(*midiSettings.outNumber)
-              << QString::number(*midiSettings.kbdNumber);
+        lines << QString::number(*midiSettings->inNumber) << QString::number(*midiSettings->outNumber)
+              << QString::number(*midiSettings->kbdNumber);
         for (int c = 0; c <= 23; ++c) lines << PROG_Lib_Module::CatLabel[c];
         lines << QString::number(Key_Piano_Module::MIDI_CH) << QString() << QString();
         lines << QString::number(Key_Piano_Module::MIDIVolume) << store[33];
@@ -74,24 +78,24 @@ bool ReadWriteMIDI(const QString& mode) {
         if (!read) return false;
         QStringList store = *read;
         while (store.size() < 41) store << QString();
-        *midiSettings.inNumber = checkedPort(0, SettingsText::leadingNumber(store[0]));
-        *midiSettings.outNumber = checkedPort(1, SettingsText::leadingNumber(store[1]));
-        *midiSettings.kbdNumber = checkedPort(2, SettingsText::leadingNumber(store[2]));
-        *midiSettings.inString = store[3];
-        *midiSettings.kbdString = store[4];
-        *midiSettings.outString = store[5];
-        if (isOn(store[6])) *midiSettings.clockOn = true;
-        *midiSettings.realTmCnt = !isOff(store[7]);
-        *midiSettings.vsysexOn = isOn(store[8]);
+        *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[0]));
+        *midiSettings->outNumber = checkedPort(1, SettingsText::leadingNumber(store[1]));
+        *midiSettings->kbdNumber = checkedPort(2, SettingsText::leadingNumber(store[2]));
+        *midiSettings->inString = store[3];
+        *midiSettings->kbdString = store[4];
+        *midiSettings->outString = store[5];
+        if (isOn(store[6])) *midiSettings->clockOn = true;
+        *midiSettings->realTmCnt = !isOff(store[7]);
+        *midiSettings->vsysexOn = isOn(store[8]);
         Declarations::XP_ON = isOn(store[9]);
         return true;
     }
     if (mode == "W") {
         QStringList lines;
-        lines << QString::number(*midiSettings.inNumber) << QString::number(*midiSettings.outNumber)
-              << QString::number(*midiSettings.kbdNumber) << *midiSettings.inString
-              << *midiSettings.kbdString << *midiSettings.outString << onOff(*midiSettings.clockOn)
-              << onOff(*midiSettings.realTmCnt) << onOff(*midiSettings.vsysexOn) << onOff(Declarations::XP_ON);
+        lines << QString::number(*midiSettings->inNumber) << QString::number(*midiSettings->outNumber)
+              << QString::number(*midiSettings->kbdNumber) << *midiSettings->inString
+              << *midiSettings->kbdString << *midiSettings->outString << onOff(*midiSettings->clockOn)
+              << onOff(*midiSettings->realTmCnt) << onOff(*midiSettings->vsysexOn) << onOff(Declarations::XP_ON);
         for (QString& l : lines) l.remove('\r').remove('\n');
         return SettingsText::writeLines(path, lines);
     }

@@ -1,14 +1,15 @@
 #include "core/TRZ_program.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
-#include "banks/library/PROG_Lib_Module.h"
+#include "core/Categories.h"
 #include "core/DA1_FunctionsModule.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/InitProgram.h"
 #include "core/ProgramHooks.h"
-#include "sequencer/Seqen_Module.h"
 
 using namespace ProgramHooks;
 
@@ -93,7 +94,7 @@ void TRZ_program::TurnOn_Arp() { setByte(91, 1); }
 void TRZ_program::SetParamChange(int index, int value) {
     if (index < 0 || index >= kSize) return;  // no such parameter: nothing changes
     // The sequence length is the last step's index: a received NRPN can carry any number.
-    if (index == 95) value = static_cast<int>(Seqen_Module::ClampSeqLength(value));
+    if (index == 95) value = static_cast<int>(ClampSeqLength(value));
     const int group = groupOf(index);
     if (index >= 35 && index <= 42 && views) views->envelopeSetValue(group, (index - 35) / 2, value);
     setByte(index, static_cast<uint8_t>(value & 0xFF));
@@ -317,3 +318,5 @@ QString TRZ_program::Filter_Route() const { return "Route: " + valueText(26, byt
 QString TRZ_program::Filter_SerParMix() const { return "Mix: " + valueText(25, byteAt(86)); }
 QString TRZ_program::Arp_ClockDiv() const { return " : " + valueText(5, byteAt(92)); }
 QString TRZ_program::Arp_Mode() const { return "Mode: " + valueText(2, byteAt(89)); }
+
+int64_t TRZ_program::ClampSeqLength(int64_t length) { return std::clamp<int64_t>(length, 0, 63); }

@@ -46,6 +46,9 @@ public:
     void Initialize_Seq_OK();
     // The program dump for a bank slot; empty when the record is not 1024 bytes.
     QByteArray Format_Program_ROM(int bank, int program) const;
+    // A sequence length as it may be stored (byte 95, the index of the last step):
+    // 0..63, since a longer one would mark steps past the 64 velocity bytes.
+    static int64_t ClampSeqLength(int64_t length);
     // Sends the source to the instrument's edit buffer (show: also makes it the
     // editor's edit buffer); a record the builder refuses changes nothing.
     void Send_Edit_Program(const TRZ_program& source, bool show);

@@ -6,13 +6,10 @@ std::unique_ptr<UndoClass> UNDO_PAR;
 std::unique_ptr<UndoClass> UNDO_DATA;
 std::unique_ptr<UndoClass> UNDO_SEQ;
 
-std::function<void(const QString&)> SetMenu_Undo;
-std::function<void(const QString&)> SetMenu_Redo;
-std::function<int64_t(int64_t)> ParamValue;
-std::function<void(int64_t, int64_t)> ParamSetValueSend;
-std::function<void(const TRZ_program&, int64_t, int64_t)> Send_Write_Program;
-std::function<int64_t(int64_t, int64_t)> StepValue;
-std::function<void(int64_t, int64_t, int64_t)> StepSetValueSend;
+Seam<void(const QString&)> SetMenu_Undo{"DA1_Module::SetMenu_Undo"};
+Seam<void(const QString&)> SetMenu_Redo{"DA1_Module::SetMenu_Redo"};
+Seam<UndoTargets*> undoTargets{"DA1_Module::undoTargets"};
+Seam<StepLanes*> stepLanes{"DA1_Module::stepLanes"};
 
 void CreateUndoHistories() {
     UNDO_PAR = std::make_unique<UndoClass>();

@@ -1,15 +1,15 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "editor/UndoClass.h"
+#include "platform/Seam.h"
 
 class TRZ_program;
 
 // The editor's three undo histories and the services they call on other parts of
-// the editor. Each service is a hook: unset, it does nothing (or reads 0), which is
+// the editor. Each service is a seam: unset, it does nothing (or reads 0), which is
 // how the histories run in tests and before the editor window exists.
 namespace DA1_Module {
 
@@ -21,19 +21,32 @@ extern std::unique_ptr<UndoClass> UNDO_SEQ;   // step edits (kinds 2, 6-10)
 void CreateUndoHistories();
 
 // Texts of the editor window's Undo and Redo menu items.
-extern std::function<void(const QString&)> SetMenu_Undo;
-extern std::function<void(const QString&)> SetMenu_Redo;
+extern Seam<void(const QString&)> SetMenu_Undo;
+extern Seam<void(const QString&)> SetMenu_Redo;
 
-// A parameter's shown value, and showing one with send (the control's setValue(v, true)).
-extern std::function<int64_t(int64_t index)> ParamValue;
-extern std::function<void(int64_t index, int64_t value)> ParamSetValueSend;
+// What undo and redo of parameters and program writes put values back through: the
+// parameter controls and the bank slots of the instrument (wired in src/app).
+class UndoTargets {
+public:
+    virtual ~UndoTargets() = default;
+    // A parameter's shown value, and showing one with send (the control's setValue(v, true)).
+    virtual int64_t paramValue(int64_t index) { return 0; }
+    virtual void paramSetValueSend(int64_t index, int64_t value) {}
+    // Writes a program into a bank slot of the instrument and the bank store.
+    virtual void writeProgram(const TRZ_program& program, int64_t bank, int64_t slot) {}
+};
+extern Seam<UndoTargets*> undoTargets;
 
-// Writes a program into a bank slot of the instrument and the bank store.
-extern std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> Send_Write_Program;
-
-// Step lanes of the sequencer page: the step's present value of an entry kind
-// (2 note, 6/9/10 velocity, 7 slew, 8 tie) and its setter with send.
-extern std::function<int64_t(int64_t kind, int64_t step)> StepValue;
-extern std::function<void(int64_t kind, int64_t step, int64_t value)> StepSetValueSend;
+// What undo and redo of step edits put values back through: the sequencer page's
+// step lanes. Implemented by the sequencer page.
+class StepLanes {
+public:
+    virtual ~StepLanes() = default;
+    // The step's present value of an entry kind (2 note, 6/9/10 velocity, 7 slew,
+    // 8 tie) and its setter with send.
+    virtual int64_t value(int64_t kind, int64_t step) { return 0; }
+    virtual void setValueSend(int64_t kind, int64_t step, int64_t value) {}
+};
+extern Seam<StepLanes*> stepLanes;
 
 }  // namespace DA1_Module

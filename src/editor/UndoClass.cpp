@@ -5,10 +5,10 @@
 
 namespace {
 void undoText(const QString& t) {
-    if (DA1_Module::SetMenu_Undo) DA1_Module::SetMenu_Undo(t);
+    DA1_Module::SetMenu_Undo(t);
 }
 void redoText(const QString& t) {
-    if (DA1_Module::SetMenu_Redo) DA1_Module::SetMenu_Redo(t);
+    DA1_Module::SetMenu_Redo(t);
 }
 }  // namespace
 
@@ -102,8 +102,8 @@ void UndoClass::Undo_Par() {
     if (Count < 0 || Count >= Value.size()) return;
     const int64_t n = Count;
     const int64_t index = Action[n];
-    const int64_t present = DA1_Module::ParamValue ? DA1_Module::ParamValue(index) : 0;
-    if (DA1_Module::ParamSetValueSend) DA1_Module::ParamSetValueSend(index, Value[n]);
+    const int64_t present = DA1_Module::undoTargets->paramValue(index);
+    DA1_Module::undoTargets->paramSetValueSend(index, Value[n]);
     redoText(QStringLiteral("Redo ") + Description[n]);
     Value[n] = present;
     --Count;
@@ -114,8 +114,8 @@ void UndoClass::Redo_Par() {
     const int64_t n = Count + 1;
     if (n >= Value.size() || n >= ActionType.size() || ActionType[n] != kParam) return;
     const int64_t index = Action[n];
-    const int64_t present = DA1_Module::ParamValue ? DA1_Module::ParamValue(index) : 0;
-    if (DA1_Module::ParamSetValueSend) DA1_Module::ParamSetValueSend(index, Value[n]);
+    const int64_t present = DA1_Module::undoTargets->paramValue(index);
+    DA1_Module::undoTargets->paramSetValueSend(index, Value[n]);
     Value[n] = present;
     Count = n;
 }
@@ -130,7 +130,7 @@ void UndoClass::Undo_Write() {
         DATA.truncate(n * TRZ_program::kSize);
         TRZ_program program;
         program.SetData(data);
-        if (DA1_Module::Send_Write_Program) DA1_Module::Send_Write_Program(program, bank, slot);
+        DA1_Module::undoTargets->writeProgram(program, bank, slot);
     }
     --Count;
     setUndoTextAfterUndo(QStringLiteral("Restore "));
@@ -143,8 +143,8 @@ void UndoClass::undoStep(int64_t kind) {
     if (Count < 0 || Count >= Value.size()) return;
     const int64_t n = Count;
     const int64_t step = Action[n];
-    const int64_t present = DA1_Module::StepValue ? DA1_Module::StepValue(kind, step) : 0;
-    if (DA1_Module::StepSetValueSend) DA1_Module::StepSetValueSend(kind, step, Value[n]);
+    const int64_t present = DA1_Module::stepLanes->value(kind, step);
+    DA1_Module::stepLanes->setValueSend(kind, step, Value[n]);
     redoText(QStringLiteral("Redo ") + Description[n]);
     Value[n] = present;
     --Count;

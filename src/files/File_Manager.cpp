@@ -7,7 +7,7 @@
 #include "core/Migration_Module.h"
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
 #include "platform/SuggestedName.h"
 #include "protocol/ProtocolHooks.h"

@@ -5,7 +5,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "files/File_Manager.h"
 #include "files/VEZ_FileL_Module.h"
 #include "templates/Seq_Module.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/Declarations.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/Program_Module.h"
@@ -139,11 +139,6 @@ void Load_Synth_Data(const QByteArray& payload) {
     for (int b = 0; b < 5; ++b) UpdateBanks(b);
 }
 
-void UpdateBanks(int bank) {
-    if (bank < 0 || bank > 9) return;
-    if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
-    if (Declaration_Module::Win_Lib > 0 && bank == Program_Module::Cur_SBn && ProtocolHooks::librarianRow)
-        for (int i = 0; i < 99; ++i) ProtocolHooks::librarianRow(bank, i);
-}
+void UpdateBanks(int bank) { ProtocolHooks::updateBanks(bank); }
 
 }  // namespace VEZ_FileL_Module

@@ -1,8 +1,6 @@
 #include "midi/MIDI_Hooks.h"
 
 #include "core/Declaration_Module.h"
-#include "midi/MIDI_Module.h"
-#include "performance/Key_Piano_Module.h"
 
 namespace MIDI_Hooks {
 
@@ -11,44 +9,42 @@ int ownBank = 0;
 int ownProgram = 0;
 }  // namespace
 
-std::function<void(const QByteArray&)> MIDIExclRec;
-std::function<void()> Poll;
-std::function<void(int, int, int)> Dump_Reqest;
-int* Cur_SBn = &ownBank;
-int* Cur_SPr = &ownProgram;
-std::function<int(int)> PAMP;
-std::function<void(int)> SetUndo;
-std::function<void(int, int)> SetParamChange;
-std::function<void()> Display_Sound;
-std::function<void(int, int)> MAIN_Parameter;
-std::function<void(int, int)> QuickProgram;
-std::function<void()> ShowRecWarn;
-std::function<void()> CloseRecWarn;
-std::function<void(int)> SetMidiChan;
-std::function<void()> ShowGlobalSetup;
-std::function<void()> ShowMIDISetup;
-std::function<void(const QString&)> MessageBox;
+Seam<void(const QByteArray&)> MIDIExclRec{"MIDI_Hooks::MIDIExclRec"};
+Seam<void()> Poll{"MIDI_Hooks::Poll"};
+Seam<void(int, int, int)> Dump_Reqest{"MIDI_Hooks::Dump_Reqest"};
+Seam<int*> Cur_SBn{"MIDI_Hooks::Cur_SBn", &ownBank};
+Seam<int*> Cur_SPr{"MIDI_Hooks::Cur_SPr", &ownProgram};
+Seam<void(int)> SetUndo{"MIDI_Hooks::SetUndo"};
+Seam<void(int, int)> SetParamChange{"MIDI_Hooks::SetParamChange", [](int index, int value) {
+                                        TRZ_program& edit = Declaration_Module::EVL_EDIT;
+                                        if (edit.OK()) edit.SetParamChange(index, value);
+                                    }};
+Seam<void()> Display_Sound{"MIDI_Hooks::Display_Sound", [] {
+                               TRZ_program& edit = Declaration_Module::EVL_EDIT;
+                               if (edit.OK()) edit.Display_Sound();
+                           }};
+Seam<GlobalSettings*> globalSettings{"MIDI_Hooks::globalSettings"};
+Seam<void()> ShowMIDISetup{"MIDI_Hooks::ShowMIDISetup"};
+Seam<void(const QString&)> MessageBox{"MIDI_Hooks::MessageBox"};
+Seam<bool()> PollPianoKeys{"MIDI_Hooks::PollPianoKeys"};
+Seam<void(int, int, int)> ShowIncomingNote{"MIDI_Hooks::ShowIncomingNote"};
 
 void resetAll() {
     ownBank = 0;
     ownProgram = 0;
-    MIDIExclRec = nullptr;
-    Poll = nullptr;
-    Dump_Reqest = nullptr;
-    Cur_SBn = &ownBank;
-    Cur_SPr = &ownProgram;
-    PAMP = nullptr;
-    SetUndo = nullptr;
-    SetParamChange = nullptr;
-    Display_Sound = nullptr;
-    MAIN_Parameter = nullptr;
-    QuickProgram = nullptr;
-    ShowRecWarn = nullptr;
-    CloseRecWarn = nullptr;
-    SetMidiChan = nullptr;
-    ShowGlobalSetup = nullptr;
-    ShowMIDISetup = nullptr;
-    MessageBox = nullptr;
+    MIDIExclRec.reset();
+    Poll.reset();
+    Dump_Reqest.reset();
+    Cur_SBn.reset();
+    Cur_SPr.reset();
+    SetUndo.reset();
+    SetParamChange.reset();
+    Display_Sound.reset();
+    globalSettings.reset();
+    ShowMIDISetup.reset();
+    MessageBox.reset();
+    PollPianoKeys.reset();
+    ShowIncomingNote.reset();
 }
 
 }  // namespace MIDI_Hooks

@@ -11,7 +11,7 @@
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 
 namespace {
 // Owned by the application object, so it goes before Qt does.
@@ -125,17 +125,17 @@ void MIDI_IO_Core::loadSelection(int64_t bank, int64_t program) {
     const TRZ_program& stored = Declaration_Module::EVL_PROG[bank][program];
     if (stored.Data.size() != TRZ_program::kSize) return;
     Declaration_Module::EVL_EDIT.CopyFrom(stored);
-    if (MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound();
+    MIDI_Hooks::Display_Sound();
 }
 
 void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     const int n = static_cast<int>(number);
     const int v = static_cast<int>(value);
     auto requestEditBuffer = [] {
-        if (MIDI_Hooks::Dump_Reqest) MIDI_Hooks::Dump_Reqest(6, 0, 0);
+        MIDI_Hooks::Dump_Reqest(6, 0, 0);
     };
     auto closeNotice = [] {
-        if (Declaration_Module::RecWarn_ON && MIDI_Hooks::CloseRecWarn) MIDI_Hooks::CloseRecWarn();
+        if (Declaration_Module::RecWarn_ON) MIDI_Hooks::globalSettings->closeRecWarn();
     };
     if (number == 168) {
         Zuruzov_DA1_Module::Set_Sequencer_OnOff(v, false);
@@ -149,7 +149,7 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     if (number == 172) {
         RecordingOn = value;
         if (value != 0) {
-            if (!Declaration_Module::RecWarn_ON && MIDI_Hooks::ShowRecWarn) MIDI_Hooks::ShowRecWarn();
+            if (!Declaration_Module::RecWarn_ON) MIDI_Hooks::globalSettings->showRecWarn();
         } else {
             closeNotice();
             requestEditBuffer();
@@ -158,24 +158,19 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     }
     if (number >= 0 && number < 1024) {
         if (value < 0 || value > 255) return;  // a program byte holds 0-255
-        const int index =
-            MIDI_Hooks::PAMP ? MIDI_Hooks::PAMP(n) : static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
+        const int index = static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
         if (index == 0 && number > 0) return;
         if (index < 0 || index >= TRZ_program::kSize) return;
-        if (index < 100 && MIDI_Hooks::SetUndo) MIDI_Hooks::SetUndo(index);
-        if (MIDI_Hooks::SetParamChange) {
-            MIDI_Hooks::SetParamChange(index, v);
-        } else if (Declaration_Module::EVL_EDIT.Data.size() == TRZ_program::kSize) {
-            Declaration_Module::EVL_EDIT.setByte(index, static_cast<uint8_t>(v));
-        }
+        if (index < 100) MIDI_Hooks::SetUndo(index);
+        MIDI_Hooks::SetParamChange(index, v);
         return;
     }
     if (number >= 1024 && number <= 1049) {
-        if (MIDI_Hooks::MAIN_Parameter) MIDI_Hooks::MAIN_Parameter(n, v);
+        MIDI_Hooks::globalSettings->parameter(n, v);
         return;
     }
     if (number >= 1050 && number <= 1075) {
-        if (MIDI_Hooks::QuickProgram) MIDI_Hooks::QuickProgram(n, v);
+        MIDI_Hooks::globalSettings->quickProgram(n, v);
         return;
     }
 }
@@ -256,14 +251,7 @@ void MIDI_IO_Core::WinMIDITimer_Action() {
 }
 
 void MIDI_IO_Core::TimerNote_Action() {
-    bool held = false;
-    for (int k = 'b'; k <= 'z'; ++k) {
-        if (KeyState::isDown(k))
-            held = true;
-        else if (Key_Piano_Module::notes[k] == 1)
-            Key_Piano_Module::PlayNoteOff(k);
-    }
-    if (!held) TimerNote.stop();
+    if (!MIDI_Hooks::PollPianoKeys()) TimerNote.stop();
 }
 
 // ------------------------------------------------------------------ port lists and options
@@ -349,8 +337,8 @@ void MIDI_IO_Core::MIDIClock1_Clicked(bool ticked) { MIDI_Module::ClockOn = tick
 
 void MIDI_IO_Core::MChannel_Changed(int channel) {
     if (channel < 0 || channel > 16) return;
-    if (MIDI_Hooks::SetMidiChan) {
-        MIDI_Hooks::SetMidiChan(channel);
+    if (MIDI_Hooks::GlobalSettings* global = MIDI_Hooks::globalSettings.get()) {
+        global->setMidiChannel(channel);
         return;
     }
     MIDI_Module::Send_NRPN(1026, channel);
@@ -360,5 +348,5 @@ void MIDI_IO_Core::MChannel_Changed(int channel) {
 void MIDI_IO_Core::Gtt_Action() { poll(); }
 
 void MIDI_IO_Core::Gtt1_Action() {
-    if (MIDI_Hooks::ShowGlobalSetup) MIDI_Hooks::ShowGlobalSetup();
+    MIDI_Hooks::globalSettings->showGlobalSetup();
 }

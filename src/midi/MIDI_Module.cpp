@@ -7,7 +7,7 @@
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 
 namespace MIDI_Module {
 
@@ -205,7 +205,7 @@ void SysexFilter(const QByteArray& packet) {
     }
     if (status >= 0x80 && status <= 0x9F) {
         if (packet.size() < 2) return;
-        Key_Piano_Module::ShowIncomingNote(status, at(1), packet.size() > 2 ? at(2) : 0);
+        MIDI_Hooks::ShowIncomingNote(status, at(1), packet.size() > 2 ? at(2) : 0);
         return;
     }
     if (status == 0xFA) {
@@ -282,9 +282,10 @@ bool StopMIDI() {
 }
 
 void BindSettings() {
-    Declaration_Module::midiSettings = {&MIDI_IN_NUMBER, &MIDI_OUT_NUMBER, &MIDI_KBD_NUMBER,
-                                        &MIDI_IN_STRING, &MIDI_KBD_STRING, &MIDI_OUT_STRING,
-                                        &ClockOn,        &RealTmCnt,       &VsysexOn};
+    static Declaration_Module::MidiSettings transport{&MIDI_IN_NUMBER, &MIDI_OUT_NUMBER, &MIDI_KBD_NUMBER,
+                                                      &MIDI_IN_STRING, &MIDI_KBD_STRING, &MIDI_OUT_STRING,
+                                                      &ClockOn,        &RealTmCnt,       &VsysexOn};
+    Declaration_Module::midiSettings = &transport;
     // Before the first listing every index from -1 up is kept; the back end matches
     // the stored names when it starts.
     Declaration_Module::PortListed = [](int kind, int index) {

@@ -6,7 +6,6 @@
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
-#include "performance/Key_Piano_Module.h"
 
 namespace MIDI_OSX_Module {
 
@@ -291,8 +290,7 @@ void KbdPortRead(const CoreMidi::Endpoint&, const CoreMidi::PacketList& packets)
             if (status >= 0xF1 && !MIDI_Module::ClockOn) continue;
             MIDI_Module::Send_Short(message);
             if (status <= 0x9F)
-                Key_Piano_Module::ShowIncomingNote(status, static_cast<uint8_t>(message[1]),
-                                                   static_cast<uint8_t>(message[2]));
+                MIDI_Hooks::ShowIncomingNote(status, static_cast<uint8_t>(message[1]), static_cast<uint8_t>(message[2]));
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "core/Declaration_Module.h"
-#include "performance/Key_Piano_Module.h"
+#include "midi/MIDI_Hooks.h"
 
 namespace MIDI_PC_Module {
 
@@ -164,7 +164,7 @@ void InDeviceLongData(int, const QByteArray& data) { MIDI_Module::SysexFilter(da
 
 void KbdDeviceData(int, int status, int data1, int data2, int) {
     if (status < 0xF0 && OutputOpen()) MIDI_PC_OUTPUT_OUT->SendMessage(status, data1, data2);
-    Key_Piano_Module::ShowIncomingNote(status, data1, data2);
+    MIDI_Hooks::ShowIncomingNote(status, data1, data2);
 }
 
 bool KeyboardOpen() { return kbdOpen; }

@@ -4,8 +4,8 @@
 
 namespace ParamMenu {
 
-Chooser ChooserHook;
-PointerPos PointerHook;
+Seam<std::optional<int64_t>(const MenuItem&, QPoint)> ChooserHook{"ParamMenu::ChooserHook"};
+Seam<QPoint()> PointerHook{"ParamMenu::PointerHook"};
 
 int64_t popUp(const MenuItem& root, int64_t xOffset) {
     if (!ChooserHook)

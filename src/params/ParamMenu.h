@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "platform/Seam.h"
 
 // An item that can be chosen has a text and a tag; a submenu has a text, no tag
 // and children; the root has neither text nor tag and is never shown itself.
@@ -26,8 +27,8 @@ using Chooser = std::function<std::optional<int64_t>(const MenuItem& root, QPoin
 // The mouse pointer's position on screen.
 using PointerPos = std::function<QPoint()>;
 
-extern Chooser ChooserHook;
-extern PointerPos PointerHook;
+extern Seam<std::optional<int64_t>(const MenuItem& root, QPoint at)> ChooserHook;
+extern Seam<QPoint()> PointerHook;
 
 // Pops the root up at the pointer moved left by xOffset; -1 when nothing is
 // chosen or no chooser is installed.

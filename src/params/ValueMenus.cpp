@@ -1,7 +1,6 @@
 // Value menus of the value-box controls: one entry per value text, in value order.
 #include <algorithm>
 
-#include "globals/Global_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 
 namespace Zuruzov_DA1_Module {
@@ -63,7 +62,7 @@ int64_t Menu_Parameter(int64_t kind, int64_t xOffset, int64_t extra, int64_t par
 
 int64_t Main_Menu_Parameter(int64_t kind, int64_t xOffset, int64_t /*third*/) {
     return ParamMenu::popUp(
-        valueMenu(0, kMenuLastValue, [kind](int64_t v) { return Global_Module::MainValDes(kind, v); }),
+        valueMenu(0, kMenuLastValue, [kind](int64_t v) { return MainValueText(kind, v); }),
         xOffset);
 }
 

@@ -1,9 +1,6 @@
 #include "params/Zuruzov_DA1_Module.h"
 
-#include "globals/PGlobals_Module.h"
-#include "midi/MIDI_Module.h"
 #include "params/SoundRows.h"
-#include "sequencer/Seqen_Module.h"
 
 namespace Zuruzov_DA1_Module {
 
@@ -20,10 +17,11 @@ int64_t Seq_ONOFF_Value = 0;
 int64_t Seq_REC_Value = 0;
 bool PAR_SYNC = false;
 
-std::function<void(int64_t, int64_t)> SendNrpnHook;
-std::function<void()> ResetReceivedNrpnHook;
-std::function<void()> RepaintSeqSwitchHook;
-std::function<void(int64_t, int64_t, bool)> ArpPanelSetValueHook;
+Seam<void(int64_t, int64_t)> SendNrpnHook{"Zuruzov_DA1_Module::SendNrpnHook"};
+Seam<void()> ResetReceivedNrpnHook{"Zuruzov_DA1_Module::ResetReceivedNrpnHook"};
+Seam<void()> RepaintSeqSwitchHook{"Zuruzov_DA1_Module::RepaintSeqSwitchHook"};
+Seam<void(int64_t, int64_t, bool)> ArpPanelSetValueHook{"Zuruzov_DA1_Module::ArpPanelSetValueHook"};
+Seam<QString(int64_t, int64_t)> MainValueText{"Zuruzov_DA1_Module::MainValueText"};
 
 namespace {
 
@@ -61,19 +59,32 @@ constexpr GroupNames kGroupNameTable[] = {
 
 void Construct_DA1() {
     // No NRPN number has been received yet.
-    MIDI_Module::PAR_MSB = 255;
-    MIDI_Module::PAR_LSB = 255;
-    if (ResetReceivedNrpnHook)
-        ResetReceivedNrpnHook();
+    ResetReceivedNrpnHook();
     for (const GroupNames& g : kGroupNameTable) {
         GrpName[static_cast<size_t>(g.group)] = QString::fromLatin1(g.longName);
         GrpNameS[static_cast<size_t>(g.group)] = QString::fromLatin1(g.shortName);
     }
     DA1_Module::Construct_Par();
-    Seqen_Module::ConstructSeq();
-    PGlobals_Module::ConstructMain();
+    ConstructSeqRows();
     DA1_Module::Set_Group_LTWH();
 }
+
+void ConstructSeqRows() {
+    for (int s = 0; s < 64; ++s) {
+        const QString step = QStringLiteral("Seq Step ") + QString::number(s + 1);
+        const int64_t top = 30 * s + 40;
+        ParV[static_cast<size_t>(128 + s)].InitializeMe(128 + s, 22, step + QStringLiteral(" Note "),
+                                                        1000, top, 100, 30, 0, 255, -1, 0, 256 + s);
+        ParV[static_cast<size_t>(192 + s)].InitializeMe(192 + s, 22, step + QStringLiteral(" Vel "),
+                                                        1000, top, 100, 30, 0, 255, -1, 0, 320 + s);
+        ParV[static_cast<size_t>(256 + s)].InitializeMe(256 + s, 22, step + QStringLiteral(" Slew "),
+                                                        1000, top, 100, 30, 0, 255, -1, 0, 384 + s);
+    }
+    const QString unused = QStringLiteral("---SEQ_UNUSED_1");
+    for (int i = 320; i < kParams; ++i)
+        ParV[static_cast<size_t>(i)].Reserved(i, 0, unused, 0, 0);
+}
+
 
 void Load_Orv_Parameters() {
     ParV.fill(ParamDescriptor{});
@@ -130,18 +141,14 @@ QString FormatPrg(int64_t bank, int64_t program) {
 
 void Set_Sequencer_OnOff(int64_t value, bool send) {
     Seq_ONOFF_Value = value;
-    if (RepaintSeqSwitchHook)
-        RepaintSeqSwitchHook();
+    RepaintSeqSwitchHook();
     // The sequencer and the arpeggiator exclude each other: show the arpeggiator off.
-    if (value == 1 && ArpPanelSetValueHook)
+    if (value == 1)
         ArpPanelSetValueHook(91, 0, false);
     if (send) {
         // A value the message cannot carry goes out as 0, as every NRPN does.
         const bool fits = value >= 0 && value <= 511;
-        if (SendNrpnHook)
-            SendNrpnHook(kSeqOnOffNrpn, fits ? value : 0);
-        else
-            MIDI_Module::Send_NRPN(kSeqOnOffNrpn, fits ? static_cast<int>(value) : 0);
+        SendNrpnHook(kSeqOnOffNrpn, fits ? value : 0);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Seam.h"
 // The parameter model: one ParamDescriptor per byte of the program record (the
 // drawn control of a descriptor is the UI's VekVirCont), the reverse map from
 // NRPN number to parameter index, group names and panel rectangles, value texts,
@@ -6,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "params/ParamDescriptor.h"
 #include "params/ParamMenu.h"
@@ -40,16 +40,20 @@ void Construct_DA1();
 // (a number above 0 that answers 0 addresses no parameter).
 int64_t ParamForNrpn(int64_t number);
 
-// ---- Hooks to neighbouring subsystems (unset: nothing happens) ----
-// Sends one NRPN message; unset, the sequencer switch calls MIDI_Module::Send_NRPN itself.
-extern std::function<void(int64_t number, int64_t value)> SendNrpnHook;
-// Extra work when the table build clears the received NRPN number (it sets
-// MIDI_Module::PAR_MSB / PAR_LSB to 255 itself).
-extern std::function<void()> ResetReceivedNrpnHook;
+// The step rows 128..319 of the sequencer and the placeholders 320..1023.
+void ConstructSeqRows();
+
+// ---- Seams to neighbouring subsystems (unset: nothing happens) ----
+// Sends one NRPN message (the MIDI transport).
+extern Seam<void(int64_t number, int64_t value)> SendNrpnHook;
+// Clears the received NRPN number of the MIDI transport when the table is built.
+extern Seam<void()> ResetReceivedNrpnHook;
 // Repaints the sequencer switch of the editor's top frame.
-extern std::function<void()> RepaintSeqSwitchHook;
+extern Seam<void()> RepaintSeqSwitchHook;
 // Shows a value on the top frame's ARPEGGIATOR panel (Par_SetValue(index, value, send)).
-extern std::function<void(int64_t index, int64_t value, bool send)> ArpPanelSetValueHook;
+extern Seam<void(int64_t index, int64_t value, bool send)> ArpPanelSetValueHook;
+// Text of a global setting value (the global settings' table); "" when unset.
+extern Seam<QString(int64_t kind, int64_t value)> MainValueText;
 
 // ---- Value texts ----
 QString SndValDes(int64_t kind, int64_t value);

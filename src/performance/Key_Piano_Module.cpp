@@ -1,13 +1,11 @@
 #include "performance/Key_Piano_Module.h"
 
+#include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 
 namespace Key_Piano_Module {
 
-int MIDI_CH = 0;
-int64_t MIDIVolume = 100;
-int64_t octave = 60;
 std::array<int, 257> notes{};
 bool VPiano_Win = false;
 Seam<void(int)> VPianoNoteON("Key_Piano_Module::VPianoNoteON");
@@ -84,6 +82,17 @@ void PlayNoteOff(int code) {
     const Held h = held[size_t(code)];
     MIDI_Module::Send_CC(0x80 + h.channel, h.note, static_cast<int>(MIDIVolume));
     if (VPiano_Win) VPianoNoteOFF(h.note);
+}
+
+bool PollKeys() {
+    bool down = false;
+    for (int k = 'b'; k <= 'z'; ++k) {
+        if (KeyState::isDown(k))
+            down = true;
+        else if (notes[size_t(k)] == 1)
+            PlayNoteOff(k);
+    }
+    return down;
 }
 
 void Set_Silence() {

@@ -3,16 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "core/KeyPianoSettings.h"
 #include "platform/Seam.h"
 
 // The computer-keyboard piano: twelve letter keys play an octave on the instrument,
-// space silences every channel, o/p move the octave and u/i the velocity. It also
-// holds the channel and velocity that the whole editor sends with.
+// space silences every channel, o/p move the octave and u/i the velocity. The
+// channel and velocity that the whole editor sends with are in core/KeyPianoSettings.h.
 namespace Key_Piano_Module {
-
-extern int MIDI_CH;          // channel (0-15) of every channel message the editor sends
-extern int64_t MIDIVolume;   // note-on velocity of both pianos, release velocity of this one
-extern int64_t octave;       // base note: the note that the key z plays
 
 // 1 while the computer key with that character code holds a note, else 0.
 extern std::array<int, 257> notes;
@@ -32,6 +29,9 @@ int Semitone(int code);
 void PlayNoteON(const QString& key);
 // The key with that character code was let go (called by the key-release poll).
 void PlayNoteOff(int code);
+// The key-release poll: ends the note of every piano key no longer held down and
+// answers whether a key still holds one.
+bool PollKeys();
 // All notes off (control change 123) on the sixteen channels, B0 to BF.
 void Set_Silence();
 

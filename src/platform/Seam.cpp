@@ -16,4 +16,30 @@ std::vector<std::string> unset() {
     return out;
 }
 
+std::vector<std::string> installed() {
+    std::vector<std::string> out;
+    for (const Info& s : registry())
+        if (s.isSet()) out.push_back(s.name);
+    return out;
+}
+
+void resetAll() {
+    for (const Info& s : registry()) s.reset();
+}
+
+namespace detail {
+
+void enrol(const char* name, bool hasDefault, std::function<bool()> isSet, std::function<void()> reset,
+           const void* owner) {
+    registry().push_back({name, hasDefault, std::move(isSet), std::move(reset), owner});
+}
+
+void leave(const void* owner) {
+    auto& all = registry();
+    all.erase(std::remove_if(all.begin(), all.end(), [owner](const Info& s) { return s.owner == owner; }),
+              all.end());
+}
+
+}  // namespace detail
+
 }  // namespace seams

@@ -131,7 +131,7 @@ void BankReceive::TimerREC_Action() {
     m_asking = true;
     m_timedOutWhileAsking = false;
     const quint64 answersBefore = m_answers;
-    const int answer = ProtocolHooks::askMOK ? ProtocolHooks::askMOK(kRetryQuestion, true, true, false) : 0;
+    const int answer = ProtocolHooks::askMOK(kRetryQuestion, true, true, false);
     m_asking = false;
     if (!m_receiving) return;
     if (m_answers != answersBefore) {

@@ -135,7 +135,7 @@ void BankTransmit::Close() {
     const std::set<int> written = std::move(m_written);
     m_written.clear();
     for (int bank : written)
-        if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
+        ProtocolHooks::updateBanks(bank);
     Program_Module::Receive_ON = false;
     MIDI_Module::Receive_TYPE = 0;
     emit changed();

@@ -60,7 +60,7 @@ void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView dat
         fresh.Data = data.sliced(p * kRecordSize, kRecordSize).toByteArray();
         banks[size_t(bank)][size_t(p)] = std::move(fresh);
     }
-    if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
+    ProtocolHooks::updateBanks(bank);
 }
 
 QByteArray DefaultPayload() { return RecordPayload(kStartTag, kEndTag, _x_vorn_user::vorn_user()); }

@@ -32,6 +32,10 @@ void SendParamChange(int kind, int index, int valueKind, int nrpn, int value, bo
     if (!Declarations::GONOT && send) MidiOut::nrpn(nrpn, value);
 }
 
-void SendCommandMessage(int, int, int, int) {}
+Seam<void(int, int, int)> CommandDispatch{"ModuleNew::CommandDispatch"};
+
+void SendCommandMessage(int, int code, int a, int b) {
+    if (code != 0) CommandDispatch(code, a, b);
+}
 
 }  // namespace ModuleNew

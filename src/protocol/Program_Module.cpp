@@ -2,7 +2,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "performance/Key_Piano_Module.h"
+#include "core/KeyPianoSettings.h"
 #include "protocol/BankReceive.h"
 #include "midi/MIDI_Hooks.h"
 #include "protocol/MidiOut.h"
@@ -40,11 +40,10 @@ void SelectPrg(int64_t bank, int64_t program) {
     Cur_SPr = static_cast<int>(program);
     for (int i = 0; i < 10; ++i) {
         if (i == Cur_SBn) continue;
-        const int row = ProtocolHooks::gridSelectedRow ? ProtocolHooks::gridSelectedRow(i) : -1;
-        if (row >= 0 && ProtocolHooks::gridListIndex) ProtocolHooks::gridListIndex(i, -1);
+        if (ProtocolHooks::bankViews->selectedRow(i) >= 0) ProtocolHooks::bankViews->listIndex(i, -1);
     }
-    if (ProtocolHooks::gridListIndex && bank >= 0 && bank <= 9)
-        ProtocolHooks::gridListIndex(static_cast<int>(bank), static_cast<int>(program));
+    if (bank >= 0 && bank <= 9)
+        ProtocolHooks::bankViews->listIndex(static_cast<int>(bank), static_cast<int>(program));
     if (Declarations::GONOT) return;
     const int ch = Key_Piano_Module::MIDI_CH;
     MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
@@ -53,9 +52,8 @@ void SelectPrg(int64_t bank, int64_t program) {
 }
 
 void BankList(int bank, int program) {
-    if (ProtocolHooks::gridRedraw) ProtocolHooks::gridRedraw(bank);
-    if (Declaration_Module::Win_Lib > 0 && bank == Cur_SBn && ProtocolHooks::librarianRow)
-        ProtocolHooks::librarianRow(bank, program);
+    ProtocolHooks::bankViews->redraw(bank);
+    if (Declaration_Module::Win_Lib > 0 && bank == Cur_SBn) ProtocolHooks::librarianViews->row(bank, program);
 }
 
 bool DragProgram(const TRZ_program* program) {
@@ -72,8 +70,7 @@ bool DragProgram(const TRZ_program* program) {
 void Sound_Dump(const QByteArray& trimmed) {
     const int length = static_cast<int>(trimmed.size());
     if (length <= kDiagnosticMax) {
-        if (ProtocolHooks::messageBox)
-            ProtocolHooks::messageBox(QStringLiteral("PROGRAM EDIT BUFFER DUMP len:( %1) %2")
+        ProtocolHooks::messageBox(QStringLiteral("PROGRAM EDIT BUFFER DUMP len:( %1) %2")
                                           .arg(length)
                                           .arg(VEZ_MIDI_Module::Display_Excl(trimmed)));
         return;

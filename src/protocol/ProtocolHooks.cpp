@@ -1,31 +1,31 @@
 #include "protocol/ProtocolHooks.h"
 
+#include "core/Declaration_Module.h"
+#include "protocol/Program_Module.h"
+
 namespace ProtocolHooks {
 
-std::function<void(bool)> showOnline;
-std::function<void(const QByteArray&)> globalDump;
-std::function<int(int)> gridSelectedRow;
-std::function<void(int, int)> gridListIndex;
-std::function<void(int)> gridRedraw;
-std::function<void(int, int)> librarianRow;
-std::function<void(int)> updateBanks;
-std::function<void(const QString&)> messageBox;
-std::function<int(const QString&, bool, bool, bool)> askMOK;
-std::function<bool(const QString&)> askYesNo;
-std::function<void()> blockLibrarianRefresh;
+Seam<void(bool)> showOnline{"ProtocolHooks::showOnline"};
+Seam<BankViews*> bankViews{"ProtocolHooks::bankViews"};
+Seam<LibrarianViews*> librarianViews{"ProtocolHooks::librarianViews"};
+Seam<void(const QString&)> messageBox{"ProtocolHooks::messageBox"};
+Seam<int(const QString&, bool, bool, bool)> askMOK{"ProtocolHooks::askMOK"};
+Seam<bool(const QString&)> askYesNo{"ProtocolHooks::askYesNo"};
+
+void updateBanks(int bank) {
+    if (bank < 0 || bank > 9) return;
+    bankViews->redraw(bank);
+    if (Declaration_Module::Win_Lib > 0 && bank == Program_Module::Cur_SBn)
+        for (int i = 0; i < 99; ++i) librarianViews->row(bank, i);
+}
 
 void reset() {
-    showOnline = nullptr;
-    globalDump = nullptr;
-    gridSelectedRow = nullptr;
-    gridListIndex = nullptr;
-    gridRedraw = nullptr;
-    librarianRow = nullptr;
-    updateBanks = nullptr;
-    messageBox = nullptr;
-    askMOK = nullptr;
-    askYesNo = nullptr;
-    blockLibrarianRefresh = nullptr;
+    showOnline.reset();
+    bankViews.reset();
+    librarianViews.reset();
+    messageBox.reset();
+    askMOK.reset();
+    askYesNo.reset();
 }
 
 }  // namespace ProtocolHooks

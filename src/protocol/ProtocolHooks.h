@@ -1,36 +1,47 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
+#include "platform/Seam.h"
 
-// Seams through which the protocol reaches the MIDI output, the windows and the
-// other subsystems. The model never includes widget code: whoever owns the other
-// side sets the hook at start-up. An unset hook does nothing (model tests run so).
+// Seams through which the protocol reaches the windows and the other subsystems. The
+// model never includes widget code: whoever owns the other side is wired in src/app.
+// An unset seam does nothing (model tests run so).
 namespace ProtocolHooks {
 
+// ON-LINE / OFF-LINE on the imitation display.
+extern Seam<void(bool connected)> showOnline;
 
-extern std::function<void(bool connected)> showOnline;       // ON-LINE / OFF-LINE on the imitation display
+// Where received and written programs show on the bank page's grids. Implemented
+// by the bank page.
+class BankViews {
+public:
+    virtual ~BankViews() = default;
+    virtual int selectedRow(int bank) { return -1; }   // selected row of a bank grid, -1 none
+    virtual void listIndex(int bank, int row) {}        // select a row (-1 clears)
+    virtual void redraw(int bank) {}                    // redraw one bank grid when visible
+};
+extern Seam<BankViews*> bankViews;
 
+// The same for the librarian window's bank list. Implemented by the librarian window.
+class LibrarianViews {
+public:
+    virtual ~LibrarianViews() = default;
+    virtual void row(int bank, int program) {}   // rewrite one row of its bank list
+    virtual void blockRefresh() {}               // MBANK.BlockMe = true when it is open
+};
+extern Seam<LibrarianViews*> librarianViews;
 
-// Global settings: a received global dump with its first 6 bytes dropped.
-extern std::function<void(const QByteArray& trimmed)> globalDump;
-
-
-// Bank views.
-extern std::function<int(int bank)> gridSelectedRow;        // selected row of a bank grid, -1 none
-extern std::function<void(int bank, int row)> gridListIndex; // select a row (-1 clears)
-extern std::function<void(int bank)> gridRedraw;            // redraw one bank grid when visible
-extern std::function<void(int bank, int program)> librarianRow;  // rewrite one row of its bank list
-extern std::function<void(int bank)> updateBanks;           // redraw one bank wherever it is shown
+// Redraws one bank (0-9) wherever it is shown: its grid on the bank page and, when
+// the librarian lists that bank, every row of its bank list.
+void updateBanks(int bank);
 
 // Messages and questions.
-extern std::function<void(const QString&)> messageBox;      // modal message
-extern std::function<int(const QString&, bool cancel, bool ok, bool no)> askMOK;  // 0 Cancel, 1 OK, 2 NO
-extern std::function<bool(const QString&)> askYesNo;        // true = Yes
-extern std::function<void()> blockLibrarianRefresh;         // MBANK.BlockMe = true when it is open
+extern Seam<void(const QString&)> messageBox;      // modal message
+extern Seam<int(const QString&, bool cancel, bool ok, bool no)> askMOK;  // 0 Cancel, 1 OK, 2 NO
+extern Seam<bool(const QString&)> askYesNo;        // true = Yes
 
-// Clears every hook (tests).
+// Clears every seam (tests).
 void reset();
 
 }  // namespace ProtocolHooks

@@ -17,15 +17,15 @@ using Declaration_Module::BCK_PROG;
 using Declaration_Module::EVL_PROG;
 
 void blockLibrarian() {
-    if (ProtocolHooks::blockLibrarianRefresh) ProtocolHooks::blockLibrarianRefresh();
+    ProtocolHooks::librarianViews->blockRefresh();
 }
 
 void updateBank(int bank) {
-    if (ProtocolHooks::updateBanks) ProtocolHooks::updateBanks(bank);
+    ProtocolHooks::updateBanks(bank);
 }
 
 int ask(const QString& text) {
-    return ProtocolHooks::askMOK ? ProtocolHooks::askMOK(text, true, true, true) : 0;
+    return ProtocolHooks::askMOK(text, true, true, true);
 }
 
 void stageCopy(int bank) {
@@ -39,7 +39,7 @@ void stageCopy(int bank) {
 // The whole factory payload, or empty after telling the user it is incomplete.
 QByteArray factoryData() {
     const QByteArray payload = FactoryBanks::BundlePayload();
-    if (payload.isEmpty() && ProtocolHooks::messageBox)
+    if (payload.isEmpty())
         ProtocolHooks::messageBox(QStringLiteral("Program Bank not complete!"));
     return payload;
 }
@@ -55,7 +55,7 @@ void Menu_Transmit_Bank(int bank) {
     blockLibrarian();
     const QString question = QStringLiteral("This will replace ") + GetBankNameLong(bank) +
                              QStringLiteral(": 01 ... 99") + QStringLiteral(". Are you sure?");
-    if (!ProtocolHooks::askYesNo || !ProtocolHooks::askYesNo(question)) return;
+    if (!ProtocolHooks::askYesNo(question)) return;
     stageCopy(bank);
     VEZ_Format::Format_Program_Bank(BCK_PROG, bank, true);
     showTransmit(bank + 1);

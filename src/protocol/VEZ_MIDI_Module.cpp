@@ -3,6 +3,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
 #include "protocol/MidiOut.h"
 #include "protocol/ModelSelect.h"
@@ -76,7 +77,7 @@ void MIDIExclRec(const QByteArray& message) {
         break;
     case 0x0F:
         if (MIDI_Module::Win_MIDI_IO == 1) MIDI_IO_Core::instance().SetOnLine();
-        if (ProtocolHooks::globalDump) ProtocolHooks::globalDump(trimmed);
+        MIDI_Hooks::globalSettings->dump(trimmed);
         break;
     default: break;
     }
@@ -84,7 +85,7 @@ void MIDIExclRec(const QByteArray& message) {
 
 void Set_OnOffLine(bool connected) {
     Declaration_Module::offline = connected;
-    if (ProtocolHooks::showOnline) ProtocolHooks::showOnline(connected);
+    ProtocolHooks::showOnline(connected);
 }
 
 }  // namespace VEZ_MIDI_Module

@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QTimer>
 
+#include "RunningApp.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "ui/params/VoicePage.h"
@@ -30,18 +31,12 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
 // everything and opens, the editor window goes on screen before its pages exist and
 // builds them a moment later, and quitting through the window saves every file.
 TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
-    int argc = 1;
-    char name[] = "da1editor";
-    char* argv[] = {name, nullptr};
-    MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
-    Orv_FileTypes::_Initialize();
-    App app(argc, argv);
     QStringList warnings;
     App::ShowWarning = [&](const QString& text) { warnings << text; };
+    apptest::RunningApp running;
+    App& app = running.app;
+    EditX* w = running.window;
     EditX::AskExit = [] { return true; };
-    MenuBarApp::instance();
-    app.Event_Open();
-    EditX* w = EditX::instance();
     w->show();
 
     // On a loaded machine the intro's timer can fire before the pages are built: the
@@ -67,5 +62,5 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
     for (const QString& file : {Declaration_Module::INI_File_Name(), Declaration_Module::MIDI_File_Name(),
                                 Declaration_Module::Data_User_File_Name(), Declaration_Module::Data_Factory_File_Name()})
         EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + file)) << file.toStdString();
-    MIDI_OSX_Module::SetPlatform(nullptr);
+    App::ShowWarning.reset();
 }

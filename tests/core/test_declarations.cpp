@@ -72,7 +72,7 @@ TEST(Categories, CategoryMenuListsTheNamesAndAppliesTheChoice) {
         return answer;
     };
     std::vector<std::tuple<int, int, int>> written;
-    auto savedWrite = Declaration_Module::SendWriteProgram;
+    const auto savedWrite = Declaration_Module::SendWriteProgram.state();
     Declaration_Module::SendWriteProgram = [&](const TRZ_program& p, int b, int s) {
         written.emplace_back(b, s, p.byteAt(106));
     };
@@ -95,7 +95,7 @@ TEST(Categories, CategoryMenuListsTheNamesAndAppliesTheChoice) {
     EXPECT_EQ(written.size(), 1u);
 
     Declaration_Module::PopupMenuHook = nullptr;
-    Declaration_Module::SendWriteProgram = savedWrite;
+    Declaration_Module::SendWriteProgram.restore(savedWrite);
 }
 
 TEST(Categories, DefaultWriteProgramOnlyForRealSlots) {

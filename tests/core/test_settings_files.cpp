@@ -16,7 +16,7 @@ namespace {
 class SettingsFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Declaration_Module::MidiSettings& midi = Declaration_Module::midiSettings;
+    Declaration_Module::MidiSettings& midi = *Declaration_Module::midiSettings;
 
     void SetUp() override {
         Declarations::App_App_Path = dir.path() + "/";

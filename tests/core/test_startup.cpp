@@ -24,7 +24,14 @@ protected:
     QStringList calls;
     void SetUp() override {
         ProgramHooks::resetDefaults();
-        AppModel::hooks() = {};
+        AppModel::hooks().reset();
+        // The steps of the subsystems above the core that these tests look at, as the
+        // start-up wiring sets them.
+        AppModel::Hooks& h = AppModel::hooks();
+        h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
+        h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
+        h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+        h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
         for (auto& c : PROG_Lib_Module::CatLabel) c.clear();
         for (auto& s : Declarations::ssA) s.clear();
         Declarations::QHEAD.clear();
@@ -32,7 +39,7 @@ protected:
         QDir(AppPaths::appFolder()).removeRecursively();
     }
     void TearDown() override {
-        AppModel::hooks() = {};
+        AppModel::hooks().reset();
         QDir(AppPaths::appFolder()).removeRecursively();
     }
     void fillBanks() {
@@ -179,10 +186,12 @@ TEST(DoubleClick, TheFirstClickOfARunIsASingleClick) {
 }
 
 TEST(DoubleClick, TimeAndDistanceRule) {
-    const auto realClock = AppModel::Ticks;
     int64_t now = 1000;
     AppModel::Ticks = [&] { return now; };
     AppModel::DB_X = AppModel::DB_Y = AppModel::m_Ticks = 0;
+    struct Restore {
+        ~Restore() { AppModel::Ticks.reset(); }
+    } restore;
     EXPECT_FALSE(AppModel::is_DoubleClick(100, 100));
     now += 29;
     EXPECT_TRUE(AppModel::is_DoubleClick(101, 99));
@@ -194,7 +203,6 @@ TEST(DoubleClick, TimeAndDistanceRule) {
     EXPECT_FALSE(AppModel::is_DoubleClick(200, 200)) << "30 ticks is too late";
     now += 1;
     EXPECT_FALSE(AppModel::is_DoubleClick(202, 200)) << "2 pixels is too far";
-    AppModel::Ticks = realClock;
 }
 
 TEST(PreferenceRecords, SaveLoadAndFolder) {

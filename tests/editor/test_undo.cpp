@@ -10,7 +10,7 @@ namespace {
 
 // Records the menu texts and stands in for the parameter controls, the bank writer
 // and the sequencer lanes.
-struct UndoFixture : ::testing::Test {
+struct UndoFixture : ::testing::Test, DA1_Module::UndoTargets, DA1_Module::StepLanes {
     QString undoText, redoText;
     std::map<int64_t, int64_t> params;
     std::vector<std::pair<int64_t, int64_t>> sent;  // (index, value) shown with send
@@ -18,28 +18,26 @@ struct UndoFixture : ::testing::Test {
     std::map<std::pair<int64_t, int64_t>, int64_t> steps;
     UndoClass h;
 
+    int64_t paramValue(int64_t i) override { return params[i]; }
+    void paramSetValueSend(int64_t i, int64_t v) override {
+        params[i] = v;
+        sent.emplace_back(i, v);
+    }
+    void writeProgram(const TRZ_program& p, int64_t b, int64_t s) override { writes.emplace_back(b, s, p.Data); }
+    int64_t value(int64_t k, int64_t s) override { return steps[{k, s}]; }
+    void setValueSend(int64_t k, int64_t s, int64_t v) override { steps[{k, s}] = v; }
+
     void SetUp() override {
         DA1_Module::SetMenu_Undo = [this](const QString& t) { undoText = t; };
         DA1_Module::SetMenu_Redo = [this](const QString& t) { redoText = t; };
-        DA1_Module::ParamValue = [this](int64_t i) { return params[i]; };
-        DA1_Module::ParamSetValueSend = [this](int64_t i, int64_t v) {
-            params[i] = v;
-            sent.emplace_back(i, v);
-        };
-        DA1_Module::Send_Write_Program = [this](const TRZ_program& p, int64_t b, int64_t s) {
-            writes.emplace_back(b, s, p.Data);
-        };
-        DA1_Module::StepValue = [this](int64_t k, int64_t s) { return steps[{k, s}]; };
-        DA1_Module::StepSetValueSend = [this](int64_t k, int64_t s, int64_t v) { steps[{k, s}] = v; };
+        DA1_Module::undoTargets = this;
+        DA1_Module::stepLanes = this;
     }
     void TearDown() override {
         DA1_Module::SetMenu_Undo = nullptr;
         DA1_Module::SetMenu_Redo = nullptr;
-        DA1_Module::ParamValue = nullptr;
-        DA1_Module::ParamSetValueSend = nullptr;
-        DA1_Module::Send_Write_Program = nullptr;
-        DA1_Module::StepValue = nullptr;
-        DA1_Module::StepSetValueSend = nullptr;
+        DA1_Module::undoTargets = nullptr;
+        DA1_Module::stepLanes = nullptr;
     }
 };
 

@@ -13,10 +13,11 @@
 #include "core/Declarations.h"
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
 #include "midi/MIDI_Module.h"
 #include "protocol/BankTransmit.h"
+#include "support/SeamFakes.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_Format.h"
 #include "stores/Phantom_Module.h"
@@ -33,6 +34,9 @@ protected:
         QString name, types, title;
     };
 
+    da1test::FakeBankViews grids;
+    da1test::FakeLibrarianViews librarian;
+
     void SetUp() override {
         Orv_FileTypes::_Initialize();
         ASSERT_TRUE(dir.isValid());
@@ -44,8 +48,9 @@ protected:
             buttons << QString("%1%2%3").arg(c).arg(o).arg(n);
             return answer;
         };
-        ProtocolHooks::updateBanks = [](int b) { VEZ_FileL_Module::UpdateBanks(b); };
-        ProtocolHooks::gridRedraw = [this](int b) { redrawn << b; };
+        grids.onRedraw = [this](int b) { redrawn << b; };
+        ProtocolHooks::bankViews = &grids;
+        ProtocolHooks::librarianViews = &librarian;
         FileChooser::choose = [this](FileChooser::Kind k, const QString& name, const QString& types,
                                      const QString& title) -> std::optional<QString> {
             dialogs.append({k, name, types, title});

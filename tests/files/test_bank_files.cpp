@@ -7,7 +7,7 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/InitProgram.h"
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
 #include "FilesFixture.h"
 #include "platform/KeepAside.h"
@@ -175,7 +175,7 @@ TEST_F(BankDataFiles, LoadingAllUserBanksAsksOnlyForWholeFiles) {
 
 TEST_F(BankDataFiles, RedrawingABankReachesTheLibrarianOnlyWhenItListsThatBank) {
     QList<int> rows;
-    ProtocolHooks::librarianRow = [&](int bank, int row) { rows << bank * 1000 + row; };
+    librarian.onRow = [&](int bank, int row) { rows << bank * 1000 + row; };
     Declaration_Module::Win_Lib = 1;
     Program_Module::Cur_SBn = 3;
     UpdateBanks(2);

@@ -21,12 +21,15 @@ namespace miditest {
 
 using ::hex;
 
-// Every MIDI test starts from a fresh transport on the loopback ports, with no hooks
-// set, no saved settings and the macOS-style back end unless it says otherwise.
+// Every MIDI test starts from a fresh transport on the loopback ports, with no seams
+// set but the pianos', no saved settings and the macOS-style back end unless it says otherwise.
 class MidiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MIDI_Hooks::resetAll();
+        // The keyboard piano's poll and the on-screen piano, as the start-up wiring sets them.
+        MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
+        MIDI_Hooks::ShowIncomingNote = Key_Piano_Module::ShowIncomingNote;
         LoopbackMidi::Bus::instance().resetOptions();
         LoopbackMidi::Bus::instance().delivery = LoopbackMidi::Delivery::Immediate;
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);

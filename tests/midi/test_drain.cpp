@@ -30,22 +30,9 @@ protected:
         Zuruzov_DA1_Module::RepaintSeqSwitchHook = [this] {
             calls.push_back("seq " + std::to_string(Zuruzov_DA1_Module::Seq_ONOFF_Value));
         };
-        MIDI_Hooks::ShowRecWarn = [this] {
-            Declaration_Module::RecWarn_ON = true;
-            calls.push_back("show notice");
-        };
-        MIDI_Hooks::CloseRecWarn = [this] {
-            Declaration_Module::RecWarn_ON = false;
-            calls.push_back("close notice");
-        };
+        MIDI_Hooks::globalSettings = &global;
         MIDI_Hooks::Dump_Reqest = [this](int c, int b, int p) {
             calls.push_back("request " + std::to_string(c) + "," + std::to_string(b) + "," + std::to_string(p));
-        };
-        MIDI_Hooks::MAIN_Parameter = [this](int n, int v) {
-            calls.push_back("global " + std::to_string(n) + "=" + std::to_string(v));
-        };
-        MIDI_Hooks::QuickProgram = [this](int n, int v) {
-            calls.push_back("quick " + std::to_string(n) + "=" + std::to_string(v));
         };
         MIDI_Hooks::Display_Sound = [this] { calls.push_back("display"); };
     }
@@ -55,6 +42,21 @@ protected:
         MidiTest::TearDown();
     }
     std::array<int64_t, Zuruzov_DA1_Module::kNrpnMapSize> savedPamp{};
+    // The global page as the drain reaches it.
+    struct Global : MIDI_Hooks::GlobalSettings {
+        std::vector<std::string>& calls;
+        explicit Global(std::vector<std::string>& c) : calls(c) {}
+        void showRecWarn() override {
+            Declaration_Module::RecWarn_ON = true;
+            calls.push_back("show notice");
+        }
+        void closeRecWarn() override {
+            Declaration_Module::RecWarn_ON = false;
+            calls.push_back("close notice");
+        }
+        void parameter(int n, int v) override { calls.push_back("global " + std::to_string(n) + "=" + std::to_string(v)); }
+        void quickProgram(int n, int v) override { calls.push_back("quick " + std::to_string(n) + "=" + std::to_string(v)); }
+    } global{calls};
     // Applies the queue as the 10 ms timer would.
     void drain() { MIDI_IO_Core::instance().PArMIDITimer_Action(); }
     void nrpn(int number, int value) {

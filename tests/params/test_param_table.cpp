@@ -171,11 +171,14 @@ TEST_F(ParamTable, GroupNamesAndRectanglesMatchGoldenData) {
 }
 
 TEST(ParamTableBuild, ClearsTheReceivedNrpnNumber) {
+    MIDI_Module::InstallHooks();  // as the start-up wiring does
     MIDI_Module::PAR_MSB = 1;
     MIDI_Module::PAR_LSB = 40;
     Load_Orv_Parameters();
     EXPECT_EQ(MIDI_Module::PAR_MSB, 255);
     EXPECT_EQ(MIDI_Module::PAR_LSB, 255);
+    ResetReceivedNrpnHook.reset();
+    SendNrpnHook.reset();
 }
 
 TEST(ParamDescriptorRows, InitializeMeNeedsASizeAndPreparesTheControlType) {

@@ -8,6 +8,7 @@
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "support/SimLink.h"
+#include "support/SeamFakes.h"
 #include "support/VirtualDA1.h"
 
 using da1test::VirtualDA1;
@@ -17,7 +18,9 @@ protected:
     void SetUp() override {
         ProtocolTest::SetUp();
         linkPtr = std::make_unique<da1test::SimLink>(da1);
-        ProtocolHooks::updateBanks = [this](int b) { updated << b; };
+        views.onRedraw = [this](int b) { updated << b; };
+        ProtocolHooks::bankViews = &views;
+        ProtocolHooks::librarianViews = &librarian;
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
     }
     void TearDown() override {
@@ -25,6 +28,8 @@ protected:
         linkPtr.reset();
         ProtocolTest::TearDown();
     }
+    da1test::FakeBankViews views;
+    da1test::FakeLibrarianViews librarian;
     BankReceive& rec = BankReceive::instance();
     BankTransmit& trn = BankTransmit::instance();
     VirtualDA1 da1;
@@ -234,7 +239,7 @@ TEST_F(BankTransfer, TransmittingABankDeliversEveryProgramByteExact) {
 
 TEST_F(BankTransfer, DeclinedTransmitChangesNothing) {
     bool blocked = false;
-    ProtocolHooks::blockLibrarianRefresh = [&] { blocked = true; };
+    librarian.onBlockRefresh = [&] { blocked = true; };
     ProtocolHooks::askYesNo = [](const QString&) { return false; };
     Window_Menus::Menu_Transmit_Bank(0);
     EXPECT_TRUE(blocked);

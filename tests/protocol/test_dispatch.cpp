@@ -7,6 +7,8 @@
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
 #include "support/SimLink.h"
+#include "midi/MIDI_Hooks.h"
+#include "support/SeamFakes.h"
 #include "support/VirtualDA1.h"
 
 using da1test::VirtualDA1;
@@ -18,12 +20,14 @@ protected:
         ProgramHooks::views = &views;
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
         ProtocolHooks::showOnline = [this](bool on) { display << on; };
-        ProtocolHooks::gridRedraw = [this](int b) { redrawn << b; };
+        grids.onRedraw = [this](int b) { redrawn << b; };
+        ProtocolHooks::bankViews = &grids;
     }
     void TearDown() override {
         ProgramHooks::views = nullptr;
         ProtocolTest::TearDown();
     }
+    da1test::FakeBankViews grids;
     // Counts how often the editor showed the whole edit buffer.
     struct CountingViews : ProgramHooks::Views {
         int shown = 0;
@@ -107,7 +111,12 @@ TEST_F(Dispatch, MalformedMessagesAreIgnoredAndLeaveTheBusyFlagClear) {
 
 TEST_F(Dispatch, GlobalDumpGoesToGlobalsAndLeavesConnectionAlone) {
     QByteArray got;
-    ProtocolHooks::globalDump = [&](const QByteArray& t) { got = t; };
+    struct Global : MIDI_Hooks::GlobalSettings {
+        QByteArray& got;
+        explicit Global(QByteArray& g) : got(g) {}
+        void dump(const QByteArray& t) override { got = t; }
+    } global{got};
+    MIDI_Hooks::globalSettings = &global;
     MIDI_Module::Win_MIDI_IO = 1;
     VEZ_MIDI_Module::MIDIExclRec(hex("F000400500000108100F0102F7"));
     EXPECT_EQ(got, hex("0108100F0102F7"));
@@ -162,8 +171,8 @@ TEST_F(Dispatch, SelectingAProgramSelectsItOnTheInstrumentAndLoadsIt) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, false);
     QMap<int, int> rows = {{0, 0}, {4, 7}};
-    ProtocolHooks::gridSelectedRow = [&](int b) { return rows.value(b, -1); };
-    ProtocolHooks::gridListIndex = [&](int b, int r) { rows[b] = r; };
+    grids.onSelectedRow = [&](int b) { return rows.value(b, -1); };
+    grids.onListIndex = [&](int b, int r) { rows[b] = r; };
 
     Program_Module::SelectPrg(2, 5);  // U3 program 6
     ASSERT_GE(link.sent.size(), 3);

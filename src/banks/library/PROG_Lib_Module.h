@@ -1,11 +1,6 @@
 #pragma once
-#include <QString>
-#include <array>
+#include "core/Categories.h"
 
-// The program library's module state that the application core fills.
-namespace PROG_Lib_Module {
-
-// Category names by category number; 0..25 are in use, 24 and 25 are fixed.
-extern std::array<QString, 256> CatLabel;
-
-}  // namespace PROG_Lib_Module
+// The program library's module state (the category names are the core's, in
+// core/Categories.h).
+namespace PROG_Lib_Module {}  // namespace PROG_Lib_Module

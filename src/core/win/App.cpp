@@ -1,7 +1,5 @@
 #include "core/win/App.h"
 
-#include "core/win/AppWiring.h"
-
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdio>
@@ -9,19 +7,14 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
-#include "core/Orv_FileTypes.h"
-#include "core/win/KnobFilm.h"
-#include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
 
-std::function<void(const QString&)> App::ShowWarning = [](const QString& text) {
-    QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
-};
+Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
+                                                 QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
+                                             }};
+Seam<void()> App::ShowEditor{"App::ShowEditor"};
 
 namespace {
-
 App* g_app = nullptr;
-
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -29,9 +22,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
-    AppModel::Hooks& h = AppModel::hooks();
-    if (!h.loadKnobFilm) h.loadKnobFilm = [] { KnobFilm::Load(); };
-    AppWiring::install();
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
 
@@ -77,20 +67,8 @@ void App::Event_Close() {
 }
 
 bool App::_VoiceMenu_Action() {
-    EditX* w = EditX::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowEditor();
     return true;
 }
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
-
-int App::run(int argc, char** argv) {
-    Orv_FileTypes::_Initialize();
-    App app(argc, argv);
-    MenuBarApp::instance();
-    app.Event_Open();
-    EditX::instance()->show();
-    return app.exec();
-}

@@ -3,9 +3,12 @@
 #include <QString>
 #include <functional>
 
+#include "platform/Seam.h"
+
 // The application object: runs start-up when the application opens and shutdown when
 // it quits, and keeps every exception of an event handler inside the event loop
-// (printed on stderr, the program goes on).
+// (printed on stderr, the program goes on). src/app creates it, wires the seams and
+// opens the editor window.
 class App : public QApplication {
     Q_OBJECT
 public:
@@ -14,10 +17,6 @@ public:
 
     // The single application object (nullptr before it exists).
     static App* instance();
-
-    // Process start: file types, application object, menu bar, start-up, the editor
-    // window, the event loop. Returns the exit code.
-    static int run(int argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
     // Runs one delivery; an exception is printed on stderr and the result is false.
@@ -33,7 +32,9 @@ public:
     static bool is_DoubleClick(int64_t x, int64_t y);
 
     // Shows a warning to the user; tests replace it.
-    static std::function<void(const QString& text)> ShowWarning;
+    static Seam<void(const QString& text)> ShowWarning;
+    // Shows the editor window and brings it to the front (menu "Edit" > "Voice").
+    static Seam<void()> ShowEditor;
 
 private:
     bool m_closed = false;

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "core/Declaration_Module.h"
-#include "midi/win/MIDI_IO.h"
+#include "midi/MIDI_Module.h"
 #include "protocol/BankReceive.h"
 #include "protocol/TransferCommands.h"
 #include "protocol/VEZ_MIDI_Module.h"
@@ -51,12 +51,7 @@ QMenu* AddMidiMenu(QMenuBar* bar) {
     midi->setObjectName(QStringLiteral("MIDImnu"));
 
     QAction* setup = item(midi, "meuMIDISet", QStringLiteral("MIDI Setup"), QStringLiteral("Ctrl+M"));
-    QObject::connect(setup, &QAction::triggered, setup, [] {
-        MIDI_IO& w = MIDI_IO::instance();
-        w.show();
-        w.raise();
-        w.activateWindow();
-    });
+    QObject::connect(setup, &QAction::triggered, setup, [] { MIDI_Module::Show_MIDI_Setup(); });
     midi->addSeparator();
     QAction* rec = item(midi, "MIDIReceiveCurrentProgram", QStringLiteral("Receive Current Program"),
                         QStringLiteral("Ctrl+R"));

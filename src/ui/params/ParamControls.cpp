@@ -32,12 +32,6 @@ QHash<int64_t, EnvClass*>& envelopes() {
     return e;
 }
 
-void wireUndo() {
-    DA1_Module::ParamValue = [](int64_t i) { return valid(i) ? ParV(i).xValue : int64_t(0); };
-    DA1_Module::ParamSetValueSend = [](int64_t i, int64_t v) {
-        if (valid(i)) ParV(i).setValue(v, true);
-    };
-}
 }  // namespace
 
 bool valid(int64_t index) { return index >= 0 && index < 1024; }
@@ -74,7 +68,6 @@ void Build() {
         c.LED_TYPE = d.LED_TYPE;
         c.xValue = d.xValue;
     }
-    wireUndo();
     g_built = true;
 }
 
@@ -146,33 +139,26 @@ void InstallHooks() {
     MIDI_Hooks::SetUndo = [](int index) {
         if (valid(index)) ParV(index).set_UNDO();
     };
-    TRZ_program& edit = Declaration_Module::EVL_EDIT;
-    if (!MIDI_Hooks::SetParamChange)
-        MIDI_Hooks::SetParamChange = [](int i, int v) {
-            if (valid(i) && Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.SetParamChange(i, v);
-        };
-    if (!MIDI_Hooks::Display_Sound)
-        MIDI_Hooks::Display_Sound = [&edit] {
-            if (edit.OK()) edit.Display_Sound();
-        };
-    if (!MIDI_Hooks::PAMP)
-        MIDI_Hooks::PAMP = [](int number) { return int(Zuruzov_DA1_Module::ParamForNrpn(number)); };
-    if (!ParamServices::SendParamChange)
-        ParamServices::SendParamChange = [](int64_t kind, int64_t index, int64_t param, int64_t nrpn,
-                                            int64_t value, bool send) {
-            ModuleNew::SendParamChange(int(kind), int(index), int(param), int(nrpn), int(value), send);
-        };
+    ParamServices::SendParamChange = [](int64_t kind, int64_t index, int64_t param, int64_t nrpn, int64_t value,
+                                        bool send) {
+        ModuleNew::SendParamChange(int(kind), int(index), int(param), int(nrpn), int(value), send);
+    };
     Zuruzov_DA1_Module::ArpPanelSetValueHook = [](int64_t index, int64_t value, bool send) {
         if (Group_Class* p = panel(19)) p->Par_SetValue(index, value, send);
         else if (valid(index)) ParV(index).setValue(value, send);
     };
 }
 
+int64_t UndoTarget::paramValue(int64_t index) { return valid(index) ? ParV(index).xValue : 0; }
+
+void UndoTarget::paramSetValueSend(int64_t index, int64_t value) {
+    if (valid(index)) ParV(index).setValue(value, true);
+}
+
 void StartUp() {
     if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
     if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
     if (!g_built) Build();
-    InstallHooks();
 }
 
 }  // namespace ParamControls

@@ -1,4 +1,5 @@
 #pragma once
+#include "editor/DA1_Module.h"
 #include <cstdint>
 
 class VekVirCont;
@@ -46,14 +47,21 @@ void StoreAndShow(int64_t index, int64_t value);
 // Refreshes every visible panel and both envelope editors from the edit buffer.
 void ShowAllPanels();
 
-// Connects the controls to the MIDI transport and the parameter model: undo steps of
-// received changes, received values shown on their controls, the arpeggiator panel.
-// Hooks that another part already set are left alone.
+// Connects the controls to the MIDI transport and the parameter model (the start-up
+// wiring calls it): undo steps of received changes, the parameter-change entry
+// point, the arpeggiator panel.
 void InstallHooks();
 
+// What undo and redo of parameters put back through: the controls (a value shown
+// with send). The start-up wiring adds the bank writes.
+class UndoTarget : public DA1_Module::UndoTargets {
+public:
+    int64_t paramValue(int64_t index) override;
+    void paramSetValueSend(int64_t index, int64_t value) override;
+};
+
 // Everything the controls need before the first panel opens: the parameter table
-// (built when nobody has built it yet), the undo histories (likewise), the controls
-// and the hooks.
+// (built when nobody has built it yet), the undo histories (likewise) and the controls.
 void StartUp();
 
 }  // namespace ParamControls

@@ -2,30 +2,30 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
-// What the parameter controls call on other parts of the editor. Each hook is set at
-// start-up by the part that provides the service; unset hooks fall back to the
-// local behaviour described at each one, which keeps the controls usable on their own.
+#include "platform/Seam.h"
+
+// What the parameter controls call on other parts of the editor. Each seam is set at
+// start-up; an unset one falls back to the local behaviour described at each, which
+// keeps the controls usable on their own.
 namespace ParamServices {
 
 // The parameter-change entry point: stores the value in the edit buffer, shows it on
 // the parameter's control and panel, and sends the NRPN when send is true and the
 // editor is not busy. Kind 99 asks for the value through the value menu first.
 // Unset: the same done here with the parameter model's value menu and the MIDI senders.
-extern std::function<void(int64_t kind, int64_t index, int64_t param, int64_t nrpn,
-                          int64_t value, bool send)>
+extern Seam<void(int64_t kind, int64_t index, int64_t param, int64_t nrpn, int64_t value, bool send)>
     SendParamChange;
 
 // Value text of a value-text kind. Unset: the parameter model's texts.
-extern std::function<QString(int64_t kind, int64_t value)> SndValDes;
+extern Seam<QString(int64_t kind, int64_t value)> SndValDes;
 
 // A bundle picture by file name ("ParGBack.bmp"); a null image when unknown.
 // Unset: the toolkit's bundle picture of that name.
-extern std::function<QImage(const QString& name)> Picture;
+extern Seam<QImage(const QString& name)> Picture;
 
 // The knob film strip: 61 frames of 56 x 56 at x = 58 * n. Unset: the one read at start-up.
-extern std::function<QImage()> KnobFilm;
+extern Seam<QImage()> KnobFilm;
 
 // Calls the hook or the fallback.
 void sendParamChange(int64_t kind, int64_t index, int64_t param, int64_t nrpn, int64_t value,

@@ -6,7 +6,6 @@
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
-#include "ui/toolkit/ToolkitHooks.h"
 
 namespace Prefer_Module {
 int64_t ButStyle_app = 0;
@@ -88,10 +87,7 @@ void VekBut::Clicked() {
         emit Changed();
         return;
     }
-    if (ToolkitHooks::SendCommandMessage)
-        ToolkitHooks::SendCommandMessage(Index, CommandFlag, 0, 0);
-    else
-        ModuleNew::SendCommandMessage(int(Index), int(CommandFlag), 0, 0);
+    ModuleNew::SendCommandMessage(int(Index), int(CommandFlag), 0, 0);
 }
 
 bool VekBut::mouseDownAt(int x, int y) {

@@ -108,17 +108,19 @@ QPointer<RenameDialog> g_rename;
 
 // The program a rename works on, or null when its place holds none.
 TRZ_program* renameTarget(const QString& kind, int64_t bank, int64_t slot, bool atOk) {
-    using namespace ToolkitHooks;
+    ToolkitHooks::LibraryRows& library = *ToolkitHooks::libraryRows;
+    ToolkitHooks::StoreRows& stores = *ToolkitHooks::storeRows;
     if (kind == QLatin1String("BN"))
         return bankSlot(bank, slot) ? &Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)] : nullptr;
     if (kind == QLatin1String("ED")) return &Declaration_Module::EVL_EDIT;
     if (kind == QLatin1String("LL")) {
-        const int64_t cat = atOk && LibraryCurCat ? LibraryCurCat() : bank;
+        const int64_t shown = atOk ? library.curCat() : -1;
+        const int64_t cat = shown >= 0 ? shown : bank;
         if (cat < 0 || cat > 31 || slot < 0 || slot > 10000) return nullptr;
-        return LibraryProgram ? LibraryProgram(cat, slot) : nullptr;
+        return library.program(cat, slot);
     }
-    if (kind == QLatin1String("PH")) return slot >= 0 && slot <= 98 && PhantomProgram ? PhantomProgram(bank, slot) : nullptr;
-    if (kind == QLatin1String("SN")) return slot >= 0 && SnapshotProgram ? SnapshotProgram(slot) : nullptr;
+    if (kind == QLatin1String("PH")) return slot >= 0 && slot <= 98 ? stores.phantomProgram(bank, slot) : nullptr;
+    if (kind == QLatin1String("SN")) return slot >= 0 ? stores.snapshotProgram(slot) : nullptr;
     return nullptr;
 }
 }  // namespace
@@ -170,28 +172,29 @@ void RenameDialog::PushButton2_Action() {
         close();
         return;
     }
-    using namespace ToolkitHooks;
+    ToolkitHooks::LibraryRows& library = *ToolkitHooks::libraryRows;
+    ToolkitHooks::StoreRows& stores = *ToolkitHooks::storeRows;
     if (Typex == QLatin1String("BN")) {
-        if (SetPrgUndo) SetPrgUndo(*p, BankX, ProgX);
+        ToolkitHooks::SetPrgUndo(*p, BankX, ProgX);
         p->SetNameA(text);
         p->SetCat(int(categX));
         const TRZ_program copy = *p;
         ZZZZZ::Send_Write_Program(copy, BankX, ProgX);
     } else if (Typex == QLatin1String("LL")) {
         // Only a selected library row is renamed.
-        const int64_t row = LibrarySelectedRow ? LibrarySelectedRow() : -1;
+        const int64_t row = library.selectedRow();
         if (row >= 0) {
             p->SetNameA(text);
-            if (LibrarySetRowName) LibrarySetRowName(row, p->Name());
+            library.setRowName(row, p->Name());
         }
     } else if (Typex == QLatin1String("PH")) {
         p->SetNameA(text);
         p->SetCat(int(categX));
-        if (PhanList) PhanList(BankX, ProgX);
+        stores.phanList(BankX, ProgX);
     } else if (Typex == QLatin1String("SN")) {
         p->SetNameA(text);
         p->SetCat(int(categX));
-        if (SnapList) SnapList(ProgX);
+        stores.snapList(ProgX);
     } else if (Typex == QLatin1String("ED")) {
         p->SetNameA(text);
         p->SetCat(int(categX));

@@ -161,7 +161,7 @@ void GroupPrgClass::paintMe(QPainter& g) {
 bool GroupPrgClass::mouseDownAt(int, int) {
     if (isContextualClick())
         PopUp_gMenu();
-    else if (ToolkitHooks::ProgSelectShowMe)
+    else
         ToolkitHooks::ProgSelectShowMe(2, Index);
     return false;
 }

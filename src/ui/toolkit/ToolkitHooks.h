@@ -1,43 +1,58 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-#include <functional>
+
+#include "platform/Seam.h"
 
 class TRZ_program;
 
-// What the drawn controls and common dialogs need of subsystems that the start-up
-// wires in. An unset hook does nothing (and answers false, -1 or null), which is
-// how the toolkit's tests run.
+// What the drawn controls and common dialogs need of subsystems above the toolkit.
+// Each is a seam that src/app sets at start-up; an unset one does nothing (and
+// answers false, -1 or null), which is how the toolkit's tests run.
 namespace ToolkitHooks {
 
-// Replaces the command dispatcher of the drawn push buttons (index, command, a,
-// b); unset, clicks go to ModuleNew::SendCommandMessage.
-extern std::function<void(int64_t, int64_t, int64_t, int64_t)> SendCommandMessage;
+// Bank-slot exchange of the bank browser (a program dragged from one bank grid onto
+// another swaps the two slots). Implemented by the bank page.
+class BankExchange {
+public:
+    virtual ~BankExchange() = default;
+    virtual void setSourceA(int64_t bank, int64_t program) {}
+    virtual void setSourceB(int64_t bank, int64_t program) {}
+    virtual void execute() {}
+};
+extern Seam<BankExchange*> bankExchange;
 
-// Bank-slot exchange of the bank browser (program drag between bank grids).
-extern std::function<void(int64_t bank, int64_t program)> ExchangeSetSourceA;
-extern std::function<void(int64_t bank, int64_t program)> ExchangeSetSourceB;
-extern std::function<void()> ExchangeExecute;
-// Program picker window, shown modally (mode, index).
-extern std::function<void(int64_t mode, int64_t index)> ProgSelectShowMe;
-
-// set, the dialogs pop the 26 names themselves through the menu seam.
+// Program picker window, shown modally (mode, index). Implemented by the bank browser.
+extern Seam<void(int64_t mode, int64_t index)> ProgSelectShowMe;
 
 // Undo entry of a program about to be overwritten in a bank slot.
-extern std::function<void(const TRZ_program&, int64_t bank, int64_t slot)> SetPrgUndo;
+extern Seam<void(const TRZ_program&, int64_t bank, int64_t slot)> SetPrgUndo;
 
-// Rename targets outside the bank store and the edit buffer. The getters answer
-// null for a position that holds no program.
-extern std::function<TRZ_program*(int64_t category, int64_t position)> LibraryProgram;
-extern std::function<int64_t()> LibraryCurCat;
-extern std::function<int64_t()> LibrarySelectedRow;  // -1 when no row is selected
-extern std::function<void(int64_t row, const QString& name)> LibrarySetRowName;
-extern std::function<TRZ_program*(int64_t bank, int64_t program)> PhantomProgram;
-extern std::function<void(int64_t bank, int64_t program)> PhanList;
-extern std::function<TRZ_program*(int64_t index)> SnapshotProgram;
-extern std::function<void(int64_t index)> SnapList;
+// Rename targets outside the bank store and the edit buffer. The getters answer null
+// for a position that holds no program.
+// Library rows: implemented by the librarian window.
+class LibraryRows {
+public:
+    virtual ~LibraryRows() = default;
+    virtual TRZ_program* program(int64_t category, int64_t position) { return nullptr; }
+    virtual int64_t curCat() { return -1; }        // -1: no librarian window
+    virtual int64_t selectedRow() { return -1; }   // -1: no row selected
+    virtual void setRowName(int64_t row, const QString& name) {}
+};
+extern Seam<LibraryRows*> libraryRows;
 
-// Clears every hook (tests).
+// Phantom-bank and snapshot rows: implemented by the phantom banks and snapshots.
+class StoreRows {
+public:
+    virtual ~StoreRows() = default;
+    virtual TRZ_program* phantomProgram(int64_t bank, int64_t program) { return nullptr; }
+    virtual void phanList(int64_t bank, int64_t program) {}
+    virtual TRZ_program* snapshotProgram(int64_t index) { return nullptr; }
+    virtual void snapList(int64_t index) {}
+};
+extern Seam<StoreRows*> storeRows;
+
+// Clears every seam (tests).
 void reset();
 
 }  // namespace ToolkitHooks

@@ -345,8 +345,7 @@ void VekGridCont::mouseDragAt(int x, int y) {
 }
 
 void VekGridCont::mouseUpAt(int, int) {
-    if (Style == 0 && !Bank_Module::dragprg_OBJ && ToolkitHooks::ExchangeSetSourceA)
-        ToolkitHooks::ExchangeSetSourceA(Index, Row);
+    if (Style == 0 && !Bank_Module::dragprg_OBJ) ToolkitHooks::bankExchange->setSourceA(Index, Row);
 }
 
 bool VekGridCont::mouseWheelAt(int, int, int, int deltaY) {
@@ -380,7 +379,7 @@ void VekGridCont::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------- program drag
 
 void VekGridCont::Bank_Drag_start(int x, int y, int64_t bank, int64_t row) {
-    if (ToolkitHooks::ExchangeSetSourceA) ToolkitHooks::ExchangeSetSourceA(bank, row);
+    ToolkitHooks::bankExchange->setSourceA(bank, row);
     const QImage pic = drawRow(Row);
     QMimeData* mime =
         toolkit::newProgramMime(QByteArray::number(qlonglong(bank)) + ' ' + QByteArray::number(qlonglong(row)));
@@ -400,7 +399,7 @@ void VekGridCont::Bank_Drag_start(int x, int y, int64_t bank, int64_t row) {
 
 void VekGridCont::Bank_Drag_End() {
     if (!Bank_Module::DPR) return;
-    if (ToolkitHooks::ExchangeExecute) ToolkitHooks::ExchangeExecute();
+    ToolkitHooks::bankExchange->execute();
     Bank_Module::DPR = nullptr;
 }
 
@@ -417,14 +416,14 @@ void VekGridCont::dragMoveEvent(QDragMoveEvent* e) {
         return;
     }
     const QPoint p = e->position().toPoint();
-    if (ToolkitHooks::ExchangeSetSourceB) ToolkitHooks::ExchangeSetSourceB(Index, get_Row(p.x(), p.y()));
+    ToolkitHooks::bankExchange->setSourceB(Index, get_Row(p.x(), p.y()));
     e->acceptProposedAction();
 }
 
 void VekGridCont::dropEvent(QDropEvent* e) {
     if (Style == 0 && isProgramDrag(e->mimeData())) {
         const QPoint p = e->position().toPoint();
-        if (ToolkitHooks::ExchangeSetSourceB) ToolkitHooks::ExchangeSetSourceB(Index, get_Row(p.x(), p.y()));
+        ToolkitHooks::bankExchange->setSourceB(Index, get_Row(p.x(), p.y()));
         Bank_Drag_End();
         e->acceptProposedAction();
     } else {

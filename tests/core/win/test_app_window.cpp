@@ -9,12 +9,13 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "core/ProgramHooks.h"
 #include "core/Declarations.h"
 #include "platform/KeepAside.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
 #include "core/win/MenuBarApp.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 
 namespace {
 class Thrower : public QObject {
@@ -36,12 +37,12 @@ TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
     bad.close();
     KeepAside::clear();
     QStringList warnings;
-    const auto saved = App::ShowWarning;
+    const auto saved = App::ShowWarning.state();
     App::ShowWarning = [&](const QString& text) { warnings << text; };
     EditX::instance()->show();
     EXPECT_TRUE(warnings.isEmpty());  // not while the window is still opening
     for (int i = 0; i < 50 && warnings.isEmpty(); ++i) QApplication::processEvents();
-    App::ShowWarning = saved;
+    App::ShowWarning.restore(saved);
     Declarations::App_App_Path.clear();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("vorn_user.dat"));
@@ -55,6 +56,7 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.SetNameA("  Warm Pad  ");
     EditX* w = EditX::instance();
     ASSERT_EQ(w, EditX::instance());
+    ProgramHooks::views = w->views();
     w->show();
     EXPECT_EQ(w->shownName(), "Warm Pad");
     EXPECT_TRUE(w->TimerIntr()->isActive() || w->IntroPanel()->isVisible());
@@ -80,6 +82,8 @@ TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
     MenuBarApp* bar = MenuBarApp::instance();
     ASSERT_NE(bar->voiceItem(), nullptr);
     EXPECT_EQ(bar->voiceItem()->text(), "Voice");
+    EditX::AskExit.reset();
+    ProgramHooks::views = nullptr;
 }
 
 // The intro lies over the window about 2.5 s; the window's own resizes (its pages

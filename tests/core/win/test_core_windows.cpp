@@ -10,7 +10,7 @@
 #include "core/Declaration_Module.h"
 #include "core/win/CellPainters.h"
 #include "core/win/IntroCon.h"
-#include "core/win/KnobFilm.h"
+#include "ui/toolkit/KnobFilm.h"
 #include "core/win/WindowHelpers.h"
 
 TEST(KnobFilm, BundledFilmDecodesToTheFrameLayout) {

@@ -61,6 +61,7 @@ protected:
     std::vector<Sent> sent;     // every call of the entry point
     std::vector<Sent> wire;     // what would be sent as NRPN
     int64_t menuAnswer = -1;    // the value menu's choice
+    ParamControls::UndoTarget undoTarget;
 
     void SetUp() override {
         Zuruzov_DA1_Module::Load_Orv_Parameters();
@@ -78,6 +79,7 @@ protected:
             if (send && !Declarations::GONOT) wire.push_back({kind, index, nrpn, value, send});
         };
         ParamControls::Build();
+        DA1_Module::undoTargets = &undoTarget;
         Declaration_Module::EVL_EDIT.Data = QByteArray(1024, '\0');
         DA1_Module::CreateUndoHistories();
         Pref_Module::Pref_Control[0] = 1;
@@ -85,6 +87,7 @@ protected:
         Declarations::GONOT = false;
     }
     void TearDown() override {
+        DA1_Module::undoTargets = nullptr;
         ParamServices::SendParamChange = nullptr;
         ParamServices::Picture = nullptr;
         ParamServices::KnobFilm = nullptr;

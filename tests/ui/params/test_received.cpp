@@ -21,6 +21,7 @@ protected:
     VirtualDA1 da1;
     std::unique_ptr<da1test::SimLink> link;
     ParamViews views;
+    ParamControls::UndoTarget undoTarget;
     std::unique_ptr<ParamEditorView> view;
 
     void SetUp() override {
@@ -37,6 +38,8 @@ protected:
         DA1_Module::CreateUndoHistories();
         ParamControls::ResetAll();
         ParamControls::StartUp();
+        ParamControls::InstallHooks();
+        DA1_Module::undoTargets = &undoTarget;
         ProgramHooks::views = &views;
         Pref_Module::Pref_Control[0] = 1;
         Pref_Module::Pref_Control[1] = 1;
@@ -47,6 +50,7 @@ protected:
     void TearDown() override {
         view.reset();
         link.reset();
+        DA1_Module::undoTargets = nullptr;
         ProgramHooks::resetDefaults();
         ProtocolHooks::reset();
         ParamServices::SendParamChange = nullptr;

@@ -14,6 +14,7 @@
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Seams.h"
+#include "protocol/ModuleNew.h"
 #include "ui/toolkit/ToolkitHooks.h"
 
 // Counts a signal's emissions and keeps their arguments (a small QSignalSpy).
@@ -29,12 +30,12 @@ class ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ToolkitHooks::reset();
-        savedPopup = Declaration_Module::PopupMenuHook;
-        savedAsk = ProtocolHooks::askMOK;
+        savedPopup = Declaration_Module::PopupMenuHook.state();
+        savedAsk = ProtocolHooks::askMOK.state();
         toolkit::wireModelHooks();
         AppModel::InitCat();
-        savedWrite = Declaration_Module::SendWriteProgram;
-        savedTicks = AppModel::Ticks;
+        savedWrite = Declaration_Module::SendWriteProgram.state();
+        savedTicks = AppModel::Ticks.state();
         // every click comes long after the last one unless a test says otherwise
         AppModel::Ticks = [this] { return tick += 1000; };
         AppModel::DB_X = AppModel::DB_Y = -100;
@@ -51,10 +52,11 @@ protected:
     }
     void TearDown() override {
         ToolkitHooks::reset();
-        Declaration_Module::SendWriteProgram = savedWrite;
-        Declaration_Module::PopupMenuHook = savedPopup;
-        ProtocolHooks::askMOK = savedAsk;
-        AppModel::Ticks = savedTicks;
+        ModuleNew::CommandDispatch.reset();
+        Declaration_Module::SendWriteProgram.restore(savedWrite);
+        Declaration_Module::PopupMenuHook.restore(savedPopup);
+        ProtocolHooks::askMOK.restore(savedAsk);
+        AppModel::Ticks.restore(savedTicks);
         toolkit::setPopupRunner({});
         toolkit::setModalRunner({});
         toolkit::setDragRunner({});
@@ -77,10 +79,10 @@ protected:
             return tag;
         };
     }
-    std::function<void(const TRZ_program&, int, int)> savedWrite;
-    std::function<int64_t()> savedTicks;
-    decltype(Declaration_Module::PopupMenuHook) savedPopup;
-    std::function<int(const QString&, bool, bool, bool)> savedAsk;
+    decltype(Declaration_Module::SendWriteProgram)::State savedWrite;
+    decltype(AppModel::Ticks)::State savedTicks;
+    decltype(Declaration_Module::PopupMenuHook)::State savedPopup;
+    decltype(ProtocolHooks::askMOK)::State savedAsk;
     int64_t tick = 0;
     QList<toolkit::MenuEntry> lastMenu;
     int menus = 0;

@@ -1,17 +1,17 @@
 #include <QPainter>
 
 #include "ToolkitFixture.h"
+#include "protocol/ModuleNew.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Pictures.h"
 
 namespace {
 struct Dispatch {
     int calls = 0;
-    int64_t index = 0, command = -1, a = -1, b = -1;
+    int64_t command = -1, a = -1, b = -1;
     void install() {
-        ToolkitHooks::SendCommandMessage = [this](int64_t i, int64_t c, int64_t x, int64_t y) {
+        ModuleNew::CommandDispatch = [this](int c, int x, int y) {
             ++calls;
-            index = i;
             command = c;
             a = x;
             b = y;
@@ -55,11 +55,13 @@ TEST_F(ButtonTest, CommandCodesGoToTheDispatcherAnd9999RaisesChanged) {
     b.resize(40, 18);
     b.Index = 3;
     Spy& changed = spy(&b, &VekBut::Changed);
-    b.CommandFlag = 0;
+    b.CommandFlag = 0;  // a button without a command
+    b.Clicked();
+    EXPECT_EQ(d.calls, 0);
+    b.CommandFlag = 71;
     b.Clicked();
     EXPECT_EQ(d.calls, 1);
-    EXPECT_EQ(d.index, 3);
-    EXPECT_EQ(d.command, 0);
+    EXPECT_EQ(d.command, 71);
     EXPECT_EQ(d.a, 0);
     EXPECT_EQ(d.b, 0);
     b.CommandFlag = 9999;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "ToolkitFixture.h"
+#include "support/SeamFakes.h"
 #include "ui/toolkit/Buttons.h"
 #include "core/ProgramHooks.h"
 #include "protocol/Program_Module.h"
@@ -104,7 +105,9 @@ TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
     ToolkitHooks::SetPrgUndo = [&](const TRZ_program& p, int64_t b, int64_t s) {
         log << QStringLiteral("undo %1 %2").arg(b * 1000 + s).arg(p.Name().trimmed());
     };
-    ProtocolHooks::gridRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    da1test::FakeBankViews grids;
+    grids.onRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    ProtocolHooks::bankViews = &grids;
     Declaration_Module::MIDIOutXBuffer.clear();
     TRZ_program& slot = Declaration_Module::EVL_PROG[1][4];
     slot.SetNameA(QStringLiteral("  Old Name"));
@@ -129,7 +132,7 @@ TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {
     EXPECT_EQ(dump.at(9), 0x02);
     EXPECT_EQ(dump.at(10), 1);
     EXPECT_EQ(dump.at(11), 4);
-    ProtocolHooks::gridRedraw = nullptr;
+    ProtocolHooks::bankViews = nullptr;
 }
 
 TEST_F(DialogTest, RenameCancelBadTargetsAndTypedCharacters) {
@@ -172,10 +175,17 @@ TEST_F(DialogTest, RenameLibraryRowOnlyWhenARowIsSelected) {
     lib.SetCat(7);
     int64_t selected = -1;
     QString rowName;
-    ToolkitHooks::LibraryProgram = [&](int64_t c, int64_t p) { return c == 4 && p == 12 ? &lib : nullptr; };
-    ToolkitHooks::LibraryCurCat = [] { return int64_t(4); };
-    ToolkitHooks::LibrarySelectedRow = [&] { return selected; };
-    ToolkitHooks::LibrarySetRowName = [&](int64_t, const QString& n) { rowName = n; };
+    struct Library : ToolkitHooks::LibraryRows {
+        TRZ_program& lib;
+        int64_t& selected;
+        QString& rowName;
+        Library(TRZ_program& l, int64_t& s, QString& n) : lib(l), selected(s), rowName(n) {}
+        TRZ_program* program(int64_t c, int64_t p) override { return c == 4 && p == 12 ? &lib : nullptr; }
+        int64_t curCat() override { return 4; }
+        int64_t selectedRow() override { return selected; }
+        void setRowName(int64_t, const QString& n) override { rowName = n; }
+    } library{lib, selected, rowName};
+    ToolkitHooks::libraryRows = &library;
     bool categVisible = true;
     toolkit::ScopedPopupRunner menu(choose(9));
     toolkit::ScopedModalRunner r([&](QDialog& d) {
@@ -203,7 +213,9 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     Program_Module::Cur_SBn = 6;
     Program_Module::Cur_SPr = 36;
     QStringList log;
-    ProtocolHooks::gridRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    da1test::FakeBankViews grids;
+    grids.onRedraw = [&](int b) { log << QStringLiteral("redraw %1").arg(b); };
+    ProtocolHooks::bankViews = &grids;
     Declaration_Module::MIDIOutXBuffer.clear();
     WriteProgramDialog* w = writesnd::writesnd();
     w->show();
@@ -252,7 +264,7 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.at(10), 6);
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer.at(11), 36);
     EXPECT_EQ(log, QStringList({"redraw 6", "redraw 6"}));
-    ProtocolHooks::gridRedraw = nullptr;
+    ProtocolHooks::bankViews = nullptr;
     Program_Module::Cur_SBn = 0;
     Program_Module::Cur_SPr = 0;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,7 +4,7 @@
 #include "ToolkitFixture.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Displays.h"
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 #include "ui/toolkit/Pictures.h"
 
 using DisplayTest = ToolkitTest;

@@ -179,9 +179,14 @@ TEST_F(GridTest, NoRowHeightOrTravelNeverDividesByZero) {
 
 TEST_F(GridTest, ProgramDragSwapsBankSlotsAndIgnoresForeignDrops) {
     QList<QString> calls;
-    ToolkitHooks::ExchangeSetSourceA = [&](int64_t b, int64_t p) { calls << QStringLiteral("A%1,%2").arg(b).arg(p); };
-    ToolkitHooks::ExchangeSetSourceB = [&](int64_t b, int64_t p) { calls << QStringLiteral("B%1,%2").arg(b).arg(p); };
-    ToolkitHooks::ExchangeExecute = [&] { calls << QStringLiteral("X"); };
+    struct Exchange : ToolkitHooks::BankExchange {
+        QList<QString>& calls;
+        explicit Exchange(QList<QString>& c) : calls(c) {}
+        void setSourceA(int64_t b, int64_t p) override { calls << QStringLiteral("A%1,%2").arg(b).arg(p); }
+        void setSourceB(int64_t b, int64_t p) override { calls << QStringLiteral("B%1,%2").arg(b).arg(p); }
+        void execute() override { calls << QStringLiteral("X"); }
+    } exchange{calls};
+    ToolkitHooks::bankExchange = &exchange;
     Grid a(0, 200, 399, 99), b(0, 200, 399, 99);
     a.g.Index = 1;
     b.g.Index = 6;

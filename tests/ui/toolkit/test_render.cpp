@@ -10,7 +10,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Displays.h"
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/ScrollBars.h"
 #include "ui/toolkit/Switches.h"

@@ -14,7 +14,7 @@
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Displays.h"
 #include "ui/params/VekVirCont.h"
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 
 using da1test::VirtualDA1;
 

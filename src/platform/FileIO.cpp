@@ -1,4 +1,4 @@
-#include "files/FileIO.h"
+#include "platform/FileIO.h"
 
 #include <QFile>
 

@@ -28,10 +28,13 @@ public:
     void showProgramName(const QString& name);
     QString shownName() const;
 
+    // The window's views of the edit buffer (the display and the parameter controls).
+    ProgramHooks::Views* views() const { return m_paramViews.get(); }
+
     // Asked before the window closes: "Are you sure you want to exit?"; tests replace it.
-    static std::function<bool()> AskExit;
+    static Seam<bool()> AskExit;
     // Called 100 ms after each activation to request the instrument's edit buffer.
-    static std::function<void()> RequestEditBuffer;
+    static Seam<void()> RequestEditBuffer;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,38 +1,51 @@
-#include "core/win/AppWiring.h"
+#include "app/AppWiring.h"
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
-#include "core/win/KnobFilm.h"
+#include "core/win/App.h"
 #include "editor/DA1_Module.h"
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 #include "generators/engine/GeneratParClass.h"
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
 #include "files/VEZ_FileL_Module.h"
 #include "files/win/PstLoader.h"
+#include "globals/PGlobals_Module.h"
+#include "globals/Global_Module.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
-#include "params/Zuruzov_DA1_Module.h"
 #include "midi/win/MIDI_IO.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "params/win/ParamMenuChooser.h"
 #include "performance/Key_Piano_Module.h"
+#include "prefs/Pref_Module.h"
 #include "performance/win/VPiano.h"
-#include "protocol/win/BankWindows.h"
-#include "ui/toolkit/Dialogs.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
-#include "ui/toolkit/Buttons.h"
+#include "protocol/win/BankWindows.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/KnobFilm.h"
 
 namespace AppWiring {
 namespace {
+
+// Undo and redo put parameters back through their controls and program writes
+// through the instrument's bank slots.
+class UndoTargets final : public ParamControls::UndoTarget {
+public:
+    void writeProgram(const TRZ_program& program, int64_t bank, int64_t slot) override {
+        ZZZZZ::Send_Write_Program(program, bank, slot);
+    }
+};
 
 void useParameterTable() {
     ProgramHooks::groupOf = [](int i) {
@@ -45,9 +58,7 @@ void useParameterTable() {
     };
 }
 
-}  // namespace
-
-void install() {
+void programRecord() {
     ProgramHooks::valueText = [](int kind, int value) { return Zuruzov_DA1_Module::SndValDes(kind, value); };
     ProgramHooks::formatPrg = [](int bank, int program) { return Zuruzov_DA1_Module::FormatPrg(bank, program); };
     ProgramHooks::setSequencerOnOff = [](int value, bool send) { Zuruzov_DA1_Module::Set_Sequencer_OnOff(value, send); };
@@ -65,60 +76,82 @@ void install() {
     Declaration_Module::SendWriteProgram = [](const TRZ_program& program, int bank, int slot) {
         ZZZZZ::Send_Write_Program(program, bank, slot);
     };
-    if (!EditX::RequestEditBuffer) EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
+}
 
+void startupSteps() {
+    AppModel::Hooks& h = AppModel::hooks();
+    h.setButtonStyle = [] { Prefer_Module::ButStyle_app = 203; };
+    h.createUndoHistories = [] { DA1_Module::CreateUndoHistories(); };
+    h.loadParameters = [] {
+        Zuruzov_DA1_Module::Load_Orv_Parameters();
+        PGlobals_Module::ConstructMain();
+        useParameterTable();
+    };
+    h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
+    h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
+    h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
+    h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
+    h.loadKnobFilm = [] { KnobFilm::Load(); };
+    h.startMidi = [] { MIDI_Module::StartMIDI(); };
+    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
+    h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
+}
+
+void midiTransport() {
     // The settings files carry the MIDI transport's own properties.
     MIDI_Module::BindSettings();
-    if (!MIDI_Hooks::SetParamChange)
-        MIDI_Hooks::SetParamChange = [](int index, int value) {
-            Declaration_Module::EVL_EDIT.SetParamChange(index, value);
-        };
-    if (!MIDI_Hooks::Display_Sound) MIDI_Hooks::Display_Sound = [] { Declaration_Module::EVL_EDIT.Display_Sound(); };
-    if (!Zuruzov_DA1_Module::SendNrpnHook)
-        Zuruzov_DA1_Module::SendNrpnHook = [](int64_t n, int64_t v) { MIDI_Module::Send_NRPN(int(n), int(v)); };
-    if (!Zuruzov_DA1_Module::ResetReceivedNrpnHook)
-        Zuruzov_DA1_Module::ResetReceivedNrpnHook = [] { MIDI_Module::PAR_MSB = MIDI_Module::PAR_LSB = 255; };
-    if (!ParamServices::KnobFilm) ParamServices::KnobFilm = [] { return Additions_Module::KnobFilmImage; };
+    MIDI_Module::InstallHooks();
+    Program_Module::InstallMidiHooks();
+    MIDI_Hooks::PollPianoKeys = Key_Piano_Module::PollKeys;
+    MIDI_Hooks::ShowIncomingNote = Key_Piano_Module::ShowIncomingNote;
+    Zuruzov_DA1_Module::MainValueText = [](int64_t kind, int64_t value) {
+        return Global_Module::MainValDes(kind, value);
+    };
+}
 
-    GeneratParClass::MorphPicture = [] { return _x_morphpic::morphpic(); };
+}  // namespace
 
-    AppModel::Hooks& h = AppModel::hooks();
-    if (!h.setButtonStyle) h.setButtonStyle = [] { Prefer_Module::ButStyle_app = 203; };
-    if (!h.createUndoHistories) h.createUndoHistories = [] { DA1_Module::CreateUndoHistories(); };
-    if (!h.loadParameters)
-        h.loadParameters = [] {
-            Zuruzov_DA1_Module::Load_Orv_Parameters();
-            useParameterTable();
-            ParamControls::InstallHooks();
-        };
-    if (!h.createReceiveQueue) h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
-    if (!h.clearBankTransfer) h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
-    if (!h.startMidi) h.startMidi = [] { MIDI_Module::StartMIDI(); };
-    if (!h.stopMidi) h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+void install() {
+    programRecord();
+    startupSteps();
+    midiTransport();
+    static UndoTargets undo;
+    DA1_Module::undoTargets = &undo;
+    ParamControls::InstallHooks();
+    App::ShowEditor = [] {
+        EditX* w = EditX::instance();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
 
     // Data files: the one file dialog, the bank loader window, bank redraws.
     FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
         return toolkit::chooseFile(kind, name, types, title);
     };
     BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
-    ProtocolHooks::updateBanks = [](int bank) { VEZ_FileL_Module::UpdateBanks(bank); };
+
+    // The morph graph draws over the generator pages' background picture.
+    GeneratParClass::MorphPicture = [] { return _x_morphpic::morphpic(); };
 
     // The computer-keyboard piano shows its texts in the status window and its notes on
     // the on-screen piano.
-    if (!Key_Piano_Module::ShowStatus.installed())
-        Key_Piano_Module::ShowStatus = [](const QString& text) { StatWin::ShowStatus(text); };
-    if (!Key_Piano_Module::VPianoNoteON.installed())
-        Key_Piano_Module::VPianoNoteON = [](int note) { VPiano::NoteON(note); };
-    if (!Key_Piano_Module::VPianoNoteOFF.installed())
-        Key_Piano_Module::VPianoNoteOFF = [](int note) { VPiano::NoteOFF(note); };
+    Key_Piano_Module::ShowStatus = [](const QString& text) { StatWin::ShowStatus(text); };
+    Key_Piano_Module::VPianoNoteON = [](int note) { VPiano::NoteON(note); };
+    Key_Piano_Module::VPianoNoteOFF = [](int note) { VPiano::NoteOFF(note); };
 
     // The windows and dialogs take over the questions, menus and messages of the
     // model; the toolkit comes after the protocol so its question box wins.
-    Program_Module::InstallMidiHooks();
     ProtocolUi::install();
     toolkit::StartUp();
     ParamMenuChooser::install();
     MIDI_IO::InstallUi();
+}
+
+void attachEditor(EditX* window) {
+    ProgramHooks::views = window->views();
+    EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
 
 }  // namespace AppWiring

@@ -4,7 +4,8 @@
 #include <QDir>
 
 #include "core/Declaration_Module.h"
-#include "editor/EditX.h"
+#include "core/ProgramHooks.h"
+#include "editor/win/EditX.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
@@ -15,6 +16,7 @@ TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
     EditX* w = EditX::instance();
     auto* view = qobject_cast<ParamEditorView*>(w->centralPanel());
     if (!view) GTEST_SKIP() << "the page area was replaced earlier in this run";
+    ProgramHooks::views = w->views();  // as the start-up wiring does
     w->show();
     for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16})
         EXPECT_TRUE(view->voicePage()->ParGroupA(g)->isVisible) << g;
@@ -25,4 +27,5 @@ TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
     const QString dir = QCoreApplication::applicationDirPath() + "/screens";
     QDir().mkpath(dir);
     EXPECT_TRUE(w->grab().save(dir + "/editor_window.png"));
+    ProgramHooks::views = nullptr;
 }

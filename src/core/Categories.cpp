@@ -1,4 +1,4 @@
-#include "banks/library/PROG_Lib_Module.h"
+#include "core/Categories.h"
 
 namespace PROG_Lib_Module {
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "core/win/KnobFilm.h"
+#include "ui/toolkit/KnobFilm.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ui/params/ParamFixture.h"
 #include "ui/params/VekVirCont.h"
-#include "ui/toolkit/SingleParam.h"
+#include "ui/params/SingleParam.h"
 
 using paramtest::ParamUi;
 

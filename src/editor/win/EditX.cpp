@@ -1,4 +1,4 @@
-#include "editor/EditX.h"
+#include "editor/win/EditX.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,18 +17,20 @@
 
 #include "core/win/MenuBarApp.h"
 #include "ui/menus/MenuEdit.h"
+#include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "files/VEZ_FileL_Module.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
 #include "ui/params/VoicePage.h"
 
-std::function<bool()> EditX::AskExit = [] {
-    return QMessageBox::question(EditX::instance(), QStringLiteral("DA-1 Editor"),
-                                 QStringLiteral("Are you sure you want to exit?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-};
-std::function<void()> EditX::RequestEditBuffer;
+Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
+                                 return QMessageBox::question(EditX::instance(), QStringLiteral("DA-1 Editor"),
+                                                              QStringLiteral("Are you sure you want to exit?"),
+                                                              QMessageBox::Yes | QMessageBox::No,
+                                                              QMessageBox::No) == QMessageBox::Yes;
+                             }};
+Seam<void()> EditX::RequestEditBuffer{"EditX::RequestEditBuffer"};
 
 // Until the editor pages exist, the display of a program is its name in the window.
 class EditX::NameView : public ProgramHooks::Views {
@@ -79,7 +81,6 @@ EditX::EditX() {
 
     m_view = std::make_unique<NameView>(this);
     m_paramViews = std::make_unique<ParamViews>(m_view.get());
-    if (!ProgramHooks::views) ProgramHooks::views = m_paramViews.get();
     // In the running application the window goes on screen first and its pages follow
     // at once (a thousand drawn controls take a moment); elsewhere they are made now.
     if (!App::instance()) buildPages();
@@ -107,7 +108,7 @@ bool EditX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 EditX::~EditX() {
-    if (ProgramHooks::views == m_paramViews.get()) ProgramHooks::views = nullptr;
+    if (ProgramHooks::views.get() == m_paramViews.get()) ProgramHooks::views = nullptr;
 }
 
 void EditX::setCentralPanel(QWidget* panel) {

@@ -1,0 +1,29 @@
+#pragma once
+#include "app/Startup.h"
+#include "core/Orv_FileTypes.h"
+#include "core/win/App.h"
+#include "editor/win/EditX.h"
+#include "midi/MIDI_OSX_Module.h"
+#include "platform/midi/LoopbackMidi.h"
+
+namespace apptest {
+
+// The program as main() starts it, offscreen and on the loopback MIDI system: the
+// application object, the start-up wiring and steps, the editor window (not shown).
+struct Arguments {
+    int argc = 1;
+    char name[10] = "da1editor";
+    char* argv[2] = {name, nullptr};
+    Arguments() {
+        MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
+        Orv_FileTypes::_Initialize();
+    }
+    ~Arguments() { MIDI_OSX_Module::SetPlatform(nullptr); }
+};
+
+struct RunningApp : Arguments {
+    App app{argc, argv};
+    EditX* window = Startup::open(app);
+};
+
+}  // namespace apptest

@@ -1,0 +1,70 @@
+// The real start-up wiring, run offscreen with the editor window open: every seam is
+// either set or on the list below, which names what each one waits for. When a
+// subsystem lands and its seam is wired, this test fails until its entry goes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "RunningApp.h"
+#include "platform/Seam.h"
+
+namespace {
+
+const std::map<std::string, std::string>& waiting() {
+    static const std::map<std::string, std::string> list = {
+        {"ToolkitHooks::bankExchange", "bank page: slot exchange by dragging (issue 17)"},
+        {"ToolkitHooks::ProgSelectShowMe", "bank browser: program picker (issue 17)"},
+        {"ProtocolHooks::bankViews", "bank page: the ten bank grids (issue 17)"},
+        {"ToolkitHooks::SetPrgUndo", "editor pages: program-write undo (issue 13)"},
+        {"Zuruzov_DA1_Module::RepaintSeqSwitchHook", "editor pages: top frame's sequencer switch (issue 13)"},
+        {"ToolkitHooks::libraryRows", "librarian window: library rows (issue 18)"},
+        {"ProtocolHooks::librarianViews", "librarian window: its bank list (issue 18)"},
+        {"ToolkitHooks::storeRows", "phantom banks and snapshots (issue 20)"},
+        {"Phantom_Module::phantomView", "phantom bank window (issue 20)"},
+        {"QSnapShots::snapshotView", "snapshot list of the librarian (issue 18)"},
+        {"PROG_Lib_Module::libraryView", "librarian window: the library list (issue 18)"},
+        {"MIDI_Hooks::globalSettings", "global settings page (issue 14)"},
+        {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
+        {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
+        {"DA1_Module::SetMenu_Undo", "editor window: Edit menu (issue 12)"},
+        {"DA1_Module::SetMenu_Redo", "editor window: Edit menu (issue 12)"},
+        {"ProtocolHooks::showOnline", "editor window: the display (issue 12)"},
+    };
+    return list;
+}
+
+bool registered(const std::string& name) {
+    for (const seams::Info& s : seams::registry())
+        if (s.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(StartupWiring, EverySeamIsSetOrNamesWhatItWaitsFor) {
+    apptest::RunningApp running;
+    EditX* window = running.window;
+    window->show();
+    QCoreApplication::processEvents();
+
+    const std::vector<std::string> unset = seams::unset();
+    std::string failures;
+    for (const std::string& name : unset) {
+        if (name.rfind("Test::", 0) == 0) continue;  // seams of the tests themselves
+        if (!waiting().count(name)) failures += name + " is unset and not on the list\n";
+    }
+    for (const auto& [name, what] : waiting()) {
+        if (!registered(name))
+            failures += name + " (" + what + ") no longer exists: take it off the list\n";
+        else if (std::find(unset.begin(), unset.end(), name) == unset.end())
+            failures += name + " (" + what + ") is set now: take it off the list\n";
+    }
+    EXPECT_TRUE(failures.empty()) << failures;
+    EditX::AskExit = [] { return true; };
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    EXPECT_EQ(running.app.exec(), 0);
+}
