@@ -5,6 +5,7 @@
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "editor/DA1_Module.h"
+#include "editor/EditorWindowOps.h"
 #include "editor/win/EditX.h"
 #include "generators/engine/GeneratParClass.h"
 #include "files/BankLoader.h"
@@ -151,6 +152,7 @@ void install() {
 
 void attachEditor(EditX* window) {
     ProgramHooks::views = window->views();
+    EditorWindow::ops = window;
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
 }
 

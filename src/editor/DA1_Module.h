@@ -20,6 +20,11 @@ extern std::unique_ptr<UndoClass> UNDO_SEQ;   // step edits (kinds 2, 6-10)
 // Creates the three histories, in this order, once at start-up (again: fresh ones).
 void CreateUndoHistories();
 
+// Undo and redo one step on the history of the page shown: voice page parameters,
+// bank page program writes, sequencer page step edits; nothing on other pages.
+void UnDo_Function();
+void ReDo_Function();
+
 // Texts of the editor window's Undo and Redo menu items.
 extern Seam<void(const QString&)> SetMenu_Undo;
 extern Seam<void(const QString&)> SetMenu_Redo;

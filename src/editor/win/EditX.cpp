@@ -14,6 +14,9 @@
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "core/win/IntroCon.h"
+#include "editor/DA1_Module.h"
+#include "editor/PageSwitch.h"
+#include "performance/Key_Piano_Module.h"
 
 #include "core/win/MenuBarApp.h"
 #include "ui/menus/MenuEdit.h"
@@ -78,6 +81,12 @@ EditX::EditX() {
     m_timerIntr.setInterval(200);
     m_timerIntr.setSingleShot(true);
     connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
+
+    m_timerPrgReq.setInterval(100);
+    m_timerPrgReq.setSingleShot(true);
+    connect(&m_timerPrgReq, &QTimer::timeout, this, [] {
+        if (RequestEditBuffer) RequestEditBuffer();
+    });
 
     m_view = std::make_unique<NameView>(this);
     m_paramViews = std::make_unique<ParamViews>(m_view.get());
@@ -170,8 +179,33 @@ void EditX::resizeEvent(QResizeEvent* event) {
 
 void EditX::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && RequestEditBuffer)
-        QTimer::singleShot(100, this, [] {
-            if (RequestEditBuffer) RequestEditBuffer();
-        });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) requestEditBufferSoon();
 }
+
+void EditX::showPage(int displayType) { DA1_FunctionsModule::OrganizeEdit(displayType); }
+int EditX::shownPage() const { return DA1_FunctionsModule::Display_Type; }
+bool EditX::bankPageShown() const {
+    EditorPage* p = DA1_FunctionsModule::page(EditorPages::Banks);
+    return p && p->isShown();
+}
+void EditX::undo() { DA1_Module::UnDo_Function(); }
+void EditX::redo() { DA1_Module::ReDo_Function(); }
+
+void EditX::toggleFullScreen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+    menuBar()->setVisible(!isFullScreen());
+}
+
+void EditX::escape() {
+    if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+    menuBar()->setVisible(!isFullScreen());
+}
+
+void EditX::quit() { close(); }
+
+void EditX::playKeyText(const QString& text) {
+    // Arrows, function keys and the like have no text: they play nothing.
+    if (!text.isEmpty()) Key_Piano_Module::PlayNoteON(text);
+}
+
+void EditX::requestEditBufferSoon() { m_timerPrgReq.start(); }

@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "core/ProgramHooks.h"
+#include "editor/EditorWindowOps.h"
 
 class IntroCon;
 
 // The editor window. For now it shows the edit buffer's name above one central
 // area; the editor's pages go into that area through setCentralPanel().
-class EditX : public QMainWindow {
+class EditX : public QMainWindow, public EditorWindowOps {
     Q_OBJECT
 public:
     // The single editor window, created on first use.
@@ -36,6 +37,18 @@ public:
     // Called 100 ms after each activation to request the instrument's edit buffer.
     static Seam<void()> RequestEditBuffer;
 
+    // What the menu commands ask of the window.
+    void showPage(int displayType) override;
+    int shownPage() const override;
+    bool bankPageShown() const override;
+    void undo() override;
+    void redo() override;
+    void toggleFullScreen() override;
+    void escape() override;
+    void quit() override;
+    void playKeyText(const QString& text) override;
+    void requestEditBufferSoon() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +66,7 @@ private:
     QWidget* m_panel = nullptr;
     IntroCon* m_intro = nullptr;
     QTimer m_timerIntr;
+    QTimer m_timerPrgReq;  // one edit-buffer request 100 ms after the last arming
     bool m_opened = false;
     bool m_pagesBuilt = false;
     bool m_exitConfirmed = false;

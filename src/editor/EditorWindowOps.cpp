@@ -1,0 +1,5 @@
+#include "editor/EditorWindowOps.h"
+
+namespace EditorWindow {
+Seam<EditorWindowOps*> ops{"EditorWindow::ops"};
+}
