@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
            2.0);
     report("build and atomically save the user bank file",
            median(21, [] {}, [] { VEZ_FileL_Module::PreSave_App(); }), 25.0);
+    std::printf("  of which building the contents:                  %8.3f ms\n",
+                median(21, [] {}, [] { (void)VEZ_FileL_Module::Save_Synth_All_Banks(); }));
 
     QByteArray syx;
     for (int k = 0; k < 1000; ++k) {

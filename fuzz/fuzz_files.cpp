@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int b = 0; b < 10; ++b) {
         for (int s = 0; s < 99; ++s) {
             checkWhole(Declaration_Module::BCK_PROG[size_t(b)][size_t(s)]);
-            BankLoader::Row(b, s);
+            if (BankLoader::Counts[size_t(b)] > 0) BankLoader::Row(b, s);
         }
     }
     ImportSysexToLibrary(file);

@@ -57,14 +57,17 @@ void loadAtStart(const QString& path, bool (*load)(const QByteArray&)) {
     if (KeepAside::keep(path).isEmpty()) unmovedFiles().insert(path);
 }
 
-QByteArray formatBanks(int firstBank) {
+// The records of five banks, optionally between the bank tags, built in one buffer.
+QByteArray formatBanks(int firstBank, bool tagged) {
     QByteArray out;
-    out.reserve(kUserBanksSize);
+    out.reserve(kUserBanksSize + (tagged ? 2 * kBankStartTag.size() : 0));
+    if (tagged) out += kBankStartTag;
     for (int b = firstBank; b < firstBank + 5; ++b)
         for (const auto& p : EVL_PROG[size_t(b)]) {
             if (p.Data.isNull()) p.GetData();  // a slot without a record fails before any file is touched
             out += p.Data;
         }
+    if (tagged) out += kBankEndTag;
     return out;
 }
 
@@ -99,10 +102,10 @@ void LoadBankFilesAtStart() {
     loadAtStart(userFilePath(), &PreLoad_App);
 }
 
-QByteArray FormatUser() { return formatBanks(0); }
-QByteArray FormatFactory() { return formatBanks(5); }
-QByteArray Save_Synth_All_Banks() { return kBankStartTag + FormatUser() + kBankEndTag; }
-QByteArray Save_Synth_Factory_Banks() { return kBankStartTag + FormatFactory() + kBankEndTag; }
+QByteArray FormatUser() { return formatBanks(0, false); }
+QByteArray FormatFactory() { return formatBanks(5, false); }
+QByteArray Save_Synth_All_Banks() { return formatBanks(0, true); }
+QByteArray Save_Synth_Factory_Banks() { return formatBanks(5, true); }
 
 bool Save_Synth(const QString& path, bool) { return ZZZZZ::Save_Settings(path, Save_Synth_All_Banks()); }
 bool Save_Factory(const QString& path) { return ZZZZZ::Save_Settings(path, Save_Synth_Factory_Banks()); }

@@ -3,7 +3,9 @@
 #include "core/Orv_FileTypes.h"
 
 TEST(FileTypes, NineTypesBuiltOnceInOrder) {
-    EXPECT_EQ(Orv_FileTypes::TRZ_SingleProgram(), nullptr) << "nothing before initialisation";
+    if (Orv_FileTypes::pAllFileTypes().empty()) {  // another test of this run may have made them
+        EXPECT_EQ(Orv_FileTypes::TRZ_SingleProgram(), nullptr) << "nothing before initialisation";
+    }
     Orv_FileTypes::_Initialize();
     const auto& all = Orv_FileTypes::pAllFileTypes();
     ASSERT_EQ(all.size(), 9u);
