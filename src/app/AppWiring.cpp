@@ -11,6 +11,7 @@
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
 #include "files/VEZ_FileL_Module.h"
+#include "files/win/FileDrops.h"
 #include "files/win/PstLoader.h"
 #include "globals/PGlobals_Module.h"
 #include "globals/Global_Module.h"
@@ -154,6 +155,9 @@ void attachEditor(EditX* window) {
     ProgramHooks::views = window->views();
     EditorWindow::ops = window;
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
+    // Program files dropped on the editor load into the edit buffer; the pages take
+    // no drops of their own, so the window takes them for the edit page.
+    FileDrops::acceptPrograms(window);
 }
 
 }  // namespace AppWiring

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,9 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QUrl>
 
 #include "core/Orv_FileTypes.h"
+#include "ui/toolkit/FileDrop.h"
 #include "ui/toolkit/ProgramDrag.h"
 #include "ui/toolkit/Seams.h"
 
@@ -317,17 +316,10 @@ void ListBox::setFileDropTypes(const QList<FileType*>& types) { m_fileTypes = ty
 
 bool ListBox::acceptsDrop(const QMimeData* mime, QString* path) const {
     if (isOwnProgramDrag(mime)) return static_cast<bool>(programDropped);
-    if (!fileDropped || !mime || !mime->hasUrls()) return false;
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString file = url.toLocalFile();
-        for (FileType* t : m_fileTypes)
-            if (t && t->matches(QFileInfo(file).fileName())) {
-                if (path) *path = QFileInfo(file).absoluteFilePath();
-                return true;
-            }
-    }
-    return false;
+    if (!fileDropped) return false;
+    const QString file = droppedFile(mime, m_fileTypes);
+    if (path) *path = file;
+    return !file.isEmpty();
 }
 
 void ListBox::dragEnterEvent(QDragEnterEvent* e) {
