@@ -1,5 +1,7 @@
 #include "app/AppWiring.h"
 
+#include "banks/browser/win/BankLista_cont.h"
+#include "banks/browser/win/PRBK_cont.h"
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/ProgramHooks.h"
@@ -36,6 +38,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/KnobFilm.h"
+#include "ui/toolkit/ToolkitHooks.h"
 
 namespace AppWiring {
 namespace {
@@ -152,6 +155,18 @@ void install() {
 }
 
 void attachEditor(EditX* window) {
+    // The bank page: its grids show selections and redraws, and swap dragged slots.
+    static BankPageLinks bankPage;
+    if (!bankPage.page() || bankPage.page()->window() != window) {
+        auto* page = new PRBK_cont(window);
+        bankPage.setPage(page);
+        // The all-user-banks document on the strip, a bank file on a user bank's grid.
+        FileDrops::acceptAllData(page->BankHolder());
+        for (int bank = 0; bank < 5; ++bank)
+            FileDrops::acceptBankFiles(page->BankHolder()->PBGrid(bank), [bank] { return bank; });
+    }
+    ProtocolHooks::bankViews = &bankPage;
+    ToolkitHooks::bankExchange = &bankPage;
     ProgramHooks::views = window->views();
     EditorWindow::ops = window;
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };

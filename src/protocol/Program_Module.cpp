@@ -1,5 +1,7 @@
 #include "protocol/Program_Module.h"
 
+#include <array>
+
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/KeyPianoSettings.h"
@@ -24,7 +26,37 @@ constexpr int kTrimmedEditDump = 1176;
 constexpr int kDiagnosticMax = 15;
 
 void showInEditor() { Declaration_Module::EVL_EDIT.Display_Sound(); }
+
+// Per slot: selection requests still unanswered, and how many of those a later write
+// of the slot overtook (their answers hold the program from before the write).
+struct SlotRequests {
+    std::array<std::array<int, 99>, 10> pending{};
+    std::array<std::array<int, 99>, 10> stale{};
+};
+SlotRequests& slotRequests() {
+    static SlotRequests r;
+    return r;
+}
+bool isRequestSlot(int64_t bank, int64_t program) { return bank >= 0 && bank <= 9 && program >= 0 && program <= 98; }
+
+// Takes one answer for the slot off the books; true when it is stale.
+bool answerIsStale(int bank, int program) {
+    if (!isRequestSlot(bank, program)) return false;
+    SlotRequests& r = slotRequests();
+    int& pending = r.pending[size_t(bank)][size_t(program)];
+    int& stale = r.stale[size_t(bank)][size_t(program)];
+    if (pending > 0) --pending;
+    if (stale <= 0) return false;
+    --stale;
+    return true;
+}
 }  // namespace
+
+void SlotWritten(int64_t bank, int64_t program) {
+    if (!isRequestSlot(bank, program)) return;
+    SlotRequests& r = slotRequests();
+    r.stale[size_t(bank)][size_t(program)] = r.pending[size_t(bank)][size_t(program)];
+}
 
 void InstallMidiHooks() {
     MIDI_Hooks::MIDIExclRec = VEZ_MIDI_Module::MIDIExclRec;
@@ -49,6 +81,7 @@ void SelectPrg(int64_t bank, int64_t program) {
     MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
     MidiOut::programChange(0xC0 + ch, Cur_SPr);
     VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+    if (isRequestSlot(Cur_SBn, Cur_SPr)) ++slotRequests().pending[size_t(Cur_SBn)][size_t(Cur_SPr)];
 }
 
 void BankList(int bank, int program) {
@@ -102,7 +135,9 @@ void Sound_Dump(const QByteArray& trimmed) {
         Cur_SPr = program;
     }
     Declaration_Module::EVL_EDIT.SetData(record);
-    if (programDump) {
+    // An answer overtaken by a write of its slot (a slot exchange, a re-filed category)
+    // still shows in the editor but must not put the old program back.
+    if (programDump && !answerIsStale(bank, program)) {
         Declaration_Module::EVL_PROG[bank][program].SetData(record);
         BankList(bank, program);
     }

@@ -26,6 +26,10 @@ constexpr int64_t UserBanksSize() { return 506880; }  // five banks
 // selects it on the instrument and requests its dump. program -1 does nothing.
 void SelectPrg(int64_t bank, int64_t program);
 
+// A slot was written to the instrument: answers to selection requests of that slot
+// sent before the write carry the old program and must not be stored in it.
+void SlotWritten(int64_t bank, int64_t program);
+
 // Refreshes one slot's row in the bank views after its data changed.
 void BankList(int bank, int program);
 

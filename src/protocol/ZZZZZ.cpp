@@ -35,6 +35,7 @@ void Send_Write_Program(const TRZ_program& program, int64_t bank, int64_t slot) 
     if (m.isEmpty()) return;
     Declaration_Module::MIDIOutXBuffer = m;
     PUSHpr(program, bank, slot);
+    Program_Module::SlotWritten(bank, slot);
     Program_Module::BankList(static_cast<int>(bank), static_cast<int>(slot));
     MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
 }

@@ -16,9 +16,10 @@ namespace {
 
 const std::map<std::string, std::string>& waiting() {
     static const std::map<std::string, std::string> list = {
-        {"ToolkitHooks::bankExchange", "bank page: slot exchange by dragging (issue 17)"},
         {"ToolkitHooks::ProgSelectShowMe", "bank browser: program picker (issue 17)"},
-        {"ProtocolHooks::bankViews", "bank page: the ten bank grids (issue 17)"},
+        {"BankBrowserHooks::programMenu", "editor window: program context menu (issue 12)"},
+        {"BankBrowserHooks::showLibrarian", "librarian window (issue 18)"},
+        {"BankBrowserHooks::showPhantom", "phantom bank window (issue 20)"},
         {"ToolkitHooks::SetPrgUndo", "editor pages: program-write undo (issue 13)"},
         {"Zuruzov_DA1_Module::RepaintSeqSwitchHook", "editor pages: top frame's sequencer switch (issue 13)"},
         {"ToolkitHooks::libraryRows", "librarian window: library rows (issue 18)"},
