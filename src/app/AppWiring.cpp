@@ -22,6 +22,7 @@
 #include "globals/win/GlobalNotices.h"
 #include "globals/win/VirMainCont.h"
 #include "ui/toolkit/ToolkitHooks.h"
+#include "generators/engine/GeneratParClass.h"
 #include "files/BankLoader.h"
 #include "files/FileChooser.h"
 #include "files/VEZ_FileL_Module.h"
@@ -47,6 +48,7 @@
 #include "protocol/VEZ_MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
 #include "protocol/win/BankWindows.h"
+#include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/FileDialog.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
@@ -222,6 +224,9 @@ void install() {
         return toolkit::chooseFile(kind, name, types, title);
     };
     BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
+
+    // The morph graph draws over the generator pages' background picture.
+    GeneratParClass::MorphPicture = [] { return _x_morphpic::morphpic(); };
 
     // The computer-keyboard piano shows its texts in the status window and its notes on
     // the on-screen piano.

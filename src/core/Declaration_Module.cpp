@@ -41,13 +41,15 @@ bool EditResize = false;
 std::array<QString, 128> CCCol;
 
 std::vector<MenuItem> BaseMenu;
-Seam<int(const std::vector<MenuItem>&)> PopupMenuHook{"Declaration_Module::PopupMenuHook"};
+Seam<std::optional<int>(const std::vector<MenuItem>&)> PopupMenuHook{"Declaration_Module::PopupMenuHook"};
 
-int PopUp(std::vector<MenuItem> items) {
+std::optional<int> PopUpChoice(std::vector<MenuItem> items) {
     BaseMenu = std::move(items);
-    if (!PopupMenuHook) return -1;  // no menus without the window layer
+    if (!PopupMenuHook) return std::nullopt;  // no menus without the window layer
     return PopupMenuHook(BaseMenu);
 }
+
+int PopUp(std::vector<MenuItem> items) { return PopUpChoice(std::move(items)).value_or(-1); }
 
 int64_t AssertSize(int64_t value, int64_t low, int64_t high) {
     if (value < low) return low;

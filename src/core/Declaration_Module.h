@@ -60,16 +60,22 @@ extern bool EditResize;
 // --- MIDI controller names (filled by Declarations::LoadCCLabels)
 extern std::array<QString, 128> CCCol;
 
-// --- pop-up menus: built anew on every use; the root is kept in BaseMenu.
+// --- pop-up menus: built anew on every use; the root's items are kept in BaseMenu.
+// An item with children is a submenu (its own tag is never chosen).
 struct MenuItem {
     QString text;
-    int tag;
+    int tag = 0;
+    std::vector<MenuItem> children = {};
 };
 extern std::vector<MenuItem> BaseMenu;
-// Shows the items at the mouse pointer and answers the chosen tag, -1 when closed
-// without a choice. Set by the UI at start-up; tests replace it. Unset: -1.
-extern Seam<int(const std::vector<MenuItem>& items)> PopupMenuHook;
+// Shows the items at the mouse pointer and answers the chosen item's tag, or nothing
+// when the menu was closed without a choice. Set by the UI at start-up (the toolkit's
+// pop-up runner); tests replace it. Unset: nothing.
+extern Seam<std::optional<int>(const std::vector<MenuItem>& items)> PopupMenuHook;
+// The chosen tag, -1 when closed without a choice (for menus without a -1 entry).
 int PopUp(std::vector<MenuItem> items);
+// The chosen tag, nothing when closed without a choice (for menus where -1 is an entry).
+std::optional<int> PopUpChoice(std::vector<MenuItem> items);
 
 // --- small helpers
 int64_t AssertSize(int64_t value, int64_t low, int64_t high);

@@ -76,11 +76,18 @@ int64_t popCategoryMenu(const QString& kind) {
     return c >= 0 && c <= 25 ? c : -1;
 }
 
+namespace {
+// The model's menu items as toolkit entries, submenus included.
+QList<MenuEntry> menuEntries(const std::vector<Declaration_Module::MenuItem>& items) {
+    QList<MenuEntry> entries;
+    for (const auto& i : items) entries.append({i.text, i.tag, false, menuEntries(i.children)});
+    return entries;
+}
+}  // namespace
+
 void wireModelHooks() {
     Declaration_Module::PopupMenuHook = [](const std::vector<Declaration_Module::MenuItem>& items) {
-        QList<MenuEntry> entries;
-        for (const auto& i : items) entries.append({i.text, i.tag, false});
-        return popUpMenu(entries, QCursor::pos()).value_or(-1);
+        return popUpMenu(menuEntries(items), QCursor::pos());
     };
     ProtocolHooks::askMOK = [](const QString& text, bool cancel, bool ok, bool no) {
         return int(MesQ::MOKBox(text, cancel, ok, no));

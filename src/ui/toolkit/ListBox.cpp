@@ -346,9 +346,11 @@ void ListBox::dropEvent(QDropEvent* e) {
         return;
     }
     const int row = rowAtPoint(e->position().toPoint());
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        m_dropPayload = e->mimeData()->data(QLatin1String(kProgramMime));
         programDropped(row);
-    else
+        m_dropPayload.clear();
+    } else
         fileDropped(path, row);
 }
 

@@ -105,6 +105,8 @@ public:
     // ---- drags and drops
     std::function<QByteArray(const QList<int>& rows)> dragRows;
     std::function<void(int row)> programDropped;
+    // The payload of the program drag being dropped (valid inside programDropped).
+    QByteArray droppedPayload() const { return m_dropPayload; }
     void setFileDropTypes(const QList<FileType*>& types);
     std::function<void(const QString& path, int row)> fileDropped;
 
@@ -133,6 +135,7 @@ private:
     class QLineEdit* m_editor = nullptr;
     int m_editRow = -1;
     int m_editColumn = -1;
+    QByteArray m_dropPayload;
 };
 
 }  // namespace toolkit

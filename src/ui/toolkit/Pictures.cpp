@@ -21,7 +21,7 @@ QList<PictureInfo> buildTable() {
         P("EnvNew", ".png", V::Plain, 140, 90),
         P("Kticks", ".bmp", V::Masked, 260, 70, "Kticks_m"),
         P("Kticks_m", ".bmp", V::Plain, 260, 70),
-        P("morphpic", ".png", V::Plain, 400, 200),
+        P("morphpic", ".png", V::Plain, 620, 170),
         P("oLEDdj", ".bmp", V::Plain, 242, 66),
         P("Splash_Screen_Img", ".bmp", V::Masked, 626, 380, "Splash_Screen_Img_Mask"),
         P("Splash_Screen_Img_Mask", ".bmp", V::Plain, 626, 380),

@@ -62,7 +62,7 @@ TEST(Pictures, SizesTheDrawingCodeReliesOn) {
     EXPECT_GE(_x_Plistrow::Plistrow().height(), 45);
     EXPECT_GE(_x_oLEDdj::oLEDdj().width(), 242);
     EXPECT_GE(_x_oLEDdj::oLEDdj().height(), 66);
-    EXPECT_GE(_x_morphpic::morphpic().width(), 170);
+    EXPECT_GE(_x_morphpic::morphpic().width(), 607);  // covers the whole morph graph
     EXPECT_GE(_x_morphpic::morphpic().height(), 170);
     EXPECT_GE(_x_ButtSlvL::ButtSlvL().height(), 15);  // the horizontal bar stretches its 2 x 15 area
     EXPECT_GE(_x_LED_Rect0::LED_Rect0().width(), 20);
