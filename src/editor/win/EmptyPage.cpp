@@ -15,7 +15,7 @@ EmptyPage::EmptyPage(const QString& objectName, const QString& title, QWidget* p
 }
 
 void EmptyPage::pageLeft() {
-    if (objectName() == QLatin1String("GlbC") && !Declaration_Module::GlbNoShow) GlbWarning::ShowModal(window());
+    if (objectName() == QLatin1String("GlbC") && !Declaration_Module::GlbNoShow) EmptyGlobalNotice::ShowModal(window());
 }
 
 void EmptyPage::paintEvent(QPaintEvent*) {
@@ -28,7 +28,7 @@ void EmptyPage::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, m_title);
 }
 
-namespace GlbWarning {
+namespace EmptyGlobalNotice {
 
 void ShowModal(QWidget* parent) {
     QDialog d(parent);
@@ -55,4 +55,4 @@ void ShowModal(QWidget* parent) {
     toolkit::runModal(d);
 }
 
-}  // namespace GlbWarning
+}  // namespace EmptyGlobalNotice

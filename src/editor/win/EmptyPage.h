@@ -22,6 +22,6 @@ private:
 
 // The notice "Global Settings": apply global changes on the instrument; its check box
 // turns it off for the rest of the run.
-namespace GlbWarning {
+namespace EmptyGlobalNotice {
 void ShowModal(QWidget* parent);
 }
