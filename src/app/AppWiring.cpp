@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "banks/browser/win/BankLista_cont.h"
@@ -16,6 +17,10 @@
 #include "editor/ModPop.h"
 #include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
+#include "generators/panels/win/MorpherCont.h"
+#include "generators/panels/win/SndMutCont.h"
+#include "globals/Global_Module.h"
+#include "sequencer/win/SeqEditCon.h"
 #include "banks/browser/win/ProgSelect.h"
 #include "banks/browser/win/QProgClass.h"
 #include "globals/win/Glob_Con.h"
@@ -261,7 +266,21 @@ void attachEditor(EditX* window) {
     }
     ProtocolHooks::bankViews = &bankPage;
     ToolkitHooks::bankExchange = &bankPage;
-    ProgramHooks::views = window->views();
+
+    // The global, sequencer and generator pages take the window's page slots.
+    auto* globalPage = new Glob_Con(window);
+    window->setPage(EditorPages::Global, globalPage);
+    Global_Module::GlbC = [p = QPointer<Glob_Con>(globalPage)]() -> Global_Module::Page* { return p.data(); };
+    auto* sequencerPage = new SeqEditCon(window);
+    window->setPage(EditorPages::Sequencer, sequencerPage);
+    DA1_Module::stepLanes = sequencerPage;
+    RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
+        if (p) p->SliderL()->setValue(0);
+    };
+    window->setPage(EditorPages::Morpher, new MorpherCont(window));
+    window->setPage(EditorPages::Generator, new SndMutCont(window));
+    // The sequencer page follows the edit buffer, then the window's own views.
+    ProgramHooks::views = sequencerPage->views(window->views());
     EditorWindow::ops = window;
     QPointer<EditX> w(window);
     DA1_Module::SetMenu_Undo = [w](const QString& text) {

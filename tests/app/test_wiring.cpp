@@ -16,13 +16,9 @@ namespace {
 
 const std::map<std::string, std::string>& waiting() {
     static const std::map<std::string, std::string> list = {
-        {"ToolkitHooks::bankExchange", "bank page: slot exchange by dragging (issue 17)"},
-        {"ProtocolHooks::bankViews", "bank page: the ten bank grids (issue 17)"},
-        {"ToolkitHooks::ProgSelectShowMe", "bank browser: program picker (issue 17)"},
-        {"BankBrowserHooks::programMenu", "editor window: program context menu (issue 12)"},
+        {"BankBrowserHooks::programMenu", "editor pages: program context menu (issue 13)"},
         {"BankBrowserHooks::showLibrarian", "librarian window (issue 18)"},
         {"BankBrowserHooks::showPhantom", "phantom bank window (issue 20)"},
-        {"ToolkitHooks::SetPrgUndo", "editor pages: program-write undo (issue 13)"},
         {"Zuruzov_DA1_Module::RepaintSeqSwitchHook", "editor pages: top frame's sequencer switch (issue 13)"},
         {"ToolkitHooks::libraryRows", "librarian window: library rows (issue 18)"},
         {"ProtocolHooks::librarianViews", "librarian window: its bank list (issue 18)"},
@@ -30,12 +26,8 @@ const std::map<std::string, std::string>& waiting() {
         {"Phantom_Module::phantomView", "phantom bank window (issue 20)"},
         {"QSnapShots::snapshotView", "snapshot list of the librarian (issue 18)"},
         {"PROG_Lib_Module::libraryView", "librarian window: the library list (issue 18)"},
-        {"RecWarn::ResetSequencerScroll", "sequencer page: its step scroll bar (issue 15)"},
-        {"Global_Module::GlbC", "editor window: the global page among its pages (issue 12)"},
-        {"DA1_Module::stepLanes", "sequencer page: step lanes (issue 15)"},
         {"EditorPrograms::actions", "editor pages: program actions of the menus (issue 13)"},
         {"SeqFunAccess", "sequencer tools window (issue 20)"},
-        {"ModuleNew::CommandDispatch", "editor window: command codes (issue 12)"},
     };
     return list;
 }

@@ -104,11 +104,10 @@ TEST_F(EditXWindowTest, RegionsFollowTheWindowSize) {
 }
 
 TEST_F(EditXWindowTest, UndoMenuTextsFollowTheHistories) {
-    QMenu edit(QStringLiteral("Edit"), w->menuBar());
-    auto* undo = new QAction(QStringLiteral("Undo"), &edit);
-    undo->setObjectName(QStringLiteral("EditUndo"));
-    auto* redo = new QAction(QStringLiteral("Redo"), &edit);
-    redo->setObjectName(QStringLiteral("EditRedo"));
+    // The window's own Edit menu items.
+    QAction* undo = w->findChild<QAction*>(QStringLiteral("EditUndo"));
+    QAction* redo = w->findChild<QAction*>(QStringLiteral("EditRedo"));
+    ASSERT_TRUE(undo && redo);
     DA1_Module::SetMenu_Undo = [this](const QString& t) { w->SetMenu_Undo(t); };
     DA1_Module::SetMenu_Redo = [this](const QString& t) { w->SetMenu_Redo(t); };
     DA1_Module::UNDO_PAR->Add(UndoClass::kParam, 7, 3, QStringLiteral("Cutoff"));
