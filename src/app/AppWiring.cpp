@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "banks/browser/win/BankBrowserHooks.h"
 #include "banks/browser/win/BankLista_cont.h"
 #include "banks/browser/win/PRBK_cont.h"
 #include "core/AppModel.h"
@@ -17,6 +18,7 @@
 #include "editor/ModPop.h"
 #include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
+#include "editor/win/TopFrame.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
 #include "globals/Global_Module.h"
@@ -60,6 +62,7 @@
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/KnobFilm.h"
+#include "ui/toolkit/Switches.h"
 
 namespace AppWiring {
 namespace {
@@ -250,6 +253,14 @@ void install() {
     static EditorToolWindows tools;
     EditorTools::windows = &tools;
     ModuleNew::CommandDispatch = [](int code, int a, int b) { ModPop::CommandCode(code, a, b); };
+
+    // Program actions: the bank page's context menu, the rename dialog of a bank slot.
+    BankBrowserHooks::programMenu = [](const QString& name, int64_t bank, int64_t program) {
+        ModPop::ProgBankMenu(name, bank, program);
+    };
+    ModPop::RenameBankProgram = [](int64_t bank, int64_t slot) {
+        renwin::Set_Rename(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)], bank, slot, QStringLiteral("BN"));
+    };
 }
 
 void attachEditor(EditX* window) {
@@ -277,8 +288,18 @@ void attachEditor(EditX* window) {
     RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
         if (p) p->SliderL()->setValue(0);
     };
-    window->setPage(EditorPages::Morpher, new MorpherCont(window));
-    window->setPage(EditorPages::Generator, new SndMutCont(window));
+    auto* morpher = new MorpherCont(window);
+    auto* mutator = new SndMutCont(window);
+    window->setPage(EditorPages::Morpher, morpher);
+    window->setPage(EditorPages::Generator, mutator);
+    // At quit each generator page whose settings were read writes them once more.
+    AppModel::hooks().saveGeneratorSettings = [m = QPointer<MorpherCont>(morpher),
+                                               g = QPointer<SndMutCont>(mutator)] {
+        bool saved = true;
+        if (m) saved = m->SaveSettings().isEmpty() && saved;
+        if (g) saved = g->SaveSettings().isEmpty() && saved;
+        return saved;
+    };
     // The sequencer page follows the edit buffer, then the window's own views.
     ProgramHooks::views = sequencerPage->views(window->views());
     EditorWindow::ops = window;
@@ -291,6 +312,9 @@ void attachEditor(EditX* window) {
     };
     ProtocolHooks::showOnline = [w](bool connected) {
         if (w) w->showOnline(connected);
+    };
+    Zuruzov_DA1_Module::RepaintSeqSwitchHook = [w] {
+        if (w) w->DSPL()->SeqSwitch()->reDraw(false);
     };
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
     // Program files dropped on the editor load into the edit buffer; the pages take

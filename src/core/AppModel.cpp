@@ -66,6 +66,7 @@ void Hooks::reset() {
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
+    saveGeneratorSettings.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -157,6 +158,7 @@ QStringList Event_Close() {
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
+    saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
     return failures;
 }
 

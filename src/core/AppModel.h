@@ -28,6 +28,9 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // Settings of the generator pages shown this run, so nothing set since the last
+    // page change is lost; false when a file could not be written.
+    Seam<bool()> saveGeneratorSettings{"AppModel::saveGeneratorSettings"};
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -36,7 +39,8 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, main settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, main settings, generator
+// settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 
