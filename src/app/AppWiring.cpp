@@ -282,26 +282,33 @@ void attachEditor(EditX* window) {
     auto* globalPage = new Glob_Con(window);
     window->setPage(EditorPages::Global, globalPage);
     Global_Module::GlbC = [p = QPointer<Glob_Con>(globalPage)]() -> Global_Module::Page* { return p.data(); };
-    auto* sequencerPage = new SeqEditCon(window);
-    window->setPage(EditorPages::Sequencer, sequencerPage);
-    DA1_Module::stepLanes = sequencerPage;
-    RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
-        if (p) p->SliderL()->setValue(0);
-    };
-    auto* morpher = new MorpherCont(window);
-    auto* mutator = new SndMutCont(window);
-    window->setPage(EditorPages::Morpher, morpher);
-    window->setPage(EditorPages::Generator, mutator);
+    // The sequencer and generator pages are built once the window is on screen: they
+    // took most of the start-up time and nobody sees them before then. Until then the
+    // edit buffer shows in the window's own views.
+    ProgramHooks::views = window->views();
+    window->whenPagesBuilt([w = QPointer<EditX>(window)] {
+        if (!w) return;
+        auto* sequencerPage = new SeqEditCon(w);
+        w->setPage(EditorPages::Sequencer, sequencerPage);
+        DA1_Module::stepLanes = sequencerPage;
+        RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
+            if (p) p->SliderL()->setValue(0);
+        };
+        w->setPage(EditorPages::Morpher, new MorpherCont(w));
+        w->setPage(EditorPages::Generator, new SndMutCont(w));
+        // The sequencer page follows the edit buffer, then the window's own views.
+        ProgramHooks::views = sequencerPage->views(w->views());
+    });
     // At quit each generator page whose settings were read writes them once more.
-    AppModel::hooks().saveGeneratorSettings = [m = QPointer<MorpherCont>(morpher),
-                                               g = QPointer<SndMutCont>(mutator)] {
+    AppModel::hooks().saveGeneratorSettings = [w = QPointer<EditX>(window)] {
+        if (!w) return true;
         bool saved = true;
-        if (m) saved = m->SaveSettings().isEmpty() && saved;
-        if (g) saved = g->SaveSettings().isEmpty() && saved;
+        if (auto* m = dynamic_cast<MorpherCont*>(w->pageWidget(EditorPages::Morpher)))
+            saved = m->SaveSettings().isEmpty() && saved;
+        if (auto* g = dynamic_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator)))
+            saved = g->SaveSettings().isEmpty() && saved;
         return saved;
     };
-    // The sequencer page follows the edit buffer, then the window's own views.
-    ProgramHooks::views = sequencerPage->views(window->views());
     EditorWindow::ops = window;
     QPointer<EditX> w(window);
     DA1_Module::SetMenu_Undo = [w](const QString& text) {

@@ -27,9 +27,8 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     t.start();
     while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(w->EdP()->voicePage(), nullptr);
-
-    // The edit-buffer requests of activations and length changes would take the place
-    // of the dump in the output buffer checked below.
+    // The window asks for the instrument's edit buffer whenever it is activated, which
+    // on a loaded machine can come after the drop: the last message must be the drop's.
     EditX::RequestEditBuffer = [] {};
 
     QTemporaryDir dir;
