@@ -28,6 +28,10 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // Lists of the tool windows opened in this run: the template autosave files and
+    // the phantom bank list.
+    Seam<bool()> saveTemplateLists{"AppModel::saveTemplateLists"};
+    Seam<bool()> savePhantomList{"AppModel::savePhantomList"};
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -36,7 +40,8 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, main settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, template lists, phantom
+// bank list, main settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 
