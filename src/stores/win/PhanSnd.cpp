@@ -151,13 +151,13 @@ void PhanSnd::CreateControls() {
     setCentralWidget(m_content);
     m_grid = new toolkit::ListBox(m_content);
     m_grid->setGeometry(8, 124, 445, 254);
-    m_grid->setColumns({"No.", "Program", "Category", "Send"}, {38, 160, 190, 55});
+    m_grid->setColumns({"No.", "Program", "Category", "Send"}, {38, 160, 172, 55});
     m_grid->setFont(QFont(QStringLiteral("Helvetica"), 11));
     m_grid->setRowHeightPx(22);
     m_grid->setSelection(toolkit::ListBox::Selection::Extended);
     m_paths = new toolkit::ListBox(m_content);
     m_paths->setGeometry(8, 30, 445, 93);
-    m_paths->setColumns({"Bank", "File", "Path"}, {38, 160, 245});
+    m_paths->setColumns({"Bank", "File", "Path"}, {38, 160, 227});
     m_paths->setRowHeightPx(22);
     m_paths->setSelection(toolkit::ListBox::Selection::Single);
     m_stat = new QLabel(QStringLiteral("-"), m_content);
