@@ -63,6 +63,12 @@
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/KnobFilm.h"
 #include "ui/toolkit/Switches.h"
+#include "templates/win/TemplateWindow.h"
+#include "stores/win/PhanSnd.h"
+#include "stores/win/SNAP.h"
+#include "stores/win/StoreRowsLinks.h"
+#include "sequencer/tools/win/DebSeq.h"
+#include "sequencer/tools/win/SeqFun.h"
 
 namespace AppWiring {
 namespace {
@@ -75,6 +81,12 @@ public:
         ZZZZZ::Send_Write_Program(program, bank, slot);
     }
 };
+
+void showInFront(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 // The tool windows that exist so far; the others' menu items stay disabled.
 class EditorToolWindows final : public ToolWindows {
@@ -89,7 +101,13 @@ public:
         case Librarian:
         case OnlineHelp:
         case DebugLog:
-        case ProgramBytes: return true;
+        case ProgramBytes:
+        case SequencerTemplates:
+        case ArpTemplates:
+        case FilterTemplates:
+        case PhantomBanks:
+        case Snapshots:
+        case SequencerNoteList: return true;
         default: return false;
         }
     }
@@ -104,6 +122,12 @@ public:
         case OnlineHelp: About::OpenUrl(QUrl(QString::fromLatin1(AboutWindow::kSupportUrl))); break;
         case DebugLog: DebugWin::ShowDebug(); break;
         case ProgramBytes: DebugSeq::ShowEditBuffer(); break;
+        case SequencerTemplates: TemplateWindows::show(Templates::Kind::Seq); break;
+        case ArpTemplates: TemplateWindows::show(Templates::Kind::Arp); break;
+        case FilterTemplates: TemplateWindows::show(Templates::Kind::Filter); break;
+        case PhantomBanks: showInFront(PhanSnd::PhanSnd_()); break;
+        case Snapshots: showInFront(SNAP::SNAP_()); break;
+        case SequencerNoteList: DebSeq::ShowAndFill(); break;
         default: break;
         }
     }
@@ -186,6 +210,8 @@ void startupSteps() {
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
+    h.saveTemplateLists = [] { return TemplateWindows::saveAll(); };
+    h.savePhantomList = [] { return PhanSnd::saveListAtQuit(); };
 }
 
 void midiTransport() {
@@ -208,6 +234,24 @@ void globalSettings() {
     };
     ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
     Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
+}
+
+// The phantom banks and snapshots render their stores' rows; the rename dialog
+// reaches their programs.
+void toolStores() {
+    Phantom_Module::phantomView = [] { return static_cast<Phantom_Module::PhantomView*>(PhanSnd::existing()); };
+    QSnapShots::snapshotView = [] { return static_cast<QSnapShots::SnapshotView*>(SNAP::existing()); };
+    static StoreRowsLinks storeRows;
+    ToolkitHooks::storeRows = &storeRows;
+    BankBrowserHooks::showPhantom = [] { ModPop::AccessPRO(508); };
+    // The sequencer page's FUNCTIONS: the functions window over its velocity lane.
+    SeqFunAccess = [] {
+        auto* page = qobject_cast<SeqEditCon*>(EditX::instance()->pageWidget(EditorPages::Sequencer));
+        if (!page) return;
+        SeqFun* w = SeqFun::SeqFun_(page->SqS_Vel());
+        if (!w->isVisible()) w->move(EditX::instance()->geometry().center() - w->rect().center());
+        showInFront(w);
+    };
 }
 
 }  // namespace
@@ -261,6 +305,7 @@ void install() {
     ModPop::RenameBankProgram = [](int64_t bank, int64_t slot) {
         renwin::Set_Rename(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)], bank, slot, QStringLiteral("BN"));
     };
+    toolStores();
 }
 
 void attachEditor(EditX* window) {

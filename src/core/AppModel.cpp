@@ -67,6 +67,8 @@ void Hooks::reset() {
     saveUserBanks.reset();
     saveFactoryBanks.reset();
     saveGeneratorSettings.reset();
+    saveTemplateLists.reset();
+    savePhantomList.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -157,6 +159,8 @@ QStringList Event_Close() {
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
+    saveStep("save template lists", failures, hooks().saveTemplateLists);
+    saveStep("save phantom bank list", failures, hooks().savePhantomList);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
     return failures;

@@ -28,6 +28,10 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // Lists of the tool windows opened in this run: the template autosave files and
+    // the phantom bank list.
+    Seam<bool()> saveTemplateLists{"AppModel::saveTemplateLists"};
+    Seam<bool()> savePhantomList{"AppModel::savePhantomList"};
     // Settings of the generator pages shown this run, so nothing set since the last
     // page change is lost; false when a file could not be written.
     Seam<bool()> saveGeneratorSettings{"AppModel::saveGeneratorSettings"};
@@ -39,8 +43,8 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, main settings, generator
-// settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, template lists, phantom
+// bank list, main settings, generator settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 

@@ -281,7 +281,8 @@ TEST_F(EditorCommandsTest, NamedActionsToolCodesAndButtonCodes) {
     ModPop::EditorsListMenu(QString());
     EXPECT_EQ(g_commandCalls, (QStringList{toolCall(ToolWindows::Librarian), toolCall(ToolWindows::Snapshots)}));
 
-    // 800 twice: two snapshots of the same data.
+    // 800 twice: two snapshots of the same data (the edit buffer holds a program).
+    Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
     const int64_t before = QSnapShots::SnapPrgCount;
     ModPop::CommandCode(800, 0, 0);
     ModPop::AccessPRO(800);
