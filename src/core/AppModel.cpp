@@ -66,6 +66,8 @@ void Hooks::reset() {
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
+    savePreferences.reset();
+    saveXYPad.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -156,6 +158,8 @@ QStringList Event_Close() {
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
+    if (hooks().savePreferences) saveStep("save preferences", failures, hooks().savePreferences);
+    if (hooks().saveXYPad) saveStep("save X-Y pad", failures, hooks().saveXYPad);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     return failures;
 }

@@ -28,6 +28,9 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // Tool windows that keep their state in files of their own (run only when set).
+    Seam<bool()> savePreferences{"AppModel::savePreferences"};  // an open Preferences window
+    Seam<bool()> saveXYPad{"AppModel::saveXYPad"};              // the X-Y pad's current preset
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -36,7 +39,8 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, main settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, an open Preferences window, the
+// X-Y pad, main settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 
