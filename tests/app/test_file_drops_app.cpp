@@ -25,6 +25,9 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     t.start();
     while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(w->EdP()->voicePage(), nullptr);
+    // The window's own edit-buffer request after it was activated goes out first, so
+    // the last message sent below is the drop's.
+    while (w->TimerPrgReq()->isActive() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     QTemporaryDir dir;
     const QByteArray record = da1test::VirtualDA1::testRecord(41, "Dropped Lead");
