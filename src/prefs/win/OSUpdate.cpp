@@ -1,5 +1,7 @@
 #include "prefs/win/OSUpdate.h"
 
+#include <QPainter>
+
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
 #include "midi/MIDI_Module.h"
@@ -42,6 +44,12 @@ M_UP::M_UP(QWidget* parent) : QDialog(parent) {
                     QStringLiteral("If you are using USB cable, you may have to restart the editor after the synth "
                                    "reboots."),
                     20, 91, 443);
+    // The two hints are long for their width: a smaller face keeps them whole.
+    for (QLabel* hint : {Stat11, Stat1}) {
+        QFont f = hint->font();
+        f.setPixelSize(11);
+        hint->setFont(f);
+    }
     for (QTimer* t : {&Timer1, &TimerWait, &TimerE}) t->setSingleShot(true);
     connect(StartCom, &QPushButton::clicked, this, &M_UP::StartCom_Action);
     connect(PushButton1, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
@@ -104,6 +112,13 @@ ADOSUP::ADOSUP(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     connect(PushBut, &QPushButton::clicked, this, &ADOSUP::PushBut_Action);
     connect(PushButton1, &QPushButton::clicked, this, &ADOSUP::PushButton1_Action);
     setWindowTitle(QStringLiteral("Vavede DA-1 OD Update"));
+}
+
+// No title bar: a plain line around the window keeps it apart from what lies below.
+void ADOSUP::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QByteArray ADOSUP::OpenUpdate() {

@@ -63,6 +63,9 @@ public:
     QByteArray OpenUpdate();
     void PushBut_Action();
     void PushButton1_Action() { close(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 namespace OSUpdate {
