@@ -243,12 +243,13 @@ int main(int argc, char** argv) {
         MIDI_IO_Core::instance().TimerConn.stop();
     }
 
+    // A JACK server named in the environment is used as it is; else one of our own.
     BenchJack jackd;
-    if (!jackd.start()) {
+    if (qgetenv("JACK_DEFAULT_SERVER").isEmpty() && !jackd.start()) {
         std::printf("JACK: jackd not installed, skipped\n");
         return 0;
     }
-    {
+    try {
         Wire wire;
         RtMidiIn in(RtMidi::UNIX_JACK, "vavede da-1");
         in.ignoreTypes(false, false, false);
@@ -265,6 +266,8 @@ int main(int argc, char** argv) {
         MIDI_Module::StopMIDI();
         MIDI_IO_Core::instance().reset();
         MIDI_IO_Core::instance().TimerConn.stop();
+    } catch (const RtMidiError& e) {
+        std::printf("JACK: %s\n", e.what());
     }
     return 0;
 }
