@@ -25,9 +25,9 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     t.start();
     while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(w->EdP()->voicePage(), nullptr);
-    // The window's own edit-buffer request after it was activated goes out first, so
-    // the last message sent below is the drop's.
-    while (w->TimerPrgReq()->isActive() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The window asks for the instrument's edit buffer whenever it is activated, which
+    // on a loaded machine can come after the drop: the last message must be the drop's.
+    EditX::RequestEditBuffer = [] {};
 
     QTemporaryDir dir;
     const QByteArray record = da1test::VirtualDA1::testRecord(41, "Dropped Lead");
