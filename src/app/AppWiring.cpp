@@ -47,7 +47,9 @@
 #include "prefs/win/About.h"
 #include "prefs/win/DebugSeq.h"
 #include "prefs/win/DebugWin.h"
+#include "prefs/win/OSUpdate.h"
 #include "prefs/win/PrefWin.h"
+#include "performance/win/MousePad.h"
 #include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
@@ -98,6 +100,9 @@ public:
         case WriteProgram:
         case RenameEditBuffer:
         case Piano:
+        case XYPad:
+        case OSUpdate:
+        case AboutModal:
         case Librarian:
         case OnlineHelp:
         case DebugLog:
@@ -118,6 +123,9 @@ public:
         case WriteProgram: writesnd::Show(); break;
         case RenameEditBuffer: renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); break;
         case Piano: VPiano::ShowPiano(); break;
+        case XYPad: MousePad::ShowPad(); break;
+        case OSUpdate: OSUpdate::OSUPDATER(); break;
+        case AboutModal: About::ShowAboutModal(); break;
         case Librarian: MBANK::ShowMe(); break;
         case OnlineHelp: About::OpenUrl(QUrl(QString::fromLatin1(AboutWindow::kSupportUrl))); break;
         case DebugLog: DebugWin::ShowDebug(); break;
@@ -212,6 +220,8 @@ void startupSteps() {
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
     h.saveTemplateLists = [] { return TemplateWindows::saveAll(); };
     h.savePhantomList = [] { return PhanSnd::saveListAtQuit(); };
+    h.savePreferences = [] { return PrefWin::SaveIfOpen(); };
+    h.saveXYPad = [] { return MousePad::SaveAtQuit(); };
 }
 
 void midiTransport() {

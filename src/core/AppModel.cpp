@@ -69,6 +69,8 @@ void Hooks::reset() {
     saveGeneratorSettings.reset();
     saveTemplateLists.reset();
     savePhantomList.reset();
+    savePreferences.reset();
+    saveXYPad.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -161,6 +163,8 @@ QStringList Event_Close() {
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
     saveStep("save template lists", failures, hooks().saveTemplateLists);
     saveStep("save phantom bank list", failures, hooks().savePhantomList);
+    if (hooks().savePreferences) saveStep("save preferences", failures, hooks().savePreferences);
+    if (hooks().saveXYPad) saveStep("save X-Y pad", failures, hooks().saveXYPad);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
     return failures;

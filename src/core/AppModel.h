@@ -35,6 +35,9 @@ struct Hooks {
     // Settings of the generator pages shown this run, so nothing set since the last
     // page change is lost; false when a file could not be written.
     Seam<bool()> saveGeneratorSettings{"AppModel::saveGeneratorSettings"};
+    // Tool windows that keep their state in files of their own (run only when set).
+    Seam<bool()> savePreferences{"AppModel::savePreferences"};  // an open Preferences window
+    Seam<bool()> saveXYPad{"AppModel::saveXYPad"};              // the X-Y pad's current preset
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -44,7 +47,8 @@ Hooks& hooks();
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
 // Shutdown, in order: MIDI, user banks, factory banks, template lists, phantom
-// bank list, main settings, generator settings. Returns the
+// bank list, an open Preferences window, the X-Y pad, main settings, generator
+// settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 

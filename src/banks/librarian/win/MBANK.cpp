@@ -5,6 +5,7 @@
 
 #include "editor/EditorWindowOps.h"
 #include "editor/ModPop.h"
+#include "editor/ToolWindows.h"
 #include "midi/MIDI_Module.h"
 #include "ui/menus/MenuBars.h"
 
@@ -13,10 +14,27 @@ QPointer<LibrarianWindow> g_librarianWindow;
 constexpr int kLibrarianWidth = 1012, kLibrarianHeight = 620;
 constexpr int kPageBanks = 1;
 
+// The tool windows this bar shares with the editor's.
+menus::Dispatcher::Entry librarianTool(const char* name, ToolWindows::Tool tool) {
+    return {QString::fromLatin1(name),
+            [tool](int) {
+                EditorTools::windows->show(tool);
+                return true;
+            },
+            [tool] { return EditorTools::windows->has(tool); }};
+}
+
+std::vector<menus::Dispatcher::Entry> librarianToolHandlers() {
+    return {librarianTool("OptionsPiano", ToolWindows::Piano), librarianTool("OptionsXYPad", ToolWindows::XYPad),
+            librarianTool("FileAbout", ToolWindows::AboutModal),
+            librarianTool("HelpZov208OSUpdate", ToolWindows::OSUpdate)};
+}
+
 // The commands this window has so far; the bar's other items stay disabled until
 // the librarian registers its own.
 std::vector<menus::Dispatcher::Entry> librarianHandlers() {
-    return {
+    std::vector<menus::Dispatcher::Entry> tools = librarianToolHandlers();
+    std::vector<menus::Dispatcher::Entry> own = {
         {QStringLiteral("MIDIMIDISetup"),
          [](int) {
              MIDI_Module::Show_MIDI_Setup();
@@ -36,6 +54,8 @@ std::vector<menus::Dispatcher::Entry> librarianHandlers() {
          },
          [] { return EditorWindow::ops.get() != nullptr; }},
     };
+    own.insert(own.end(), tools.begin(), tools.end());
+    return own;
 }
 
 QString shortBankName(int bank) {

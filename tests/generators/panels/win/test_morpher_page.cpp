@@ -198,7 +198,11 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
     EXPECT_EQ(page->GFT()->GEN_OBJ->GF_FILTER[0], 1);
     const int64_t byte0 = page->GFT()->GEN_OBJ->GenPar_Inx[0];
     EXPECT_EQ(step(41).Data[int(byte0)], Declaration_Module::EVL_PROG[4][50].Data[int(byte0)]);
-    EXPECT_EQ(page->PadC()->SavePad(), QByteArray(100, 'p'));
+    // The pad took the record as a preset: a 60-byte name, rows above the limit as none.
+    QByteArray padBack(100, '\0');
+    padBack.replace(0, 60, QByteArray(60, 'p'));
+    for (int at : {60, 61, 70, 71, 80, 81, 90, 91}) padBack[at] = char(0xFF);
+    EXPECT_EQ(page->PadC()->SavePad(), padBack);
     EXPECT_EQ(page->height(), 600);
     EXPECT_EQ(page->PrGA()->height(), 600 - 281);
 
