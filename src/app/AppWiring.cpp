@@ -19,6 +19,7 @@
 #include "editor/win/EditX.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "generators/patchmaker/win/PatchMaker.h"
 #include "globals/Global_Module.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "banks/browser/win/ProgSelect.h"
@@ -59,6 +60,7 @@
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Displays.h"
 #include "ui/toolkit/KnobFilm.h"
 
 namespace AppWiring {
@@ -86,7 +88,8 @@ public:
         case Librarian:
         case OnlineHelp:
         case DebugLog:
-        case ProgramBytes: return true;
+        case ProgramBytes:
+        case PatchMaker: return true;
         default: return false;
         }
     }
@@ -101,6 +104,7 @@ public:
         case OnlineHelp: About::OpenUrl(QUrl(QString::fromLatin1(AboutWindow::kSupportUrl))); break;
         case DebugLog: DebugWin::ShowDebug(); break;
         case ProgramBytes: DebugSeq::ShowEditBuffer(); break;
+        case PatchMaker: ::PatchMaker::PatchMaker_()->ShowMe(); break;
         default: break;
         }
     }
@@ -204,6 +208,9 @@ void globalSettings() {
         if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
     };
     ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    ProgSelClass::PatchMakerSelect = [](int64_t item, int64_t bank, int64_t program) {
+        if (GroupPrgClass* selector = PatchMaker::PatchMaker_()->GroupPrgA(int(item))) selector->SelectItem(bank, program);
+    };
     Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
 }
 
@@ -278,7 +285,9 @@ void attachEditor(EditX* window) {
         if (p) p->SliderL()->setValue(0);
     };
     window->setPage(EditorPages::Morpher, new MorpherCont(window));
-    window->setPage(EditorPages::Generator, new SndMutCont(window));
+    auto* mutatorPage = new SndMutCont(window);
+    window->setPage(EditorPages::Generator, mutatorPage);
+    mutatorPage->AddMenuHandlers(window);
     // The sequencer page follows the edit buffer, then the window's own views.
     ProgramHooks::views = sequencerPage->views(window->views());
     EditorWindow::ops = window;
