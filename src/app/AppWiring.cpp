@@ -21,6 +21,7 @@
 #include "editor/win/TopFrame.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "generators/patchmaker/win/PatchMaker.h"
 #include "globals/Global_Module.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "banks/browser/win/ProgSelect.h"
@@ -63,6 +64,7 @@
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Displays.h"
 #include "ui/toolkit/KnobFilm.h"
 #include "ui/toolkit/Switches.h"
 #include "templates/win/TemplateWindow.h"
@@ -113,6 +115,7 @@ public:
         case PhantomBanks:
         case Snapshots:
         case SequencerNoteList: return true;
+        case PatchMaker: return true;
         default: return false;
         }
     }
@@ -136,6 +139,7 @@ public:
         case PhantomBanks: showInFront(PhanSnd::PhanSnd_()); break;
         case Snapshots: showInFront(SNAP::SNAP_()); break;
         case SequencerNoteList: DebSeq::ShowAndFill(); break;
+        case PatchMaker: ::PatchMaker::PatchMaker_()->ShowMe(); break;
         default: break;
         }
     }
@@ -243,6 +247,9 @@ void globalSettings() {
         if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
     };
     ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    ProgSelClass::PatchMakerSelect = [](int64_t item, int64_t bank, int64_t program) {
+        if (GroupPrgClass* selector = PatchMaker::PatchMaker_()->GroupPrgA(int(item))) selector->SelectItem(bank, program);
+    };
     Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
 }
 
@@ -350,7 +357,9 @@ void attachEditor(EditX* window) {
             if (p) p->SliderL()->setValue(0);
         };
         w->setPage(EditorPages::Morpher, new MorpherCont(w));
-        w->setPage(EditorPages::Generator, new SndMutCont(w));
+        auto* mutatorPage = new SndMutCont(w);
+        w->setPage(EditorPages::Generator, mutatorPage);
+        mutatorPage->AddMenuHandlers(w);
         // The sequencer page follows the edit buffer, then the window's own views.
         ProgramHooks::views = sequencerPage->views(w->views());
     });
