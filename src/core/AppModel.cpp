@@ -66,6 +66,7 @@ void Hooks::reset() {
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
+    saveLibrary.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -156,6 +157,7 @@ QStringList Event_Close() {
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
+    saveStep("save library", failures, hooks().saveLibrary);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     return failures;
 }

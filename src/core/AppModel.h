@@ -28,6 +28,8 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // The program library's autosave, while the librarian window exists.
+    Seam<bool()> saveLibrary{"AppModel::saveLibrary"};
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -36,7 +38,7 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, main settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, library, main settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 
