@@ -13,6 +13,8 @@
 #include "core/ProgramHooks.h"
 #include "core/win/App.h"
 #include "banks/librarian/win/MBANK.h"
+#include "banks/browser/win/BankBrowserHooks.h"
+#include "banks/library/LibraryStore.h"
 #include "editor/DA1_Module.h"
 #include "editor/EditorWindowOps.h"
 #include "editor/ModPop.h"
@@ -144,6 +146,35 @@ public:
         }
     }
 };
+
+// The librarian window's bank list and library rows, reached only while it exists;
+// the library's own redraws create it (and read the autosave) on first use.
+class LibrarianLinks final : public ProtocolHooks::LibrarianViews, public ToolkitHooks::LibraryRows {
+public:
+    void row(int bank, int program) override {
+        if (MBANK::exists()) MBANK::MBANK()->row(bank, program);
+    }
+    void blockRefresh() override {
+        if (MBANK::exists()) MBANK::MBANK()->BlockMe = true;
+    }
+    TRZ_program* program(int64_t category, int64_t position) override {
+        return MBANK::exists() ? MBANK::MBANK()->program(category, position) : nullptr;
+    }
+    int64_t curCat() override { return MBANK::exists() ? PROG_Lib_Module::Cur_Cat : -1; }
+    int64_t selectedRow() override { return MBANK::exists() ? MBANK::MBANK()->selectedRow() : -1; }
+    void setRowName(int64_t row, const QString& name) override {
+        if (MBANK::exists()) MBANK::MBANK()->setRowName(row, name);
+    }
+};
+
+void librarian() {
+    static LibrarianLinks links;
+    ProtocolHooks::librarianViews = &links;
+    ToolkitHooks::libraryRows = &links;
+    PROG_Lib_Module::libraryView = []() -> PROG_Lib_Module::LibraryView* { return MBANK::MBANK(); };
+    BankBrowserHooks::showLibrarian = [] { MBANK::ShowMe(); };
+    AppModel::hooks().saveLibrary = [] { return MBANK::SaveAtQuit(); };
+}
 
 void useParameterTable() {
     ProgramHooks::groupOf = [](int i) {
@@ -323,6 +354,7 @@ void install() {
         renwin::Set_Rename(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)], bank, slot, QStringLiteral("BN"));
     };
     toolStores();
+    librarian();
 }
 
 void attachEditor(EditX* window) {

@@ -71,6 +71,7 @@ void Hooks::reset() {
     savePhantomList.reset();
     savePreferences.reset();
     saveXYPad.reset();
+    saveLibrary.reset();
 }
 
 const QStringList& lastSteps() { return g_steps; }
@@ -161,6 +162,7 @@ QStringList Event_Close() {
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
+    saveStep("save library", failures, hooks().saveLibrary);
     saveStep("save template lists", failures, hooks().saveTemplateLists);
     saveStep("save phantom bank list", failures, hooks().savePhantomList);
     if (hooks().savePreferences) saveStep("save preferences", failures, hooks().savePreferences);

@@ -28,6 +28,8 @@ struct Hooks {
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
+    // The program library's autosave, while the librarian window exists.
+    Seam<bool()> saveLibrary{"AppModel::saveLibrary"};
     // Lists of the tool windows opened in this run: the template autosave files and
     // the phantom bank list.
     Seam<bool()> saveTemplateLists{"AppModel::saveTemplateLists"};
@@ -46,9 +48,9 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, template lists, phantom
-// bank list, an open Preferences window, the X-Y pad, main settings, generator
-// settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, library, template lists,
+// phantom bank list, an open Preferences window, the X-Y pad, main settings,
+// generator settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 

@@ -86,7 +86,7 @@ void SelectPrg(int64_t bank, int64_t program) {
 
 void BankList(int bank, int program) {
     ProtocolHooks::bankViews->redraw(bank);
-    if (Declaration_Module::Win_Lib > 0 && bank == Cur_SBn) ProtocolHooks::librarianViews->row(bank, program);
+    if (Declaration_Module::Win_Lib > 0) ProtocolHooks::librarianViews->row(bank, program);
 }
 
 bool DragProgram(const TRZ_program* program) {

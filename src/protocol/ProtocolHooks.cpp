@@ -15,7 +15,7 @@ Seam<bool(const QString&)> askYesNo{"ProtocolHooks::askYesNo"};
 void updateBanks(int bank) {
     if (bank < 0 || bank > 9) return;
     bankViews->redraw(bank);
-    if (Declaration_Module::Win_Lib > 0 && bank == Program_Module::Cur_SBn)
+    if (Declaration_Module::Win_Lib > 0)
         for (int i = 0; i < 99; ++i) librarianViews->row(bank, i);
 }
 

@@ -27,7 +27,7 @@ extern Seam<BankViews*> bankViews;
 class LibrarianViews {
 public:
     virtual ~LibrarianViews() = default;
-    virtual void row(int bank, int program) {}   // rewrite one row of its bank list
+    virtual void row(int bank, int program) {}   // a slot changed: rewritten when its bank is listed
     virtual void blockRefresh() {}               // MBANK.BlockMe = true when it is open
 };
 extern Seam<LibrarianViews*> librarianViews;

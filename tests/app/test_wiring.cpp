@@ -17,12 +17,8 @@
 namespace {
 
 const std::map<std::string, std::string>& waiting() {
-    static const std::map<std::string, std::string> list = {
-        {"BankBrowserHooks::showLibrarian", "librarian window (issue 18)"},
-        {"ToolkitHooks::libraryRows", "librarian window: library rows (issue 18)"},
-        {"ProtocolHooks::librarianViews", "librarian window: its bank list (issue 18)"},
-        {"PROG_Lib_Module::libraryView", "librarian window: the library list (issue 18)"},
-    };
+    // Seams still waiting for their subsystem, with what they wait for: none now.
+    static const std::map<std::string, std::string> list = {};
     return list;
 }
 

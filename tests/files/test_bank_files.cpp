@@ -173,19 +173,18 @@ TEST_F(BankDataFiles, LoadingAllUserBanksAsksOnlyForWholeFiles) {
     EXPECT_EQ(VEZ_Format::Q_BANK_SYX.last(), da1test::VirtualDA1::programDump(4, 98, rec(40 + 494)));
 }
 
-TEST_F(BankDataFiles, RedrawingABankReachesTheLibrarianOnlyWhenItListsThatBank) {
+TEST_F(BankDataFiles, RedrawingABankReachesTheLibrarianWhileItExists) {
+    // The librarian decides by the bank it lists, whatever bank the editor has current.
     QList<int> rows;
     librarian.onRow = [&](int bank, int row) { rows << bank * 1000 + row; };
     Declaration_Module::Win_Lib = 1;
     Program_Module::Cur_SBn = 3;
     UpdateBanks(2);
-    EXPECT_TRUE(rows.isEmpty());
-    UpdateBanks(3);
     ASSERT_EQ(rows.size(), 99);
-    EXPECT_EQ(rows.last(), 3098);
+    EXPECT_EQ(rows.last(), 2098);
     Declaration_Module::Win_Lib = 0;
     UpdateBanks(3);
     EXPECT_EQ(rows.size(), 99);
-    EXPECT_EQ(redrawn, (QList<int>{2, 3, 3}));
+    EXPECT_EQ(redrawn, (QList<int>{2, 3}));
     Program_Module::Cur_SBn = 0;
 }

@@ -1,14 +1,35 @@
 #include "banks/library/LibraryStore.h"
 
+#include <algorithm>
+
+#include "core/Declaration_Module.h"
+#include "protocol/ProtocolHooks.h"
+
 namespace PROG_Lib_Module {
 
 std::array<std::vector<TRZ_program>, kCategories> LIB_PRG;
 std::array<int, kCategories> LIB_SIZE{};
 int Cur_Cat = 0;
+int Cur_InBank = 0;
+int DragPosition = 0;
 Seam<LibraryView*()> libraryView{"PROG_Lib_Module::libraryView"};
 
+namespace {
+bool validCategory(int category) { return category >= 0 && category < kCategories; }
+
+// The current category's list, or only the count label of another one.
+void refresh(int category) {
+    if (LibraryView* v = libraryView()) {
+        if (category == Cur_Cat)
+            v->showCategory(category);
+        else
+            v->showCountLabel(category);
+    }
+}
+}  // namespace
+
 bool Append(const TRZ_program& program, int category) {
-    if (category < 0 || category >= kCategories) return false;
+    if (!validCategory(category)) return false;
     if (program.Data.size() != TRZ_program::kSize) return false;
     auto& list = LIB_PRG[size_t(category)];
     if (int(list.size()) >= kCategoryCapacity) return false;
@@ -22,13 +43,70 @@ bool Append(const TRZ_program& program, int category) {
 
 bool Libra_AddItem(const TRZ_program& program, int category) {
     if (!Append(program, category)) return false;
-    if (LibraryView* v = libraryView()) {
-        if (category == Cur_Cat)
-            v->showCategory(category);
-        else
-            v->showCountLabel(category);
-    }
+    refresh(category);
     return true;
+}
+
+bool Libra_AddCurrent() { return Libra_AddItem(Declaration_Module::EVL_EDIT, Cur_Cat); }
+
+void Libra_DeleteItem(int position, int category) {
+    if (!validCategory(category)) return;
+    auto& list = LIB_PRG[size_t(category)];
+    if (position < 0 || position >= int(list.size())) return;
+    list.erase(list.begin() + position);
+    LIB_SIZE[size_t(category)] = int(list.size());
+    refresh(category);
+}
+
+void Libra_DeleteItemS(const std::vector<int>& positions, int category) {
+    if (!validCategory(category)) return;
+    auto& list = LIB_PRG[size_t(category)];
+    std::vector<char> marked(list.size(), 0);
+    for (int p : positions)
+        if (p >= 0 && p < int(list.size())) marked[size_t(p)] = 1;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!marked[i]) {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    list.resize(kept);
+    LIB_SIZE[size_t(category)] = int(kept);
+}
+
+void Libra_ClearCat(int category) {
+    if (!validCategory(category)) return;
+    LIB_PRG[size_t(category)].clear();
+    LIB_SIZE[size_t(category)] = 0;
+    refresh(category);
+}
+
+bool Libra_CheckYes() {
+    for (int c = 0; c < kNamedCategories; ++c)
+        if (LIB_SIZE[size_t(c)] > 0) return true;
+    ProtocolHooks::messageBox(QStringLiteral("Nothing in the Library!"));
+    return false;
+}
+
+void EmptyLibrary() {
+    for (int c = 0; c < kNamedCategories; ++c) {
+        LIB_PRG[size_t(c)].clear();
+        LIB_SIZE[size_t(c)] = 0;
+    }
+    Libra_DispNumsInCat();
+    Libra_DisplayCat(Cur_Cat);
+}
+
+QString CountText(int category) {
+    if (!validCategory(category) || LIB_SIZE[size_t(category)] == 0) return QStringLiteral("-");
+    return QStringLiteral("(%1)").arg(LIB_SIZE[size_t(category)]);
+}
+
+TRZ_program* At(int category, int position) {
+    if (!validCategory(category)) return nullptr;
+    auto& list = LIB_PRG[size_t(category)];
+    if (position < 0 || position >= int(list.size())) return nullptr;
+    return &list[size_t(position)];
 }
 
 void Libra_DispNumsInCat() {
@@ -36,6 +114,8 @@ void Libra_DispNumsInCat() {
 }
 
 void Libra_DisplayCat(int category) {
+    if (!validCategory(category)) return;
+    Cur_Cat = category;
     if (LibraryView* v = libraryView()) v->showCategory(category);
 }
 

@@ -67,6 +67,13 @@ public:
         rows.clear();
         endResetModel();
     }
+    void replace(const QList<QStringList>& all) {
+        beginResetModel();
+        rows.clear();
+        rows.reserve(all.size());
+        for (const QStringList& cells : all) rows.append(Row{cells, {}});
+        endResetModel();
+    }
     void set(int row, int column, const QString& text) {
         QStringList& cells = rows[row].cells;
         while (cells.size() <= column) cells.append(QString());
@@ -159,6 +166,11 @@ void ListBox::removeRow(int row) {
 void ListBox::deleteAllRows() {
     finishEdit(false);
     m_model->clear();
+}
+
+void ListBox::setAllRows(const QList<QStringList>& rows) {
+    finishEdit(false);
+    m_model->replace(rows);
 }
 
 QString ListBox::cell(int row, int column) const {

@@ -22,7 +22,7 @@ class ListBoxModel;
 //
 // Rows and cells
 //   setColumns(headings, widths)   column headings and widths in pixels; clears nothing
-//   addRow / insertRow / removeRow / deleteAllRows, cell / setCell, rowCount
+//   addRow / insertRow / removeRow / deleteAllRows / setAllRows, cell / setCell, rowCount
 //   setRowTag / rowTag             any value a host keeps with a row (a store position)
 //   setRowHeightPx, setHeadingVisible, setFont (QWidget) for the look
 //
@@ -71,6 +71,8 @@ public:
     void insertRow(int row, const QStringList& cells = {});
     void removeRow(int row);
     void deleteAllRows();
+    // Replaces every row at once (one redraw for thousands of rows).
+    void setAllRows(const QList<QStringList>& rows);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     void setRowTag(int row, const QVariant& tag);
