@@ -73,17 +73,7 @@ void EditACon::ArrangeMe(int64_t index) {
 void EditACon::SetEnvelopesVCA() { loadEnvelope(3); }
 void EditACon::SetEnvelopesFLT() { loadEnvelope(12); }
 
-void EditACon::loadEnvelope(int64_t group) {
-    EnvClass* e = EnvA(group);
-    const TRZ_program& edit = Declaration_Module::EVL_EDIT;
-    if (!e || edit.Data.size() != TRZ_program::kSize) return;
-    e->SetValueX(1, edit.byteAt(int(e->Par1)));
-    e->SetValueX(2, edit.byteAt(int(e->Par2)));
-    e->SetValueY(2, edit.byteAt(int(e->Par3)));
-    e->SetValueX(4, edit.byteAt(int(e->Par4)));
-    e->PaintMeP();
-    e->reDraw(false);
-}
+void EditACon::loadEnvelope(int64_t group) { ParamControls::LoadEnvelope(EnvA(group)); }
 
 void EditACon::Par_SetValue(int64_t index, int64_t value, bool send) {
     if (ParamControls::valid(index)) ParamControls::ParV(index).setValue(value, send);

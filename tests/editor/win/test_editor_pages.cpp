@@ -38,6 +38,8 @@ protected:
         w = EditX::instance();
         w->show();
         QCoreApplication::processEvents();
+        w->TimerIntr()->stop();  // the intro panel would cover the screenshots
+        w->hideIntro();
         page = w->EdP();
         sizeTo(1154, 746);
         F::OrganizeEdit(Voice);
