@@ -40,7 +40,7 @@ bool validBank(int bank) { return bank >= 0 && bank <= 9; }
 
 QString slotText(int bank, int program) {
     return Zuruzov_DA1_Module::FormatPrg(bank, program) + QStringLiteral("  ") +
-           EVL_PROG[size_t(bank)][size_t(program)].Name();
+           NameOf(EVL_PROG[size_t(bank)][size_t(program)]);
 }
 
 TRZ_program copyOf(const TRZ_program& source) {
@@ -57,7 +57,7 @@ void writeLoop(int bank, int first, int last, const std::vector<TRZ_program>& so
         TRZ_program scratch = copyOf(sources[size_t(i)]);
         if (status.show)
             status.show(QStringLiteral("Transmitting... ") + Zuruzov_DA1_Module::FormatPrg(bank, first + i) +
-                        QStringLiteral("  ") + scratch.Name());
+                        QStringLiteral("  ") + NameOf(scratch));
         ZZZZZ::Send_Write_Program(scratch, bank, first + i);
     }
     if (status.close) status.close();
@@ -87,6 +87,8 @@ void setListVisible(bool visible) {
 
 // ---------------------------------------------------------------- texts
 
+QString NameOf(const TRZ_program& program) { return program.Data.size() >= 127 ? program.Name() : QString(); }
+
 QString String_ProgramRange(int firstBank, int firstProgram, int lastBank, int lastProgram) {
     firstBank = std::clamp(firstBank, 0, 9);
     lastBank = std::clamp(lastBank, 0, 9);
@@ -101,10 +103,10 @@ QString String_ProgramRange(int firstBank, int firstProgram, int lastBank, int l
 
 QString String_CopyRange(bool all) {
     if (clipboardEmpty()) return {};
-    const QString first = COPY_PRG[0].Name().trimmed();
+    const QString first = NameOf(COPY_PRG[0]).trimmed();
     if (!all || COPY_PROG_COUNT == 1) return first;
-    if (COPY_PROG_COUNT == 2) return first + QStringLiteral(" and ") + COPY_PRG[1].Name().trimmed();
-    return first + QStringLiteral(" ... ") + COPY_PRG[size_t(COPY_PROG_COUNT - 1)].Name().trimmed();
+    if (COPY_PROG_COUNT == 2) return first + QStringLiteral(" and ") + NameOf(COPY_PRG[1]).trimmed();
+    return first + QStringLiteral(" ... ") + NameOf(COPY_PRG[size_t(COPY_PROG_COUNT - 1)]).trimmed();
 }
 
 QString WriteQuestion(int bank, int first, int last) {
@@ -121,7 +123,10 @@ QString WriteQuestion(int bank, int first, int last) {
 void MoveFromBankToLib(int bank, const std::vector<int>& chosen) {
     if (!validBank(bank) || chosen.empty()) return;
     auto slotProgram = [bank](int slot) -> const TRZ_program* {
-        return (slot >= 0 && slot <= kLastSlot) ? &EVL_PROG[size_t(bank)][size_t(slot)] : nullptr;
+        // Only whole records go into the library.
+        if (slot < 0 || slot > kLastSlot) return nullptr;
+        const TRZ_program& p = EVL_PROG[size_t(bank)][size_t(slot)];
+        return p.Data.size() == TRZ_program::kSize ? &p : nullptr;
     };
     if (chosen.size() == 1) {
         const TRZ_program* p = slotProgram(chosen.front());
@@ -253,6 +258,7 @@ bool CopyFromTopToLib(bool mutatorOpened, int topRows) {
     }
     auto& kids = Declaration_Module::TopKids;
     for (int i = 0; i < Declaration_Module::TopKidsCount && size_t(i) < kids.size(); ++i) {
+        if (kids[size_t(i)].Data.size() != TRZ_program::kSize) continue;
         kids[size_t(i)].SetCat(Cur_Cat);
         AddPresetToLibLg(kids[size_t(i)], Cur_Cat);
     }
@@ -267,6 +273,7 @@ void LoadBankIntoLibrary(int bank) {
     setListVisible(false);
     for (int j = 0; j <= kLastSlot; ++j) {
         TRZ_program& p = EVL_PROG[size_t(bank)][size_t(j)];
+        if (p.Data.size() != TRZ_program::kSize) continue;
         AddPresetToLibLg(p, answer == 1 ? p.Cat() : Cur_Cat);
     }
     if (answer == 1) Libra_DispNumsInCat();
@@ -344,10 +351,10 @@ QString PrintBank(int bank, bool numbers, bool categories) {
         TRZ_program& program = EVL_PROG[size_t(bank)][size_t(p)];
         if (numbers) text += QStringLiteral("%1 ").arg(p + 1, 2, 10, QLatin1Char('0'));
         if (categories) {
-            text += program.Name();
-            if (program.Cat() > 0) text += QStringLiteral("    ") + program.Category();
+            text += NameOf(program);
+            if (program.Data.size() == TRZ_program::kSize && program.Cat() > 0) text += QStringLiteral("    ") + program.Category();
         } else {
-            text += program.Name().trimmed();
+            text += NameOf(program).trimmed();
         }
         text += nl;
     }

@@ -4,12 +4,16 @@
 #include <functional>
 #include <vector>
 
+class TRZ_program;
+
 // What the librarian window does with the bank store, the library and the clipboard,
 // given the rows the user selected. No widgets: the window reads its lists and calls
 // these, and the library store redraws the window through its view.
 namespace Librarian {
 
 // ---- texts
+// A program's 20 name characters as stored; "" for a record too short to hold a name.
+QString NameOf(const TRZ_program& program);
 // "U-1 P 06  <name>" for one slot; two slots joined by " and "; more by "... to ".
 QString String_ProgramRange(int firstBank, int firstProgram, int lastBank, int lastProgram);
 // The clipboard's programs: first name, " and " second, or first " ... " last.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "banks/librarian/LibrarianOps.h"
+#include "core/AppModel.h"
 #include "files/FilesFixture.h"
 #include "midi/MIDI_Hooks.h"
 #include "protocol/Program_Module.h"
@@ -20,6 +21,7 @@ protected:
         ProtocolHooks::messageBox = [this](const QString& t) { messages << t; };
         Declarations::GONOT = false;
         Declarations::NL = QStringLiteral("\n");
+        AppModel::InitCat();
         Declaration_Module::LIVEEDIT = true;
         PROG_Lib_Module::Cur_InBank = 0;
         Program_Module::Cur_SBn = 0;

@@ -327,3 +327,17 @@ TEST_F(LibrarianTest, BankNamesListing) {
     EXPECT_EQ(Librarian::PrintBanks(0, true, false).count(nl), 515);
     EXPECT_EQ(Librarian::PrintBanks(5, false, true).count(nl), 515);
 }
+
+TEST_F(LibrarianTest, SlotsWithoutAWholeRecordAreSkippedNotFatal) {
+    EVL_PROG[1][4] = TRZ_program();
+    EVL_PROG[1][5].SetData(QByteArray(100, 'x'));
+    EXPECT_EQ(Librarian::String_ProgramRange(1, 4, 1, 4), "U-2 P 05  ");
+    EXPECT_EQ(Librarian::PrintBank(1, true, true).split('\n')[6], "05 ");
+    answer = 1;
+    Librarian::MoveFromBankToLib(1, {4});
+    Librarian::MoveFromBankToLib(1, {4, 5, 6});
+    Librarian::LoadBankIntoLibrary(1);
+    int total = 0;
+    for (int c = 0; c < kNamedCategories; ++c) total += LIB_SIZE[size_t(c)];
+    EXPECT_EQ(total, 1 + 97);  // slot 6 once, then the 97 whole records of the bank
+}

@@ -99,7 +99,7 @@ private:
 };
 
 QStringList libRowCells(int position, const TRZ_program& p) {
-    return {QStringLiteral("%1").arg(position + 1, 2, 10, QLatin1Char('0')), p.Name(), QString::number(position)};
+    return {QStringLiteral("%1").arg(position + 1, 2, 10, QLatin1Char('0')), Librarian::NameOf(p), QString::number(position)};
 }
 
 int libFirstSelected(const toolkit::ListBox* list) {
@@ -604,7 +604,7 @@ void LibrarianWindow::Set_Libra_Height() {
 
 void LibrarianWindow::bankRowText(int r) {
     TRZ_program& p = EVL_PROG[size_t(Cur_Bank)][size_t(r)];
-    m_prGrid->setCell(r, 1, p.Name());
+    m_prGrid->setCell(r, 1, Librarian::NameOf(p));
     m_prGrid->setCell(r, 2, p.Data.size() == TRZ_program::kSize ? p.Category() : QString());
 }
 
@@ -612,7 +612,7 @@ void LibrarianWindow::Bank_DisplayAll() {
     QList<QStringList> rows;
     for (int r = 0; r < 99; ++r) {
         TRZ_program& p = EVL_PROG[size_t(Cur_Bank)][size_t(r)];
-        rows.append({Zuruzov_DA1_Module::FormatPrg(Cur_Bank, r), p.Name(),
+        rows.append({Zuruzov_DA1_Module::FormatPrg(Cur_Bank, r), Librarian::NameOf(p),
                      p.Data.size() == TRZ_program::kSize ? p.Category() : QString(), QString::number(r)});
     }
     m_prGrid->setAllRows(rows);
@@ -786,7 +786,7 @@ void LibrarianWindow::showBankMenu(const QPoint& global) {
     const int last = std::min(first + n - 1, m_prGrid->rowCount() - 1);
     const int slot = std::clamp(Cur_InBank, 0, 98);
     const QString slotText = Zuruzov_DA1_Module::FormatPrg(Cur_Bank, slot) + QStringLiteral("  ") +
-                             EVL_PROG[size_t(Cur_Bank)][size_t(slot)].Name();
+                             Librarian::NameOf(EVL_PROG[size_t(Cur_Bank)][size_t(slot)]);
     const QStringList items = {QStringLiteral("Copy: ") + Librarian::String_ProgramRange(Cur_Bank, first, Cur_Bank, last),
                                QStringLiteral("Paste: ") + Librarian::String_CopyRange(true),
                                QStringLiteral("Rename: ") + slotText, QStringLiteral("Initialize: ") + slotText};
@@ -886,7 +886,7 @@ BankPreview::BankPreview() {
     setWindowTitle(QStringLiteral("Program Bank Names"));
     setFixedSize(497, 385);
     QFont arial(QStringLiteral("Arial"));
-    arial.setPointSize(12);
+    arial.setPixelSize(12);
     static const int kLefts[5] = {38, 98, 158, 218, 278};
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(i < 5 ? QStringLiteral("U - %1").arg(i + 1) : QStringLiteral("F - %1").arg(i - 4), this);
@@ -909,13 +909,17 @@ BankPreview::BankPreview() {
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(12);
+    courier.setPixelSize(12);
     m_text->setFont(courier);
     m_num = new QCheckBox(QStringLiteral("Include numbers"), this);
     m_num->setGeometry(362, 100, 117, 20);
     m_num->setChecked(true);
     m_cat = new QCheckBox(QStringLiteral("Include categories"), this);
     m_cat->setGeometry(362, 132, 125, 20);
+    QFont system = m_num->font();
+    system.setPixelSize(12);
+    m_num->setFont(system);
+    m_cat->setFont(system);
     m_copy = new QPushButton(QStringLiteral("Copy to clipboard"), this);
     m_copy->setGeometry(372, 285, 117, 22);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -945,13 +949,14 @@ MsgTr::MsgTr() : QWidget(g_librarianWindow, Qt::Tool) {
     setObjectName(QStringLiteral("MsgTr"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("-"));
-    resize(265, 64);
+    // Wide enough for the slot and the whole 20-character name.
+    resize(360, 64);
     setMinimumSize(64, 64);
     m_stat = new QLabel(QStringLiteral("-"), this);
-    m_stat->setGeometry(42, 14, 196, 20);
+    m_stat->setGeometry(10, 14, 340, 20);
     m_stat->setAlignment(Qt::AlignCenter);
     QFont f = m_stat->font();
-    f.setPointSize(12);
+    f.setPixelSize(12);
     m_stat->setFont(f);
 }
 
