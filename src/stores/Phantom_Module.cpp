@@ -51,9 +51,7 @@ void phanMarkChanged() {
 }
 
 void phanShowAllRows() {
-    PhantomView* v = phantomView();
-    if (!v) return;
-    for (int s = 0; s < kSlots; ++s) v->programRow(s);
+    if (PhantomView* v = phantomView()) v->allProgramRows();
 }
 
 void phanFillEmpty(int bank) {
@@ -127,17 +125,16 @@ void Display_Phantom(int bank) {
     const QString path = PhantomPath[size_t(bank)];
     if (path.isEmpty()) {
         ClearPhantomBank(bank);
-    } else {
-        const QByteArray data = ZZZZZ::Open_File(path);
-        if (data.isEmpty()) {
-            phanSay(QStringLiteral("Cannot locate file: ") + Declarations::NL + path);
-            ClearPhantomBank(bank);
-        } else {
-            Load_Phantom_Bank(bank, data, path);
-        }
+        return;
     }
-    // Whatever the file held, the grid shows this bank's own slots.
-    phanShowAllRows();
+    const QByteArray data = ZZZZZ::Open_File(path);
+    if (data.isEmpty()) {
+        phanSay(QStringLiteral("Cannot locate file: ") + Declarations::NL + path);
+        ClearPhantomBank(bank);
+        return;
+    }
+    // A file that filled nothing still leaves the grid showing this bank's own slots.
+    if (!Load_Phantom_Bank(bank, data, path)) phanShowAllRows();
 }
 
 void InstertInitialPrograms() {
@@ -155,12 +152,11 @@ void LogPhantomPath(const QString& path, int bank) {
     if (PhantomView* v = phantomView()) v->bankRow(bank);
 }
 
-void Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path) {
-    if (!validBank(bank)) return;
+bool Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path) {
+    if (!validBank(bank)) return false;
     const QByteArray bytes = data.size() < 100 ? readWhole(path) : data;
     const QList<QByteArray> messages = SysexFile::Split(bytes);
-    if (messages.size() < kSlots) return;
-    PhantomView* v = bank == PhantomBank ? phantomView() : nullptr;
+    if (messages.size() < kSlots) return false;
     bool filled = false;
     for (int s = 0; s < kSlots; ++s) {
         // By position; only program dumps fill their slot, anything else leaves it.
@@ -169,10 +165,11 @@ void Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path) {
         p.SetData(SysexFile::Record(messages[s]));
         PHANP[size_t(bank)][size_t(s)] = std::move(p);
         filled = true;
-        if (v) v->programRow(s);
     }
+    if (filled && bank == PhantomBank) phanShowAllRows();
     if (filled) LogPhantomPath(path, bank);
     PhantomBankChg[size_t(bank)] = false;
+    return filled;
 }
 
 QByteArray Save_Phantom_Bank(int bank) {

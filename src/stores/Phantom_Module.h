@@ -49,7 +49,8 @@ void LogPhantomPath(const QString& path, int bank);
 // by the file at path. Fewer than 99 messages change nothing; otherwise the first 99
 // fill slots 0..98 in order (program dumps only; other messages leave their slot).
 // The path is recorded when a program was taken; the bank's changed flag is cleared.
-void Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path);
+// True when a slot was filled.
+bool Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path);
 
 // The bank's file: 99 program dumps (bank 0, slot as program), empty slots first
 // given the init program; empty after "Nothing to save." when no slot is valid.
@@ -89,6 +90,10 @@ class PhantomView {
 public:
     virtual ~PhantomView() = default;
     virtual void programRow(int slot) {}  // the selected bank's program list
+    // Every row of the program list at once (a bank shown or loaded).
+    virtual void allProgramRows() {
+        for (int s = 0; s < kSlots; ++s) programRow(s);
+    }
     virtual void bankRow(int bank) {}     // name and path columns of the bank list
     virtual void setProgramListVisible(bool visible) {}
     virtual void selectBankRow(int bank) {}  // the bank list's selection put back

@@ -288,6 +288,13 @@ void PhanSnd::programRow(int slot) {
     m_grid->setCell(slot, 2, Phantom_Module::rowCategory(slot));
 }
 
+void PhanSnd::allProgramRows() {
+    // One repaint for the whole bank rather than one per cell.
+    m_grid->setUpdatesEnabled(false);
+    for (int s = 0; s < m_grid->rowCount(); ++s) programRow(s);
+    m_grid->setUpdatesEnabled(true);
+}
+
 void PhanSnd::bankRow(int bank) {
     if (bank < 0 || bank >= m_paths->rowCount()) return;
     m_paths->setCell(bank, 1, Phantom_Module::PhantomFile[size_t(bank)]);

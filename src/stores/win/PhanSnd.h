@@ -49,6 +49,7 @@ public:
 
     // Phantom_Module::PhantomView
     void programRow(int slot) override;
+    void allProgramRows() override;
     void bankRow(int bank) override;
     void setProgramListVisible(bool visible) override;
     void selectBankRow(int bank) override;

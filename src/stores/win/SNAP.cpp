@@ -42,7 +42,7 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
 
     m_grid = new toolkit::ListBox(this);
     m_grid->setGeometry(8, 27, 371, 355);
-    m_grid->setColumns({"No.", "Program", "Category", "Send"}, {38, 160, 116, 55});
+    m_grid->setColumns({"No.", "Program", "Category", "Send"}, {38, 160, 100, 55});
     m_grid->setRowHeightPx(20);
     m_grid->setFont(QFont(QStringLiteral("Helvetica"), 12));
     m_grid->setSelection(toolkit::ListBox::Selection::Single);
