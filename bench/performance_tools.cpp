@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchJack.h"
+#include "StallProbe.h"
 #include "app/Startup.h"
 #include "core/Declarations.h"
 #include "core/Orv_FileTypes.h"
@@ -64,33 +65,6 @@ void line(const char* where, const char* what, double value, const char* unit, d
     std::fflush(stdout);
 }
 
-// Lateness of a 1 ms timer while the event loop runs: the longest stall.
-class StallProbe {
-public:
-    StallProbe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            if (m_last != Clock::time_point{}) m_worst = std::max(m_worst, msSince(m_last, now) - 1.0);
-            m_last = now;
-        });
-    }
-    void start() {
-        m_last = {};
-        m_worst = 0;
-        m_timer.start();
-    }
-    double stop() {
-        m_timer.stop();
-        return std::max(0.0, m_worst);
-    }
-
-private:
-    QTimer m_timer;
-    Clock::time_point m_last{};
-    double m_worst = 0;
-};
 
 // Where the editor's bytes arrive: a count of note-offs seen and the bytes taken.
 struct Wire {
