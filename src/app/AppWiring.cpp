@@ -278,18 +278,25 @@ void attachEditor(EditX* window) {
     auto* globalPage = new Glob_Con(window);
     window->setPage(EditorPages::Global, globalPage);
     Global_Module::GlbC = [p = QPointer<Glob_Con>(globalPage)]() -> Global_Module::Page* { return p.data(); };
-    auto* sequencerPage = new SeqEditCon(window);
-    window->setPage(EditorPages::Sequencer, sequencerPage);
-    DA1_Module::stepLanes = sequencerPage;
-    RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
-        if (p) p->SliderL()->setValue(0);
-    };
-    window->setPage(EditorPages::Morpher, new MorpherCont(window));
-    auto* mutatorPage = new SndMutCont(window);
-    window->setPage(EditorPages::Generator, mutatorPage);
-    mutatorPage->AddMenuHandlers(window);
-    // The sequencer page follows the edit buffer, then the window's own views.
-    ProgramHooks::views = sequencerPage->views(window->views());
+    // The sequencer and generator pages are built once the window is on screen: they
+    // took most of the start-up time and nobody sees them before then. Until then the
+    // edit buffer shows in the window's own views.
+    ProgramHooks::views = window->views();
+    window->whenPagesBuilt([w = QPointer<EditX>(window)] {
+        if (!w) return;
+        auto* sequencerPage = new SeqEditCon(w);
+        w->setPage(EditorPages::Sequencer, sequencerPage);
+        DA1_Module::stepLanes = sequencerPage;
+        RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
+            if (p) p->SliderL()->setValue(0);
+        };
+        w->setPage(EditorPages::Morpher, new MorpherCont(w));
+        auto* mutatorPage = new SndMutCont(w);
+        w->setPage(EditorPages::Generator, mutatorPage);
+        mutatorPage->AddMenuHandlers(w);
+        // The sequencer page follows the edit buffer, then the window's own views.
+        ProgramHooks::views = sequencerPage->views(w->views());
+    });
     EditorWindow::ops = window;
     QPointer<EditX> w(window);
     DA1_Module::SetMenu_Undo = [w](const QString& text) {

@@ -25,6 +25,9 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     t.start();
     while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_NE(w->EdP()->voicePage(), nullptr);
+    // The window asks for the instrument's edit buffer whenever it is activated, which
+    // on a loaded machine can come after the drop: the last message must be the drop's.
+    EditX::RequestEditBuffer = [] {};
 
     QTemporaryDir dir;
     const QByteArray record = da1test::VirtualDA1::testRecord(41, "Dropped Lead");

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <map>
 #include <string>
 
 #include "RunningApp.h"
+#include "editor/DA1_Module.h"
 #include "platform/Seam.h"
 
 namespace {
@@ -44,6 +46,10 @@ TEST(StartupWiring, EverySeamIsSetOrNamesWhatItWaitsFor) {
     apptest::RunningApp running;
     EditX* window = running.window;
     window->show();
+    // Some pages are built just after the window is on screen.
+    QElapsedTimer t;
+    t.start();
+    while (!DA1_Module::stepLanes.get() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
 
     const std::vector<std::string> unset = seams::unset();

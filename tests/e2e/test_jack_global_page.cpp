@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QThread>
-#include <functional>
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -20,19 +15,11 @@
 #include "platform/AppPaths.h"
 #include "protocol/Program_Module.h"
 #include "support/VirtualDA1.h"
+#include "InstrumentProgram.h"
 
 namespace {
 
-bool waitForGlobals(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using e2e::waitUntil;
 
 struct JackGlobalPage : Global_Module::Page {
     int shown = 0;
@@ -53,12 +40,8 @@ struct JackGlobalSlot : EditorPage {
 // Entering the global page asks the instrument program for its settings over JACK; its
 // answer fills the global values and redisplays the page.
 TEST(JackGlobalPage, EnteringThePageShowsTheInstrumentsSettings) {
-    QProcess instrument;
-    instrument.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    instrument.start(QStringLiteral(DA1_VIRTUAL_DA1), {});
-    ASSERT_TRUE(instrument.waitForStarted(5000));
-    ASSERT_TRUE(waitForGlobals([&] { return instrument.canReadLine() || instrument.waitForReadyRead(10); }, 15000));
-    ASSERT_EQ(instrument.readLine().trimmed(), QByteArray("ready"));
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
 
     Zuruzov_DA1_Module::Load_Orv_Parameters();
     PGlobals_Module::ConstructMain();
@@ -76,10 +59,10 @@ TEST(JackGlobalPage, EnteringThePageShowsTheInstrumentsSettings) {
     Declaration_Module::offline = false;
     MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
     MIDI_Module::StartMIDI();
-    ASSERT_TRUE(waitForGlobals([] { return MIDI_IO_Core::instance().StatText == "Vavede DA-1 ON-LINE"; }, 10000))
+    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == "Vavede DA-1 ON-LINE"; }, 10000))
         << qPrintable(MIDI_IO_Core::instance().StatText);
     // The connection poll has its own global dump: start from a blank table again.
-    ASSERT_TRUE(waitForGlobals([&] { return page.shown > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page.shown > 0; }, 10000));
     Global_Module::MAIN_PAR.fill(0);
     MIDI_IO_Core::instance().TimerConn.stop();  // no further polls: only the page asks now
     const int shownBefore = page.shown;
@@ -88,7 +71,7 @@ TEST(JackGlobalPage, EnteringThePageShowsTheInstrumentsSettings) {
     DA1_FunctionsModule::setPage(EditorPages::Global, &slot);
     DA1_FunctionsModule::OrganizeEdit(EditorPages::Global);
     EXPECT_TRUE(slot.on);
-    ASSERT_TRUE(waitForGlobals([&] { return page.shown > shownBefore; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page.shown > shownBefore; }, 15000));
 
     const da1test::VirtualDA1 reference;
     for (int p = 0; p < da1test::VirtualDA1::kGlobals; ++p)
@@ -102,11 +85,7 @@ TEST(JackGlobalPage, EnteringThePageShowsTheInstrumentsSettings) {
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_IO_Core::instance().SearchForIF.stop();
     MIDI_Hooks::resetAll();
-    instrument.closeWriteChannel();
-    if (!instrument.waitForFinished(5000)) {
-        instrument.kill();
-        instrument.waitForFinished(5000);
-    }
+    instrument.stop();
     QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
     MIDI_Module::MIDI_IN_STRING.clear();
     MIDI_Module::MIDI_OUT_STRING.clear();

@@ -219,6 +219,17 @@ void EditX::buildPages() {
     if (!m_edp->isHidden()) m_edp->ArrangeMe(0);
     m_intro->raise();
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
+    if (!m_afterPages.empty())
+        QTimer::singleShot(0, this, [this] {
+            auto later = std::move(m_afterPages);
+            m_afterPages.clear();
+            for (auto& f : later) f();
+        });
+}
+
+void EditX::whenPagesBuilt(std::function<void()> f) {
+    if (m_pagesBuilt) f();
+    else m_afterPages.push_back(std::move(f));
 }
 
 bool EditX::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/ProgramHooks.h"
 #include "editor/EditorPage.h"
@@ -39,6 +41,10 @@ public:
     // Puts a subsystem's page in place of the named empty one; the window owns it. The
     // widget may also derive from EditorPageHooks.
     void setPage(int code, QWidget* page);
+    // Runs f once the voice page is built after the first showing (queued, so the first
+    // paint comes first), or at once when it already is: for pages the user cannot see
+    // yet, so they cost nothing before the window is on screen.
+    void whenPagesBuilt(std::function<void()> f);
 
     // The window's views of the edit buffer (the display and the parameter controls).
     ProgramHooks::Views* views() const { return m_paramViews.get(); }
@@ -104,6 +110,7 @@ private:
     QTimer m_timerPrgReq;
     bool m_opened = false;
     bool m_pagesBuilt = false;
+    std::vector<std::function<void()>> m_afterPages;
     bool m_exitConfirmed = false;  // JustQuit
     bool m_lostToOwnPopup = false;
     class Display;

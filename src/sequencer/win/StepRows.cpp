@@ -18,19 +18,19 @@ void place(QPainter& g, int x, const QImage& column) {
 
 }  // namespace
 
-// Plain past the sequence; inside it the separator, and the caption on a note step.
-void SqS_CapSlew_control::composeStep(QPainter& g, int x, int64_t step) {
-    const int s = int(step);
+// Plain past the sequence; inside it the separator, and "ON" or "-" on a note step.
+void OnOffStepRow::composeOnOff(QPainter& g, int x, int64_t step, bool on) {
     if (beyondSequence(step)) return place(g, x, rowColumn(QString(), false));
-    const QString text = edit().get_Value_Slew(s) > 0 ? QStringLiteral("ON") : QStringLiteral("-");
-    place(g, x, rowColumn(edit().is_Note(s) ? text : QString(), true));
+    const QString text = on ? QStringLiteral("ON") : QStringLiteral("-");
+    place(g, x, rowColumn(edit().is_Note(int(step)) ? text : QString(), true));
+}
+
+void SqS_CapSlew_control::composeStep(QPainter& g, int x, int64_t step) {
+    composeOnOff(g, x, step, inSteps(step) && edit().get_Value_Slew(int(step)) > 0);
 }
 
 void SqS_CapTie_control::composeStep(QPainter& g, int x, int64_t step) {
-    const int s = int(step);
-    if (beyondSequence(step)) return place(g, x, rowColumn(QString(), false));
-    const QString text = edit().is_Tie(s) ? QStringLiteral("ON") : QStringLiteral("-");
-    place(g, x, rowColumn(edit().is_Note(s) ? text : QString(), true));
+    composeOnOff(g, x, step, inSteps(step) && edit().is_Tie(int(step)));
 }
 
 // The velocity once, in the column where a note starts; the separator where it ends.

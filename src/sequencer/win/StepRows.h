@@ -8,11 +8,20 @@
 // the sequence; inside it a column gets the separator on its right edge and, on a
 // step that plays a note, its caption centred in Arial 11.
 
+// A row that shows a step's switch: "ON" or "-".
+class OnOffStepRow : public sequencer::StepStrip {
+public:
+    using StepStrip::StepStrip;
+
+protected:
+    void composeOnOff(QPainter& g, int x, int64_t step, bool on);
+};
+
 // Slew of every step: "ON" or "-"; a click on a note step toggles it.
-class SqS_CapSlew_control : public sequencer::StepStrip {
+class SqS_CapSlew_control : public OnOffStepRow {
     Q_OBJECT
 public:
-    explicit SqS_CapSlew_control(QWidget* parent = nullptr) : StepStrip(parent) {}
+    explicit SqS_CapSlew_control(QWidget* parent = nullptr) : OnOffStepRow(parent) {}
 
     void Set_SlewCaption(int64_t step);
     // Stores (0 or 1) and shows a step's slew; with send, an unchanged value does
@@ -26,10 +35,10 @@ protected:
 };
 
 // Tie of every step: "ON" or "-"; a click on a note step other than step 0 toggles it.
-class SqS_CapTie_control : public sequencer::StepStrip {
+class SqS_CapTie_control : public OnOffStepRow {
     Q_OBJECT
 public:
-    explicit SqS_CapTie_control(QWidget* parent = nullptr) : StepStrip(parent) {}
+    explicit SqS_CapTie_control(QWidget* parent = nullptr) : OnOffStepRow(parent) {}
 
     void Set_TieCaption(int64_t step);
     void Set_TieValue(int64_t step, int64_t value, bool send);

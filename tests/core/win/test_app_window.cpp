@@ -29,8 +29,9 @@ public:
 };
 }  // namespace
 
-// Runs before the window is first opened in this process (ctest runs each test alone).
-TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
+// Runs before the window is first opened in this process (first of its suite, and
+// ctest runs each suite alone).
+TEST(EditorWindow, OpeningNamesTheProgramAndTheBankFilesKeptAside) {
     QTemporaryDir dir;
     Declarations::App_App_Path = dir.path() + "/";
     QFile bad(dir.path() + "/vorn_user.dat");
@@ -41,8 +42,15 @@ TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
     QStringList warnings;
     const auto saved = App::ShowWarning.state();
     App::ShowWarning = [&](const QString& text) { warnings << text; };
-    EditX::instance()->show();
+    Declaration_Module::EVL_EDIT.INITIALIZE();
+    Declaration_Module::EVL_EDIT.SetNameA("  Warm Pad  ");
+    EditX* w = EditX::instance();
+    ProgramHooks::views = w->views();
+    w->show();
     EXPECT_TRUE(warnings.isEmpty());  // not while the window is still opening
+    // Opening shows the edit buffer's name and starts the intro.
+    EXPECT_EQ(w->DSPL()->OLED()->CurSndT, "Warm Pad");
+    EXPECT_TRUE(w->TimerIntr()->isActive() || w->IntroPanel()->isVisible());
     for (int i = 0; i < 50 && warnings.isEmpty(); ++i) QApplication::processEvents();
     App::ShowWarning.restore(saved);
     Declarations::App_App_Path.clear();
@@ -53,15 +61,13 @@ TEST(EditorWindow, NamesTheBankFilesKeptAsideOnceItShows) {
     EXPECT_TRUE(KeepAside::message().isEmpty());  // named once
 }
 
-TEST(EditorWindow, ShowsTheEditBufferNameAndAsksBeforeClosing) {
+TEST(EditorWindow, FillsEveryBankSlotAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.INITIALIZE();
     Declaration_Module::EVL_EDIT.SetNameA("  Warm Pad  ");
     EditX* w = EditX::instance();
     ASSERT_EQ(w, EditX::instance());
     ProgramHooks::views = w->views();
     w->show();
-    EXPECT_EQ(w->DSPL()->OLED()->CurSndT, "Warm Pad");
-    EXPECT_TRUE(w->TimerIntr()->isActive() || w->IntroPanel()->isVisible());
     // Every bank slot holds a whole program once the window is open.
     EXPECT_TRUE(Declaration_Module::EVL_PROG[9][98].OK());
 

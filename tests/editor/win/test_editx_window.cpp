@@ -1,18 +1,14 @@
 // The editor window itself: its regions for its size, its pages, keys, full screen,
-// the edit-buffer request on activation and the global notice.
+// the edit-buffer request on activation and the pages' hooks.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTimer>
 
 #include "core/Declaration_Module.h"
 #include "editor/DA1_Module.h"
@@ -25,7 +21,6 @@
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
 #include "protocol/ModuleNew.h"
-#include "ui/toolkit/Seams.h"
 
 namespace {
 
@@ -43,7 +38,6 @@ protected:
     EditX* w = nullptr;
     void SetUp() override {
         Declaration_Module::EVL_EDIT.INITIALIZE();
-        Declaration_Module::GlbNoShow = 1;  // no notice unless a test asks for it
         w = EditX::instance();
         w->show();
         QCoreApplication::processEvents();
@@ -218,39 +212,28 @@ TEST_F(EditXWindowTest, ASubsystemsPageTakesThePlaceOfTheEmptyOne) {
     w->setPage(Sequencer, new EmptyPage(QStringLiteral("SeqE"), QStringLiteral("Sequencer")));
 }
 
-TEST_F(EditXWindowTest, LeavingTheGlobalPageShowsTheNoticeUntilItIsTurnedOff) {
-    Declaration_Module::GlbNoShow = 0;
-    int notices = 0;
-    QString shownPageWhenAsked;
-    {
-        toolkit::ScopedModalRunner r([&](QDialog& d) {
-            ++notices;
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Global Settings"));
-            EXPECT_TRUE(w->pageWidget(Banks)->isVisible());  // the switch has finished
-            d.findChild<QCheckBox*>(QStringLiteral("DontShow"))->setChecked(notices == 2);
-            d.accept();
-        });
-        w->showPage(Global);
-        w->showPage(Banks);
-        EXPECT_EQ(notices, 1);
-        w->showPage(Global);
-        w->showPage(Banks);
-        EXPECT_EQ(notices, 2);
-        EXPECT_EQ(Declaration_Module::GlbNoShow, 1);
-        w->showPage(Global);
-        w->showPage(Banks);
-        EXPECT_EQ(notices, 2);
-    }
-    // The shipping path: a real exec(), answered with OK.
-    Declaration_Module::GlbNoShow = 0;
+// A page's leave hook (the global page's reminder, say) runs once the switch has
+// finished, so a modal box it opens sits over the new page.
+TEST_F(EditXWindowTest, ThePageLeftRunsItsLeaveHookAfterTheSwitch) {
+    struct LeavingPage : QWidget, EditorPageHooks {
+        EditX* window = nullptr;
+        int left = 0;
+        bool banksShownWhenLeft = false;
+        void pageLeft() override {
+            ++left;
+            banksShownWhenLeft = window->pageWidget(Banks)->isVisible();
+        }
+    };
+    auto* page = new LeavingPage;
+    page->window = w;
+    w->setPage(Global, page);
     w->showPage(Global);
-    QTimer::singleShot(50, [] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == QLatin1String("GlbWarning") && top->isVisible())
-                top->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-    });
+    w->showPage(Banks);
+    EXPECT_EQ(page->left, 1);
+    EXPECT_TRUE(page->banksShownWhenLeft);
     w->showPage(Voice);
-    EXPECT_TRUE(w->EdP()->isVisible());
+    EXPECT_EQ(page->left, 1);  // only the page being left hears it
+    w->setPage(Global, new EmptyPage(QStringLiteral("GlbC"), QStringLiteral("Global Settings")));
 }
 
 }  // namespace
