@@ -44,9 +44,13 @@ TEST(RunningEditor, SoundGeneratorCommandsReachThePatchMakerAndTheMutatorPage) {
         EXPECT_EQ(selector->gProg, 7);
     }
 
-    menu->dispatch(QStringLiteral("OptionsProgramGenetics"));
-    auto* mutator = qobject_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator));
+    // The generator pages are built a moment after the window shows.
+    const auto mutatorPage = [w] { return qobject_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator)); };
+    t.restart();
+    while (!mutatorPage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    SndMutCont* mutator = mutatorPage();
     ASSERT_NE(mutator, nullptr);
+    menu->dispatch(QStringLiteral("OptionsProgramGenetics"));
     ASSERT_TRUE(mutator->isVisible());
     TRZ_program kept;
     kept.SetData(QByteArray(TRZ_program::kSize, '\0'));

@@ -28,6 +28,7 @@
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/menus/MenuBars.h"
+#include "ui/toolkit/DrawnControl.h"
 #include "ui/toolkit/VekGridCont.h"
 
 namespace {
@@ -397,6 +398,8 @@ void SndMutCont::resizeEvent(QResizeEvent*) {
 }
 
 QString SndMutCont::FirstShow() {
+    // As on the morpher page: the controls open before the set-up fills them.
+    toolkit::openTree(this);
     if (!Loaded) OpenMe();
     GeneratorSettings::Page page;
     page.gen = m_gft->GEN_OBJ.get();

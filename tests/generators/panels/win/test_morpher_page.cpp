@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSet>
 
 #include "core/AppModel.h"
 #include "generators/engine/GeneratParClass.h"
@@ -107,6 +108,22 @@ TEST_F(MorpherPage, FirstShowingAppliesThePresetAndSendsStepZeroThenItsAmount) {
     EXPECT_EQ(dumps(da1)[1], step(41).Data);
     EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, step(41).Data);
     EXPECT_EQ(page->SlidTag, 41);
+}
+
+// The editor's page switch runs the first showing before it shows the page: the
+// graph drawn then must still be there once the page is on screen.
+TEST_F(MorpherPage, GraphOfTheFirstShowingSurvivesThePageComingOnScreen) {
+    VirtualDA1 da1;
+    da1test::SimLink link(da1, false);
+    page = std::make_unique<MorpherCont>();
+    page->pageShowing();
+    page->show();
+    QCoreApplication::processEvents();
+    const QImage& graph = page->Morph_Screen()->PPP;
+    QSet<QRgb> colours;
+    for (int y = 0; y < graph.height(); y += 2)
+        for (int x = 0; x < graph.width(); x += 2) colours.insert(graph.pixel(x, y));
+    EXPECT_GT(colours.size(), 4) << "the graph's plots, not a blank picture";
 }
 
 TEST_F(MorpherPage, PicksSendTheirStepAndTheAmountSendsEachNewValueOnce) {
