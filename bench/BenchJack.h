@@ -14,15 +14,17 @@
 class BenchJack {
 public:
     ~BenchJack() { stop(); }
-    // False when jackd is not installed or does not start.
-    bool start() {
+    // False when jackd is not installed or does not start. The period is in frames at
+    // 48 kHz: 1024 by default, smaller where a benchmark times bytes reaching a port.
+    bool start(int period = 1024) {
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("jackd"));
         if (exe.isEmpty()) return false;
         const QString name = QStringLiteral("da1bench-%1").arg(::getpid());
         qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"});
+        m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p",
+                                QString::number(period)});
         if (!m_process.waitForStarted()) return false;
         QThread::msleep(1500);
         return m_process.state() == QProcess::Running;

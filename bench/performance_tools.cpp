@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
 
     // A JACK server named in the environment is used as it is; else one of our own.
     BenchJack jackd;
-    if (qgetenv("JACK_DEFAULT_SERVER").isEmpty() && !jackd.start()) {
+    // A short period (2.7 ms), so the figures are the editor's and not the server's cycle.
+    if (qgetenv("JACK_DEFAULT_SERVER").isEmpty() && !jackd.start(128)) {
         std::printf("JACK: jackd not installed, skipped\n");
         return 0;
     }

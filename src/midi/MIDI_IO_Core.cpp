@@ -64,6 +64,7 @@ MIDI_IO_Core::MIDI_IO_Core() : QObject(QCoreApplication::instance()) {
     TimerConn.setInterval(500);
     WinMIDITimer.setInterval(100);
     TimerNote.setInterval(10);
+    TimerNote.setTimerType(Qt::PreciseTimer);  // a released key's note-off within about 10 ms
     connect(&PArMIDITimer, &QTimer::timeout, this, &MIDI_IO_Core::PArMIDITimer_Action);
     connect(&SearchForIF, &QTimer::timeout, this, &MIDI_IO_Core::SearchForIF_Action);
     connect(&TimerConn, &QTimer::timeout, this, &MIDI_IO_Core::TimerConn_Action);

@@ -19,6 +19,7 @@ constexpr auto kPause = std::chrono::milliseconds(1);
 // The last stretch of a pause is waited out awake: a sleeping thread wakes late by a
 // good part of a millisecond on a busy machine, and over hundreds of slices that adds up.
 constexpr auto kSpin = std::chrono::microseconds(300);
+constexpr auto kSpinRealTime = std::chrono::microseconds(120);
 constexpr size_t kDroppedKept = 4096;
 
 }  // namespace
@@ -329,8 +330,9 @@ void MidiOutQueue::sendCurrent(bool onClock) {
                 readyAt = m_readyAt;
             }
             if (Clock::now() < readyAt) {
-                // A real-time thread wakes on time; another one waits out the last stretch awake.
-                std::this_thread::sleep_until(m_realTime ? readyAt : readyAt - kSpin);
+                // Even a real-time thread wakes some tens of microseconds late, once per
+                // slice: the last stretch is waited out awake.
+                std::this_thread::sleep_until(readyAt - (m_realTime ? kSpinRealTime : kSpin));
                 while (Clock::now() < readyAt) std::this_thread::yield();
             }
         }
