@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "BenchJack.h"
+#include "StallProbe.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
@@ -41,34 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStallTarget = 5.0;
 constexpr double kWireTarget = 1.05;
 
-// Lateness of a 1 ms timer while the event loop runs: the longest stall.
-class Probe {
-public:
-    Probe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            if (m_last != Clock::time_point{})
-                m_worst = std::max(m_worst, std::chrono::duration<double, std::milli>(now - m_last).count() - 1.0);
-            m_last = now;
-        });
-    }
-    void start() {
-        m_last = {};
-        m_worst = 0;
-        m_timer.start();
-    }
-    double stop() {
-        m_timer.stop();
-        return std::max(0.0, m_worst);
-    }
-
-private:
-    QTimer m_timer;
-    Clock::time_point m_last{};
-    double m_worst = 0;
-};
 
 bool runUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
@@ -91,7 +64,7 @@ void report(const char* where, const char* what, double stallMs, double wireMs, 
 
 void measure(const char* where) {
     MidiOutQueue& out = MidiOutQueue::instance();
-    Probe probe;
+    StallProbe probe;
 
     // One edit-buffer dump.
     {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "banks/browser/win/BankBrowserHooks.h"
 #include "banks/browser/win/BankLista_cont.h"
 #include "banks/browser/win/PRBK_cont.h"
 #include "core/AppModel.h"
@@ -19,8 +20,10 @@
 #include "editor/ModPop.h"
 #include "editor/ToolWindows.h"
 #include "editor/win/EditX.h"
+#include "editor/win/TopFrame.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "generators/patchmaker/win/PatchMaker.h"
 #include "globals/Global_Module.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "banks/browser/win/ProgSelect.h"
@@ -47,7 +50,9 @@
 #include "prefs/win/About.h"
 #include "prefs/win/DebugSeq.h"
 #include "prefs/win/DebugWin.h"
+#include "prefs/win/OSUpdate.h"
 #include "prefs/win/PrefWin.h"
+#include "performance/win/MousePad.h"
 #include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
@@ -61,7 +66,15 @@
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Displays.h"
 #include "ui/toolkit/KnobFilm.h"
+#include "ui/toolkit/Switches.h"
+#include "templates/win/TemplateWindow.h"
+#include "stores/win/PhanSnd.h"
+#include "stores/win/SNAP.h"
+#include "stores/win/StoreRowsLinks.h"
+#include "sequencer/tools/win/DebSeq.h"
+#include "sequencer/tools/win/SeqFun.h"
 
 namespace AppWiring {
 namespace {
@@ -75,6 +88,12 @@ public:
     }
 };
 
+void showInFront(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 // The tool windows that exist so far; the others' menu items stay disabled.
 class EditorToolWindows final : public ToolWindows {
 public:
@@ -85,10 +104,20 @@ public:
         case WriteProgram:
         case RenameEditBuffer:
         case Piano:
+        case XYPad:
+        case OSUpdate:
+        case AboutModal:
         case Librarian:
         case OnlineHelp:
         case DebugLog:
-        case ProgramBytes: return true;
+        case ProgramBytes:
+        case SequencerTemplates:
+        case ArpTemplates:
+        case FilterTemplates:
+        case PhantomBanks:
+        case Snapshots:
+        case SequencerNoteList: return true;
+        case PatchMaker: return true;
         default: return false;
         }
     }
@@ -99,10 +128,20 @@ public:
         case WriteProgram: writesnd::Show(); break;
         case RenameEditBuffer: renwin::Set_Rename(Declaration_Module::EVL_EDIT, 0, 0, QStringLiteral("ED")); break;
         case Piano: VPiano::ShowPiano(); break;
+        case XYPad: MousePad::ShowPad(); break;
+        case OSUpdate: OSUpdate::OSUPDATER(); break;
+        case AboutModal: About::ShowAboutModal(); break;
         case Librarian: MBANK::ShowMe(); break;
         case OnlineHelp: About::OpenUrl(QUrl(QString::fromLatin1(AboutWindow::kSupportUrl))); break;
         case DebugLog: DebugWin::ShowDebug(); break;
         case ProgramBytes: DebugSeq::ShowEditBuffer(); break;
+        case SequencerTemplates: TemplateWindows::show(Templates::Kind::Seq); break;
+        case ArpTemplates: TemplateWindows::show(Templates::Kind::Arp); break;
+        case FilterTemplates: TemplateWindows::show(Templates::Kind::Filter); break;
+        case PhantomBanks: showInFront(PhanSnd::PhanSnd_()); break;
+        case Snapshots: showInFront(SNAP::SNAP_()); break;
+        case SequencerNoteList: DebSeq::ShowAndFill(); break;
+        case PatchMaker: ::PatchMaker::PatchMaker_()->ShowMe(); break;
         default: break;
         }
     }
@@ -214,6 +253,10 @@ void startupSteps() {
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
+    h.saveTemplateLists = [] { return TemplateWindows::saveAll(); };
+    h.savePhantomList = [] { return PhanSnd::saveListAtQuit(); };
+    h.savePreferences = [] { return PrefWin::SaveIfOpen(); };
+    h.saveXYPad = [] { return MousePad::SaveAtQuit(); };
 }
 
 void midiTransport() {
@@ -235,7 +278,28 @@ void globalSettings() {
         if (MIDI_IO::exists()) MIDI_IO::instance().MChannel()->SetChannel(channel);
     };
     ToolkitHooks::ProgSelectShowMe = [](int64_t mode, int64_t index) { ProgSelect::ShowMe(mode, index); };
+    ProgSelClass::PatchMakerSelect = [](int64_t item, int64_t bank, int64_t program) {
+        if (GroupPrgClass* selector = PatchMaker::PatchMaker_()->GroupPrgA(int(item))) selector->SelectItem(bank, program);
+    };
     Glob_Con::MakeQuickSlot = [](int index, QWidget* page) -> QuickSlot* { return new QProgClass(index, page); };
+}
+
+// The phantom banks and snapshots render their stores' rows; the rename dialog
+// reaches their programs.
+void toolStores() {
+    Phantom_Module::phantomView = [] { return static_cast<Phantom_Module::PhantomView*>(PhanSnd::existing()); };
+    QSnapShots::snapshotView = [] { return static_cast<QSnapShots::SnapshotView*>(SNAP::existing()); };
+    static StoreRowsLinks storeRows;
+    ToolkitHooks::storeRows = &storeRows;
+    BankBrowserHooks::showPhantom = [] { ModPop::AccessPRO(508); };
+    // The sequencer page's FUNCTIONS: the functions window over its velocity lane.
+    SeqFunAccess = [] {
+        auto* page = qobject_cast<SeqEditCon*>(EditX::instance()->pageWidget(EditorPages::Sequencer));
+        if (!page) return;
+        SeqFun* w = SeqFun::SeqFun_(page->SqS_Vel());
+        if (!w->isVisible()) w->move(EditX::instance()->geometry().center() - w->rect().center());
+        showInFront(w);
+    };
 }
 
 }  // namespace
@@ -281,6 +345,15 @@ void install() {
     static EditorToolWindows tools;
     EditorTools::windows = &tools;
     ModuleNew::CommandDispatch = [](int code, int a, int b) { ModPop::CommandCode(code, a, b); };
+
+    // Program actions: the bank page's context menu, the rename dialog of a bank slot.
+    BankBrowserHooks::programMenu = [](const QString& name, int64_t bank, int64_t program) {
+        ModPop::ProgBankMenu(name, bank, program);
+    };
+    ModPop::RenameBankProgram = [](int64_t bank, int64_t slot) {
+        renwin::Set_Rename(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)], bank, slot, QStringLiteral("BN"));
+    };
+    toolStores();
     librarian();
 }
 
@@ -316,10 +389,22 @@ void attachEditor(EditX* window) {
             if (p) p->SliderL()->setValue(0);
         };
         w->setPage(EditorPages::Morpher, new MorpherCont(w));
-        w->setPage(EditorPages::Generator, new SndMutCont(w));
+        auto* mutatorPage = new SndMutCont(w);
+        w->setPage(EditorPages::Generator, mutatorPage);
+        mutatorPage->AddMenuHandlers(w);
         // The sequencer page follows the edit buffer, then the window's own views.
         ProgramHooks::views = sequencerPage->views(w->views());
     });
+    // At quit each generator page whose settings were read writes them once more.
+    AppModel::hooks().saveGeneratorSettings = [w = QPointer<EditX>(window)] {
+        if (!w) return true;
+        bool saved = true;
+        if (auto* m = dynamic_cast<MorpherCont*>(w->pageWidget(EditorPages::Morpher)))
+            saved = m->SaveSettings().isEmpty() && saved;
+        if (auto* g = dynamic_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator)))
+            saved = g->SaveSettings().isEmpty() && saved;
+        return saved;
+    };
     EditorWindow::ops = window;
     QPointer<EditX> w(window);
     DA1_Module::SetMenu_Undo = [w](const QString& text) {
@@ -330,6 +415,9 @@ void attachEditor(EditX* window) {
     };
     ProtocolHooks::showOnline = [w](bool connected) {
         if (w) w->showOnline(connected);
+    };
+    Zuruzov_DA1_Module::RepaintSeqSwitchHook = [w] {
+        if (w) w->DSPL()->SeqSwitch()->reDraw(false);
     };
     EditX::RequestEditBuffer = [] { VEZ_MIDI_Module::Dump_Reqest(6, 0, 0); };
     // Program files dropped on the editor load into the edit buffer; the pages take

@@ -66,6 +66,11 @@ void Hooks::reset() {
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
+    saveGeneratorSettings.reset();
+    saveTemplateLists.reset();
+    savePhantomList.reset();
+    savePreferences.reset();
+    saveXYPad.reset();
     saveLibrary.reset();
 }
 
@@ -158,7 +163,12 @@ QStringList Event_Close() {
     saveStep("save user banks", failures, hooks().saveUserBanks);
     saveStep("save factory banks", failures, hooks().saveFactoryBanks);
     saveStep("save library", failures, hooks().saveLibrary);
+    saveStep("save template lists", failures, hooks().saveTemplateLists);
+    saveStep("save phantom bank list", failures, hooks().savePhantomList);
+    if (hooks().savePreferences) saveStep("save preferences", failures, hooks().savePreferences);
+    if (hooks().saveXYPad) saveStep("save X-Y pad", failures, hooks().saveXYPad);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
+    saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
     return failures;
 }
 

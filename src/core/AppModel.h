@@ -30,6 +30,16 @@ struct Hooks {
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
     // The program library's autosave, while the librarian window exists.
     Seam<bool()> saveLibrary{"AppModel::saveLibrary"};
+    // Lists of the tool windows opened in this run: the template autosave files and
+    // the phantom bank list.
+    Seam<bool()> saveTemplateLists{"AppModel::saveTemplateLists"};
+    Seam<bool()> savePhantomList{"AppModel::savePhantomList"};
+    // Settings of the generator pages shown this run, so nothing set since the last
+    // page change is lost; false when a file could not be written.
+    Seam<bool()> saveGeneratorSettings{"AppModel::saveGeneratorSettings"};
+    // Tool windows that keep their state in files of their own (run only when set).
+    Seam<bool()> savePreferences{"AppModel::savePreferences"};  // an open Preferences window
+    Seam<bool()> saveXYPad{"AppModel::saveXYPad"};              // the X-Y pad's current preset
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -38,7 +48,9 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, library, main settings. Returns the
+// Shutdown, in order: MIDI, user banks, factory banks, library, template lists,
+// phantom bank list, an open Preferences window, the X-Y pad, main settings,
+// generator settings. Returns the
 // names of the steps that failed.
 QStringList Event_Close();
 

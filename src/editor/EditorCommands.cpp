@@ -159,10 +159,7 @@ std::vector<Command> makeTable() {
              else EditorTools::windows->show(Tool::RenameEditBuffer);
              return true;
          },
-         [] {
-             return bankPage() ? ModPop::ProgramActionsAvailable()
-                               : EditorTools::windows->has(Tool::RenameEditBuffer);
-         }},
+         [] { return bankPage() ? ModPop::RenameAvailable() : EditorTools::windows->has(Tool::RenameEditBuffer); }},
         tool("EditWriteProgram", Tool::WriteProgram, true),
         program("EditInitializeProgram", 8, true),
         plain("CopyLayerLayerB", [] { edit().CopyLayer(1); }, true),

@@ -24,6 +24,8 @@ public:
         DebugLog,
         ProgramBytes,  // the edit buffer's bytes
         SequencerNoteList,
+        OSUpdate,    // sends an operating-system update file to the instrument
+        AboutModal,  // the About window, modal (from the librarian)
     };
     virtual ~ToolWindows() = default;
     virtual bool has(Tool) const { return false; }

@@ -88,9 +88,29 @@ void UndoClass::Undo() {
 
 void UndoClass::Redo() {
     const int64_t n = Count + 1;
-    if (n >= ActionType.size()) return;
-    if (ActionType[n] == kParam) Redo_Par();
-    else if (ActionType[n] == kProgWrite) Redo_Write();
+    if (n < 0 || n >= ActionType.size()) return;
+    switch (ActionType[n]) {
+        case kParam: Redo_Par(); break;
+        case kProgWrite: Redo_Write(); break;
+        case kStepNote:
+        case kStepVel:
+        case kStepSlew:
+        case kStepTie:
+        case kNoteDelete:
+        case kNoteInsert: redoStep(ActionType[n]); break;
+        default: return;
+    }
+}
+
+// After a redo both items follow the history, so the Undo item never says there is
+// nothing to undo while there is.
+void UndoClass::setTextsAfterRedo() {
+    if (Count >= 0 && Count < Description.size()) undoText(QStringLiteral("Undo ") + Description[Count]);
+    const int64_t next = Count + 1;
+    if (next < ActionType.size() && ActionType[next] != kProgWrite)
+        redoText(QStringLiteral("Redo ") + Description[next]);
+    else
+        redoText(QStringLiteral("Can't Redo"));
 }
 
 void UndoClass::setUndoTextAfterUndo(const QString& prefix) {
@@ -118,6 +138,7 @@ void UndoClass::Redo_Par() {
     DA1_Module::undoTargets->paramSetValueSend(index, Value[n]);
     Value[n] = present;
     Count = n;
+    setTextsAfterRedo();
 }
 
 void UndoClass::Undo_Write() {
@@ -149,6 +170,18 @@ void UndoClass::undoStep(int64_t kind) {
     Value[n] = present;
     --Count;
     setUndoTextAfterUndo(QStringLiteral("Undo "));
+}
+
+// Step edits redo through the same lane setters as their undo.
+void UndoClass::redoStep(int64_t kind) {
+    const int64_t n = Count + 1;
+    if (n >= Value.size()) return;
+    const int64_t step = Action[n];
+    const int64_t present = DA1_Module::stepLanes->value(kind, step);
+    DA1_Module::stepLanes->setValueSend(kind, step, Value[n]);
+    Value[n] = present;
+    Count = n;
+    setTextsAfterRedo();
 }
 
 void UndoClass::Undo_Key() { undoStep(kStepNote); }

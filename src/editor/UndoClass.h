@@ -52,5 +52,7 @@ public:
 private:
     bool mergesWithNewest(int64_t kind, int64_t action) const;
     void undoStep(int64_t kind);
+    void redoStep(int64_t kind);
+    void setTextsAfterRedo();
     void setUndoTextAfterUndo(const QString& prefix);
 };

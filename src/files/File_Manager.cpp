@@ -165,27 +165,19 @@ bool Save_Snap_Shots(const QString& name) { return saveOrSayNothing(VEZ_FileL_Mo
 
 bool Save_Phantom_Bank_As(int phantomBank, const QString& name) {
     if (phantomBank < 0 || phantomBank >= Phantom_Module::kBanks) return false;
-    auto& bank = Phantom_Module::PHANP[size_t(phantomBank)];
-    bool any = false;
-    for (TRZ_program& p : bank) any = any || p.OK();
-    if (!any) {
-        say(QStringLiteral("Nothing to save."));
-        return false;
-    }
-    if (phantomBank == Phantom_Module::PhantomBank) Phantom_Module::InstertInitialPrograms();
-    QByteArray data;
-    for (int j = 0; j < Phantom_Module::kSlots; ++j) {
-        TRZ_program& p = bank[size_t(j)];
-        if (!p.OK()) {
-            p = TRZ_program();
-            p.INITIALIZE();
-        }
-        data += ZZZZZ::Format_TRZ_program(p, 0, j);
-    }
+    const QByteArray data = Phantom_Module::Save_Phantom_Bank(phantomBank);
+    if (data.isEmpty()) return false;  // "Nothing to save." was said
     const bool written = File_Save_As(data, kBankSaveTitle, bankTypes(), name);
     Phantom_Module::PhantomBankChg[size_t(phantomBank)] = !written;
     if (written) Phantom_Module::LogPhantomPath(FILEMAN_FileName, phantomBank);
     return written;
+}
+
+void LoadFromBankToPhantom(int sourceBank, int phantomBank) {
+    if (sourceBank < 0 || sourceBank > 9 || phantomBank < 0 || phantomBank >= Phantom_Module::kBanks) return;
+    Phantom_Module::CopyBankToPhantom(sourceBank, phantomBank);
+    if (!Save_Phantom_Bank_As(phantomBank, QString())) Phantom_Module::ClearPhantomBank(phantomBank);
+    Phantom_Module::PhantomBankChg[size_t(phantomBank)] = false;
 }
 
 bool Load_Bank_Phantom_As(int phantomBank, const QString&) {

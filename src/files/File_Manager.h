@@ -44,6 +44,9 @@ bool Save_Snap_Shots(const QString& name);
 // written (save) or handed to the phantom loader (load).
 bool Save_Phantom_Bank_As(int phantomBank, const QString& name);
 bool Load_Bank_Phantom_As(int phantomBank, const QString& name);
+// "Load From" an instrument bank (0..9) into a phantom bank, saved at once to a new
+// file; without a written file the phantom bank is cleared.
+void LoadFromBankToPhantom(int sourceBank, int phantomBank);
 
 // A file dropped on a window, by target: "ProgEdit" (the edit page: a single program
 // into the edit buffer), "BankData" (a bank file into bank 0..9), "AllData" (the

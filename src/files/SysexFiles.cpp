@@ -1,5 +1,7 @@
 #include "files/VEZ_FileL_Module.h"
 
+#include "platform/FileNames.h"
+
 #include <QFileInfo>
 
 #include "banks/library/LibraryStore.h"
@@ -74,12 +76,6 @@ bool Load_Program_Single_to_Lib(const QByteArray& data) {
 
 // ---------------------------------------------------------------- file names
 
-QString GetFileName(const QString& path) {
-    QByteArray name = QFileInfo(path).fileName().toLatin1();
-    if (name.size() > 4 && name.at(name.size() - 4) == '.') name.chop(4);
-    name = name.left(16);
-    name.append(QByteArray(16 - name.size(), ' '));
-    return QString::fromLatin1(name);
-}
+QString GetFileName(const QString& path) { return FileNames::shortName(path); }
 
 }  // namespace VEZ_FileL_Module

@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "core/Declarations.h"
+#include "core/Migration_Module.h"
+#include "platform/FileIO.h"
 #include "templates/Seq_Module.h"
+#include "templates/TemplateList.h"
 
 namespace VEZ_FileL_Module {
 
@@ -46,5 +50,29 @@ void Load_Flt_Templates(const QByteArray& file) { load(fltKind(), file); }
 void Load_Sequencer_Templates_Data(const QByteArray& payload) { loadData(seqKind(), payload); }
 void Load_Arp_Templates_Data(const QByteArray& payload) { loadData(arpKind(), payload); }
 void Load_Flt_Templates_Data(const QByteArray& payload) { loadData(fltKind(), payload); }
+
+QString TemplateAutosavePath(Templates::Kind kind) {
+    return Declarations::App_App_Path + QString::fromLatin1(Templates::info(kind).autosaveFile);
+}
+
+void Load_Template_Autosave(Templates::Kind kind) {
+    const QByteArray content = ZZZZZ::Open_File(TemplateAutosavePath(kind));
+    if (content.size() < 100) return;
+    switch (kind) {
+    case Templates::Kind::Filter: Load_Flt_Templates(content); break;
+    case Templates::Kind::Arp: Load_Arp_Templates(content); break;
+    case Templates::Kind::Seq: Load_Sequencer_Templates(content); break;
+    }
+}
+
+bool Save_Template_Autosave(Templates::Kind kind) {
+    QByteArray data;
+    switch (kind) {
+    case Templates::Kind::Filter: data = Save_Flt_Templates(); break;
+    case Templates::Kind::Arp: data = Save_Arp_Templates(); break;
+    case Templates::Kind::Seq: data = Save_Sequencer_Templates(); break;
+    }
+    return Migration_Module::Save_File(TemplateAutosavePath(kind), data);
+}
 
 }  // namespace VEZ_FileL_Module

@@ -11,6 +11,10 @@
 // files as bytes. Nothing here draws: views are reached through their seams.
 //
 // Tagged file: a 13-byte ASCII start tag, n records of 1024 bytes, a 13-byte end tag.
+namespace Templates {
+enum class Kind;
+}
+
 namespace VEZ_FileL_Module {
 
 constexpr int kProgBankLen = 99 * 1024;           // one bank
@@ -74,6 +78,11 @@ void Load_Flt_Templates(const QByteArray& file);
 void Load_Sequencer_Templates_Data(const QByteArray& payload);
 void Load_Arp_Templates_Data(const QByteArray& payload);
 void Load_Flt_Templates_Data(const QByteArray& payload);
+// The template windows' autosave files in the application folder: read when a
+// window opens (a file under 100 bytes is ignored), written whole at quit.
+QString TemplateAutosavePath(Templates::Kind kind);
+void Load_Template_Autosave(Templates::Kind kind);
+bool Save_Template_Autosave(Templates::Kind kind);
 
 // ---------------------------------------------------------------- library and snapshots
 // Appends each record to the category of its own byte 106 (a byte above 25 is set to

@@ -37,6 +37,17 @@ Loaded load(const QString& path) {
     return {Verdict::Ok, bytes};
 }
 
+std::vector<QByteArray> sendParts(const QByteArray& update) {
+    std::vector<QByteArray> parts;
+    qsizetype at = 0;
+    while (update.size() - at >= 2 * kSendPartBytes) {
+        parts.push_back(update.mid(at, kSendPartBytes));
+        at += kSendPartBytes;
+    }
+    if (at < update.size()) parts.push_back(update.mid(at));
+    return parts;
+}
+
 QString message(Verdict verdict) {
     switch (verdict) {
         case Verdict::Unreadable: return QStringLiteral("The update file could not be read. Nothing was sent.");

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // The instrument's operating-system update: a file chosen by the user, sent to the
 // instrument unchanged. It comes from outside, so it is read only when it is of a
@@ -22,6 +23,13 @@ bool isWholeSysex(const QByteArray& bytes);
 
 // Reads and checks the file at path.
 Loaded load(const QString& path);
+
+// The update cut into the pieces the transfer queues one after the other, so that it
+// can count what has left. Every piece is a whole number of the output's slices and
+// long enough to be sliced and paced as the whole update would be; the last piece
+// takes the rest. Joined, the pieces are the update unchanged.
+constexpr qsizetype kSendPartBytes = 384;
+std::vector<QByteArray> sendParts(const QByteArray& update);
 
 // What the user is told; "" for Ok and Empty (an empty file is passed over silently).
 QString message(Verdict verdict);

@@ -1,22 +1,16 @@
 #include "templates/Seq_Module.h"
 
+#include "templates/TemplateList.h"
+
 namespace Seq_Module {
 
 std::vector<TRZ_program> SEQ_COL, ARP_COL, FLT_COL;
 int SEQ_COL_count = 0, ARP_COL_count = 0, FLT_COL_count = 0;
 
-namespace {
-void add(std::vector<TRZ_program>& list, int& count, const QByteArray& block) {
-    TRZ_program p;
-    p.SetData(block);
-    list.push_back(std::move(p));
-    count = int(list.size());
-}
-}  // namespace
-
-void SeqTemp_Add(const QByteArray& block) { add(SEQ_COL, SEQ_COL_count, block); }
-void ArpTemp_Add(const QByteArray& block) { add(ARP_COL, ARP_COL_count, block); }
-void FltTemp_Add(const QByteArray& block) { add(FLT_COL, FLT_COL_count, block); }
+// The file readers add through the one list model, like the template windows.
+void SeqTemp_Add(const QByteArray& block) { Templates::TemplateList(Templates::Kind::Seq).add(block); }
+void ArpTemp_Add(const QByteArray& block) { Templates::TemplateList(Templates::Kind::Arp).add(block); }
+void FltTemp_Add(const QByteArray& block) { Templates::TemplateList(Templates::Kind::Filter).add(block); }
 
 void Clear() {
     SEQ_COL.clear();

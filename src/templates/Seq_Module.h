@@ -12,7 +12,7 @@ namespace Seq_Module {
 extern std::vector<TRZ_program> SEQ_COL, ARP_COL, FLT_COL;
 extern int SEQ_COL_count, ARP_COL_count, FLT_COL_count;  // always the lists' sizes
 
-// Each appends a new template holding a copy of the block (not tested).
+// Each appends a new template holding a copy of a whole 1024-byte block.
 void SeqTemp_Add(const QByteArray& block);
 void ArpTemp_Add(const QByteArray& block);
 void FltTemp_Add(const QByteArray& block);

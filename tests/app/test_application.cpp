@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAction>
 #include <QTimer>
 
 #include "RunningApp.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/Orv_FileTypes.h"
@@ -14,6 +16,8 @@
 #include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
+#include "performance/win/MousePad.h"
+#include "ui/menus/MenuBars.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "ui/params/VoicePage.h"
 
@@ -56,6 +60,14 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
     MenuBarApp::instance()->voiceItem()->trigger();
     EXPECT_TRUE(w->isVisible());
 
+    // Options > "X-Y Pad" opens the pad window; it keeps its preset in its own file at quit.
+    QAction* pad = MenuBars::item(w, QStringLiteral("OptionsXYPad"));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    pad->trigger();
+    ASSERT_TRUE(MousePad::exists());
+    EXPECT_TRUE(MousePad::MousePad()->isVisible());
+
     // Quit as the user does: close the window, answer Yes.
     QTimer::singleShot(0, w, [w] { w->close(); });
     EXPECT_EQ(app.exec(), 0);
@@ -63,5 +75,6 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
     for (const QString& file : {Declaration_Module::INI_File_Name(), Declaration_Module::MIDI_File_Name(),
                                 Declaration_Module::Data_User_File_Name(), Declaration_Module::Data_Factory_File_Name()})
         EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + file)) << file.toStdString();
+    EXPECT_EQ(QFile(AppModel::path_Preferences() + "soundPad.prfn").size(), 100);
     App::ShowWarning.reset();
 }

@@ -12,6 +12,8 @@
 #include "RunningApp.h"
 #include "core/Declaration_Module.h"
 #include "editor/win/EditACon.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
 #include "support/VirtualDA1.h"
 
 // A program file dragged from the desktop onto the running editor loads into the edit
@@ -54,6 +56,41 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(Declaration_Module::EVL_EDIT.Name().startsWith(QStringLiteral("Dropped Lead")));
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(record));
+
+    // A file of no program size changes nothing; of two files only the first loads.
+    auto dropFiles = [&](const QList<QPair<QString, QByteArray>>& files) {
+        QList<QUrl> urls;
+        for (const auto& [name, bytes] : files) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write(bytes);
+            urls << QUrl::fromLocalFile(dir.filePath(name));
+        }
+        QMimeData more;
+        more.setUrls(urls);
+        QDragEnterEvent entering(at, Qt::CopyAction, &more, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &entering);
+        QDropEvent again(QPointF(at), Qt::CopyAction, &more, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &again);
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return true;
+    };
+    const QByteArray loaded = Declaration_Module::EVL_EDIT.Data;
+    ASSERT_TRUE(dropFiles({{"short.vorn_prg", QByteArray(1000, '\x11')}}));
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.Data, loaded);
+    const QByteArray first = da1test::VirtualDA1::testRecord(51, "First Of Two");
+    const QByteArray second = da1test::VirtualDA1::testRecord(52, "Second Of Two");
+    ASSERT_TRUE(dropFiles({{"one.vorn_prg", da1test::VirtualDA1::editDump(first)},
+                           {"two.vorn_prg", da1test::VirtualDA1::editDump(second)}}));
+    EXPECT_TRUE(Declaration_Module::EVL_EDIT.Name().startsWith(QStringLiteral("First Of Two")));
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(first));
+
+    // Showing a value on a control record with send off stores and sends nothing.
+    const uint8_t sustain = Declaration_Module::EVL_EDIT.byteAt(40);
+    w->EdP()->Par_SetValue(40, 100, false);
+    EXPECT_EQ(ParamControls::ParV(40).xValue, 100);
+    EXPECT_EQ(Declaration_Module::EVL_EDIT.byteAt(40), sustain);
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(first));
 
     QTimer::singleShot(0, w, [w] { w->close(); });
     EXPECT_EQ(running.app.exec(), 0);

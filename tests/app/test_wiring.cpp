@@ -17,16 +17,8 @@
 namespace {
 
 const std::map<std::string, std::string>& waiting() {
-    static const std::map<std::string, std::string> list = {
-        {"BankBrowserHooks::programMenu", "editor pages: program context menu (issue 13)"},
-        {"BankBrowserHooks::showPhantom", "phantom bank window (issue 20)"},
-        {"Zuruzov_DA1_Module::RepaintSeqSwitchHook", "editor pages: top frame's sequencer switch (issue 13)"},
-        {"ToolkitHooks::storeRows", "phantom banks and snapshots (issue 20)"},
-        {"Phantom_Module::phantomView", "phantom bank window (issue 20)"},
-        {"QSnapShots::snapshotView", "snapshot list of the librarian (issue 18)"},
-        {"EditorPrograms::actions", "editor pages: program actions of the menus (issue 13)"},
-        {"SeqFunAccess", "sequencer tools window (issue 20)"},
-    };
+    // Seams still waiting for their subsystem, with what they wait for: none now.
+    static const std::map<std::string, std::string> list = {};
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "editor/EditorCommands.h"
 
 using namespace coretest;
 using Declaration_Module::EVL_EDIT;
@@ -86,4 +87,32 @@ TEST_F(SectionClipboards, ArpTemplateWithSwitchOffStaysOff) {
     EXPECT_EQ(EVL_EDIT.byteAt(89), 2);
     EXPECT_EQ(nrpns.back(), std::make_pair(160, 0));
     for (const auto& n : nrpns) EXPECT_NE(n.first, 0) << "a placeholder's NRPN 0 must never be sent";
+}
+
+// Edit > Copy Arp and Paste Arp reach the arpeggiator clipboard: a paste before any
+// copy changes and sends nothing; after a copy the edit buffer takes the copied values.
+TEST_F(SectionClipboards, EditMenuCopyAndPasteArp) {
+    auto run = [](const char* name) {
+        for (const auto& c : EditorCommands::table())
+            if (QString::fromLatin1(c.name) == QLatin1String(name)) return c.run(-1);
+        ADD_FAILURE() << name;
+        return false;
+    };
+    DA1_FunctionsModule::Copy_ARP = {0};
+    EVL_EDIT.SetData(programFilledWith(0).Data);
+    EXPECT_TRUE(run("EditPasteArp"));
+    EXPECT_TRUE(nrpns.empty());
+    EXPECT_TRUE(sysex.empty());
+    EXPECT_EQ(EVL_EDIT.Data, programFilledWith(0).Data);
+
+    const int values[6] = {3, 2, 1, 7, 100, 55};
+    for (int k = 0; k < 6; ++k) EVL_EDIT.setByte(TRZ_program::kArpBytes[k], uint8_t(values[k]));
+    EXPECT_TRUE(run("EditCopyArp"));
+    EXPECT_TRUE(run("EditCopyArp"));
+    EXPECT_EQ(DA1_FunctionsModule::Copy_ARP.size(), 6u);
+    EVL_EDIT.SetData(programFilledWith(0).Data);
+    EXPECT_TRUE(run("EditPasteArp"));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(EVL_EDIT.byteAt(TRZ_program::kArpBytes[k]), values[k]) << k;
+    ASSERT_FALSE(sysex.empty());
+    EXPECT_EQ(sysex.back().size(), 1182);  // the pasted program goes to the instrument
 }

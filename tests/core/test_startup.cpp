@@ -126,7 +126,8 @@ TEST_F(Startup, CloseSavesEverythingEvenWhenMidiFails) {
     EXPECT_EQ(failures, QStringList({"save MIDI settings"}));
     EXPECT_EQ(AppModel::lastSteps(),
               QStringList({"save MIDI settings", "save user banks", "save factory banks", "save library",
-                           "save main settings"}));
+                           "save template lists", "save phantom bank list", "save main settings",
+                           "save generator settings"}));
     const QString folder = AppPaths::appFolder();
     EXPECT_EQ(QFile(folder + "vorn_user.dat").size(), 506906);
     EXPECT_EQ(QFile(folder + "vorn_factory.dat").size(), 506906);

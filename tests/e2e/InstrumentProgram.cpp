@@ -47,6 +47,13 @@ QByteArray InstrumentProgram::bankDigest(int bank) {
     return answer.startsWith(prefix) ? answer.mid(prefix.size()) : QByteArray();
 }
 
+QByteArray InstrumentProgram::sysexDigest(int maker) {
+    m_process.write("sysex " + QByteArray::number(maker) + "\n");
+    const QByteArray answer = readLine(10000);
+    const QByteArray prefix = "sysex " + QByteArray::number(maker) + " ";
+    return answer.startsWith(prefix) ? answer.mid(prefix.size()) : QByteArray();
+}
+
 void InstrumentProgram::stop() {
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.closeWriteChannel();

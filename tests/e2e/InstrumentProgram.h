@@ -18,6 +18,9 @@ public:
     void kill();
     // SHA-1 of the 99 records of one bank as the instrument holds them, in hex.
     QByteArray bankDigest(int bank);
+    // "count bytes sha1" of the complete SysEx messages received whose manufacturer
+    // byte is maker.
+    QByteArray sysexDigest(int maker);
 
 private:
     QByteArray readLine(int timeoutMs);

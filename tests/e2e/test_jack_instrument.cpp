@@ -1,6 +1,6 @@
 // The editor's real MIDI transport over JACK against the simulated instrument: bank
 // transmit paced by the output queue, real-time bytes among a dump, and an instrument
-// that goes away and comes back.
+// that goes away and comes back; an operating-system update that arrives whole and alone.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -18,6 +18,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
+#include "prefs/OSTransfer.h"
 #include "platform/AppPaths.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/Program_Module.h"
@@ -192,3 +193,36 @@ TEST_F(JackInstrument, AnInstrumentThatGoesAndComesBackIsReopenedAndATransferUnd
 }
 
 }  // namespace
+
+// An operating-system update arrives whole and byte-exact, and nothing else reaches the
+// instrument while it goes out.
+TEST_F(JackInstrument, AnOSUpdateArrivesWholeAndAlone) {
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+
+    QByteArray update;
+    for (int m = 0; m < 4; ++m) {
+        update += char(0xF0);
+        update += char(0x7D);
+        for (int i = 0; i < 1534; ++i) update += char((m * 17 + i) & 0x7F);
+        update += char(0xF7);
+    }
+    OSTransfer transfer;
+    bool done = false, ok = false;
+    QObject::connect(&transfer, &OSTransfer::finished, [&](bool good) { done = true, ok = good; });
+    ASSERT_TRUE(transfer.start(update));
+    // A send from elsewhere while the update holds the output goes nowhere.
+    EXPECT_EQ(MIDI_Module::Send_sysex(QByteArray::fromHex("F07D0102F7")), 0u);
+    ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
+    EXPECT_TRUE(ok) << qPrintable(transfer.failure());
+    EXPECT_EQ(transfer.bytesSent(), update.size());
+    EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
+
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int m = 0; m < 4; ++m) hash.addData(update.mid(m * 1537, 1537));
+    const QByteArray expected = "4 " + QByteArray::number(update.size()) + " " + hash.result().toHex();
+    ASSERT_TRUE(waitUntil([&] { return instrument.sysexDigest(0x7D) == expected; }, 15000))
+        << instrument.sysexDigest(0x7D).constData();
+    instrument.stop();
+}

@@ -4,14 +4,15 @@
 
 #include <QStringList>
 
+#include "core/Orv_FileTypes.h"
 #include "core/Categories.h"
 #include "core/Declaration_Module.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorFiles.h"
 #include "editor/EditorWindowOps.h"
 #include "editor/ModPop.h"
-#include "editor/ProgramActions.h"
 #include "editor/ToolWindows.h"
+#include "files/FileChooser.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiFixture.h"
 #include "protocol/BankReceive.h"
@@ -40,17 +41,6 @@ struct FakeTools : ToolWindows {
     void show(Tool t) override { g_commandCalls << QStringLiteral("tool %1").arg(int(t)); }
 };
 
-struct FakePrograms : ProgramActions {
-    bool available() const override { return true; }
-    void ProgramListMenu(int code, int bank, int slot) override {
-        g_commandCalls << QStringLiteral("program %1 %2 %3 (clipboard %4)")
-                              .arg(code)
-                              .arg(bank)
-                              .arg(slot)
-                              .arg(Declaration_Module::COPY_PROG_COUNT);
-    }
-};
-
 struct FakeFiles : EditorFiles {
     void F_LOAD(int type, const QString& name, int target) override {
         g_commandCalls << QStringLiteral("F_LOAD %1 '%2' %3").arg(type).arg(name).arg(target);
@@ -74,26 +64,36 @@ class EditorCommandsTest : public ::testing::Test {
 protected:
     FakeWindowOps ops;
     FakeTools tools;
-    FakePrograms programs;
     FakeFiles files;
     void SetUp() override {
         g_commandCalls.clear();
+        Orv_FileTypes::_Initialize();  // the dialogs' file types
         EditorWindow::ops = &ops;
         EditorTools::windows = &tools;
-        EditorPrograms::actions = &programs;
+        ModPop::RenameBankProgram = [](int64_t b, int64_t s) { g_commandCalls << QStringLiteral("rename %1 %2").arg(b).arg(s); };
+        FileChooser::choose = [](FileChooser::Kind k, const QString&, const QString&, const QString& title) {
+            g_commandCalls << QStringLiteral("%1 '%2'").arg(k == FileChooser::Kind::Open ? "open" : "save", title);
+            return std::optional<QString>();
+        };
         EditorFileCommands::files = &files;
         Program_Module::Cur_SBn = 2;
         Program_Module::Cur_SPr = 7;
         Declaration_Module::COPY_PROG_COUNT = 3;
+        // Saving the edit buffer needs a whole program in it.
+        savedEdit = Declaration_Module::EVL_EDIT.Data;
+        Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
     }
+    QByteArray savedEdit;
     void TearDown() override {
         EditorWindow::ops.reset();
         EditorTools::windows.reset();
-        EditorPrograms::actions.reset();
+        ModPop::RenameBankProgram.reset();
+        FileChooser::choose.reset();
         EditorFileCommands::files.reset();
         Program_Module::Cur_SBn = 0;
         Program_Module::Cur_SPr = 0;
         Declaration_Module::COPY_PROG_COUNT = 0;
+        Declaration_Module::EVL_EDIT.Data = savedEdit;
     }
     static const EditorCommands::Command* find(const char* name) {
         for (const auto& c : EditorCommands::table())
@@ -140,16 +140,14 @@ TEST_F(EditorCommandsTest, EachCommandMakesItsCallAndAnswers) {
         {"OptionsMorpher", -1, false, "page 3", false},
         {"OptionsProgramGenetics", -1, false, "page 4", false},
         {"mueMainSet", -1, false, "page 6", false},
-        {"EditPasteProgram", -1, true, "program 4 2 7 (clipboard 3)", false},
-        {"EditPasteProgram", -1, false, "program 3 0 0 (clipboard 3)", false},
         {"OptionsVPiano", -1, false, toolCall(T::Piano), false},
         {"FileProgramBanks", -1, false, "page 1", false},
         {"FilePhantomBanks", -1, false, toolCall(T::PhantomBanks), true},
         {"FileZov208BankManagerLibrarian", -1, false, toolCall(T::Librarian), true},
         {"SnapShotViewSnapShots", -1, false, toolCall(T::Snapshots), false},
         {"HelpHelpOnLine", -1, false, toolCall(T::OnlineHelp), false},
-        {"ProgramLoadSingleProgram", -1, false, "program 15 0 0 (clipboard 3)", false},
-        {"ProgramSaveSingleProgram", -1, false, "program 12 0 0 (clipboard 3)", false},
+        {"ProgramLoadSingleProgram", -1, false, "open 'Load Vavede DA-1 Program'", false},
+        {"ProgramSaveSingleProgram", -1, false, "save 'Save Vavede DA-1 Program'", false},
         {"FileQuit", -1, false, "quit", false},
         {"FilePreferences", -1, false, toolCall(T::Preferences), true},
         {"ToggleControls", -1, false, "", false},
@@ -160,13 +158,10 @@ TEST_F(EditorCommandsTest, EachCommandMakesItsCallAndAnswers) {
         {"Load_ProgramBank", 4, false, "load bank 4 ''", true},
         {"Save_ProgramBank", 2, false, "save bank 2 'Vavede DA-1 Bank U3'", true},
         {"Save_ProgramBank", 0, false, "save bank 0 'Vavede DA-1 Bank U1'", true},
-        {"EditCopyProgram", -1, true, "program 1 2 7 (clipboard 0)", true},
-        {"EditCopyProgram", -1, false, "program 2 0 0 (clipboard 3)", true},
         // On the bank page Rename acts on the bank slot; elsewhere on the edit buffer.
-        {"EditRenameProgram", -1, true, "program 9 2 7 (clipboard 3)", true},
+        {"EditRenameProgram", -1, true, "rename 2 7", true},
         {"EditRenameProgram", -1, false, toolCall(T::RenameEditBuffer), true},
         {"EditWriteProgram", -1, false, toolCall(T::WriteProgram), true},
-        {"EditInitializeProgram", -1, false, "program 8 0 0 (clipboard 3)", true},
         {"FileLoadSysexFile", -1, false, "F_LOAD 15 '' 98", true},
         {"FileSaveAllDataasSysexfile", -1, false, "F_SAVE 15 '' 98", true},
         {"ParametersSequencer", -1, false, "page 5", true},
@@ -200,17 +195,17 @@ TEST_F(EditorCommandsTest, EachCommandMakesItsCallAndAnswers) {
 // A command whose subsystem is not there yet is unavailable (its item disabled).
 TEST_F(EditorCommandsTest, CommandsOfMissingSubsystemsAreUnavailable) {
     EditorTools::windows.reset();
-    EditorPrograms::actions.reset();
+    ModPop::RenameBankProgram.reset();
     EditorWindow::ops.reset();
-    for (const char* name : {"AppleAbout", "OptionsXYPad", "EditPasteProgram", "EditCopyProgram",
-                             "ProgramLoadSingleProgram", "EditInitializeProgram", "FileProgramBanks", "EditUndo",
-                             "OptionsMorpher", "FileZov208BankManagerLibrarian", "EditRenameProgram"}) {
+    for (const char* name : {"AppleAbout", "OptionsXYPad", "FileProgramBanks", "EditUndo", "OptionsMorpher",
+                             "FileZov208BankManagerLibrarian", "EditRenameProgram"}) {
         const EditorCommands::Command* cmd = find(name);
         ASSERT_TRUE(cmd && cmd->available) << name;
         EXPECT_FALSE(cmd->available()) << name;
     }
     for (const char* name : {"MIDIReceiveCurrentProgram", "MIDITransmitCurrentProgram", "EditCopyArp",
-                             "SnapShotAddSnapshot", "FileLoadAllZud2Data", "Receive_ProgramBank"}) {
+                             "SnapShotAddSnapshot", "FileLoadAllZud2Data", "Receive_ProgramBank", "EditPasteProgram",
+                             "EditCopyProgram", "ProgramLoadSingleProgram", "EditInitializeProgram"}) {
         const EditorCommands::Command* cmd = find(name);
         ASSERT_NE(cmd, nullptr) << name;
         EXPECT_TRUE(!cmd->available || cmd->available()) << name;
@@ -286,7 +281,8 @@ TEST_F(EditorCommandsTest, NamedActionsToolCodesAndButtonCodes) {
     ModPop::EditorsListMenu(QString());
     EXPECT_EQ(g_commandCalls, (QStringList{toolCall(ToolWindows::Librarian), toolCall(ToolWindows::Snapshots)}));
 
-    // 800 twice: two snapshots of the same data.
+    // 800 twice: two snapshots of the same data (the edit buffer holds a program).
+    Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
     const int64_t before = QSnapShots::SnapPrgCount;
     ModPop::CommandCode(800, 0, 0);
     ModPop::AccessPRO(800);

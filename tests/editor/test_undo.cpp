@@ -90,6 +90,9 @@ TEST_F(UndoFixture, UndoRedoOfAParameterChange) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].second, 90);
     EXPECT_EQ(h.Count, 0);
+    // The texts follow the history after a redo too.
+    EXPECT_EQ(undoText, "Undo CUTOFF");
+    EXPECT_EQ(redoText, "Can't Redo");
     h.Redo();  // nothing after the newest entry
     EXPECT_EQ(sent.size(), 2u);
     // Undo again goes back to 64, and sends even when the value is unchanged.
@@ -163,6 +166,13 @@ TEST_F(UndoFixture, StepUndoRoutesEachKindToItsLane) {
         EXPECT_EQ(h.Value[0], 77) << "kind " << c.kind;
         EXPECT_EQ(redoText, "Redo Step 6 X");
         EXPECT_EQ(undoText, "Can't Undo");
+        // Redo puts the value from before the undo back through the same lane.
+        h.Redo();
+        EXPECT_EQ((steps[{c.lane, 5}]), 77) << "kind " << c.kind;
+        EXPECT_EQ(h.Count, 0);
+        EXPECT_EQ(undoText, "Undo Step 6 X");
+        h.Undo();
+        EXPECT_EQ((steps[{c.lane, 5}]), 12) << "kind " << c.kind;
     }
 }
 

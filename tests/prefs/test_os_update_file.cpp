@@ -68,3 +68,24 @@ TEST(OSUpdateFile, LoadChecksSizeBeforeReadingAndTellsWhatIsWrong) {
     EXPECT_TRUE(OSUpdateFile::message(Verdict::Ok).isEmpty());
     EXPECT_TRUE(OSUpdateFile::message(Verdict::Empty).isEmpty());
 }
+
+TEST(OSUpdateFile, SendPartsAreWholeSlicesAndJoinToTheUpdate) {
+    struct Case {
+        int size;
+        std::vector<int> parts;
+    } const cases[] = {{0, {}}, {1, {1}}, {767, {767}}, {768, {384, 384}}, {1000, {384, 616}},
+                       {6144, std::vector<int>(16, 384)}};
+    for (const Case& c : cases) {
+        QByteArray update(c.size, '\0');
+        for (int i = 0; i < c.size; ++i) update[i] = char(i & 0x7F);
+        const std::vector<QByteArray> parts = OSUpdateFile::sendParts(update);
+        std::vector<int> sizes;
+        QByteArray joined;
+        for (const QByteArray& p : parts) {
+            sizes.push_back(int(p.size()));
+            joined += p;
+        }
+        EXPECT_EQ(sizes, c.parts) << c.size;
+        EXPECT_EQ(joined, update) << c.size;
+    }
+}

@@ -1,7 +1,14 @@
 #include "editor/win/EditACon.h"
 
+#include "core/Declaration_Module.h"
 #include "editor/PageSwitch.h"
+#include "editor/VoiceArrangement.h"
+#include "editor/win/Wood_Class.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "ui/params/EnvClass.h"
+#include "ui/params/Group_Class.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
 
 EditACon::EditACon(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("EdP"));
@@ -11,10 +18,16 @@ EditACon::EditACon(QWidget* parent) : QWidget(parent) {
 void EditACon::open() {
     if (m_page) return;
     m_page = new ParamVoicePage(this);
-    m_page->move(0, 0);
+    // The grid is wider than the page on a small window: this page cuts it.
+    m_page->setGeometry(0, 0, 1124, 600);
+    for (int64_t g : VoiceArrangement::groups()) {
+        Group_Class* p = m_page->ParGroupA(g);
+        p->runOpen();
+        p->HideMe();
+        p->setPosition(-3000, p->mTop);
+    }
+    for (int64_t g : {3, 12}) m_page->EnvA(g)->runOpen();
     m_page->show();
-    m_page->arrange();
-    m_arranged = true;
 }
 
 void EditACon::setBounds(int left, int top, int width, int height) {
@@ -23,14 +36,45 @@ void EditACon::setBounds(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
 }
 
-void EditACon::ArrangeMe(int view) {
-    Zuruzov_DA1_Module::DispIndex = view;
+void EditACon::ArrangeMe(int64_t index) {
+    // The switch to the voice page arranges it with index 0 on its way: the index
+    // asked for is kept only after it, so the side strips re-lay this one.
     DA1_FunctionsModule::OrganizeEdit(2);
-    // Every view shows the first view's panels until the other arrangements exist; they
-    // are placed once. Filling them again here would store back values that a control
-    // clamps (effect knobs relabelled by type): the panels follow the edit buffer anyway.
-    if (m_page && !m_arranged) {
-        m_arranged = true;
-        m_page->arrange();
+    Zuruzov_DA1_Module::DispIndex = index;
+    if (!m_page) return;
+    const int64_t T = Declaration_Module::EditResize ? Declaration_Module::EditTop : 0;
+    for (size_t g = 0; g <= 20; ++g) gLeft[g] = Zuruzov_DA1_Module::GrpLEFT[g];
+    for (int64_t g : VoiceArrangement::groups())
+        if (g != 5) gTop[size_t(g)] = T + VoiceArrangement::rowOf(g);
+
+    m_page->EnvA(12)->hide();
+    m_page->EnvA(3)->hide();
+    for (const VoiceArrangement::Place& place : VoiceArrangement::of(index, T, width())) {
+        Group_Class* p = m_page->ParGroupA(place.group);
+        if (place.shown) p->ShowMe();
+        else p->HideMe();
+        p->setPosition(place.left, place.group == 5 ? gTop[5] : place.top);
     }
+    using namespace VoiceArrangement;
+    for (int64_t g : {12, 3}) {
+        Group_Class* p = m_page->ParGroupA(g);
+        if (!p->isVisible) continue;
+        EnvClass* e = m_page->EnvA(g);
+        e->setBounds(int(p->mLeft + kEnvelopeLeft), int(p->mTop + kEnvelopeTop), int(kEnvelopeWidth),
+                     int(kEnvelopeHeight));
+        e->show();
+        e->raise();
+        if (g == 12) SetEnvelopesFLT();
+        else SetEnvelopesVCA();
+    }
+    if (m_woodL) m_woodL->update();
+}
+
+void EditACon::SetEnvelopesVCA() { loadEnvelope(3); }
+void EditACon::SetEnvelopesFLT() { loadEnvelope(12); }
+
+void EditACon::loadEnvelope(int64_t group) { ParamControls::LoadEnvelope(EnvA(group)); }
+
+void EditACon::Par_SetValue(int64_t index, int64_t value, bool send) {
+    if (ParamControls::valid(index)) ParamControls::ParV(index).setValue(value, send);
 }

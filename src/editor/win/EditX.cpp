@@ -157,6 +157,11 @@ EditX::EditX() {
     m_woodR->setObjectName(QStringLiteral("WoodR"));
     m_woodR->setGeometry(1234, 64, 20, 740);
     m_woodR->woodType = 1;
+    for (Wood_Class* strip : {m_woodL, m_woodR}) {
+        strip->setVoicePage(m_edp);
+        strip->setScrollerStrip(m_woodR);
+    }
+    m_edp->setLeftStrip(m_woodL);
     emptyPage(Sequencer, "SeqE", "Sequencer", QRect(-42, 89, 25, 106));
     emptyPage(Global, "GlbC", "Global Settings", QRect(-74, 144, 30, 82));
     m_pages[Voice] = m_edp;

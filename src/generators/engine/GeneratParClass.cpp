@@ -12,17 +12,9 @@ std::array<int64_t, 11> UseCurMph{};
 
 namespace GeneratorDraws {
 
-int64_t Bounded(std::mt19937& gen, int64_t low, int64_t high) {
+int64_t BoundedWide(std::mt19937& gen, int64_t low, int64_t high) {
     if (high <= low) return low;
     const uint64_t range = uint64_t(high) - uint64_t(low) + 1;  // 0 only for the full 64-bit span
-    if (range != 0 && range <= (uint64_t(1) << 32)) {
-        // Words below the threshold would make the low remainders likelier.
-        const uint64_t threshold = ((uint64_t(1) << 32) - range) % range;
-        uint64_t x;
-        do x = gen();
-        while (x < threshold);
-        return int64_t(uint64_t(low) + x % range);
-    }
     auto word64 = [&gen] { return (uint64_t(gen()) << 32) | uint64_t(gen()); };
     if (range == 0) return int64_t(word64());
     const uint64_t threshold = (0 - range) % range;

@@ -31,9 +31,26 @@ extern std::array<int64_t, 11> UseCurMph;  // kept for the record; nothing reads
 // Random whole numbers between two bounds, both included.
 namespace GeneratorDraws {
 using InclusiveDraw = std::function<int64_t(int64_t low, int64_t high)>;
+// Spans wider than 32 bits: two words per draw.
+int64_t BoundedWide(std::mt19937& gen, int64_t low, int64_t high);
 // Our own bounded rule over the twister's 32-bit words (rejection, then remainder),
 // so a seed gives the same numbers with every standard library. low <= high.
-int64_t Bounded(std::mt19937& gen, int64_t low, int64_t high);
+// Inline: breeding draws once per row and kid, and a 64-bit division per draw would
+// cost more than the twister itself.
+inline int64_t Bounded(std::mt19937& gen, int64_t low, int64_t high) {
+    if (high <= low) return low;
+    const uint64_t range = uint64_t(high) - uint64_t(low) + 1;  // 0 only for the full 64-bit span
+    if (range == 0 || range > (uint64_t(1) << 32)) return BoundedWide(gen, low, high);
+    // A power of two divides 2^32: no word is rejected and the remainder is a mask.
+    if ((range & (range - 1)) == 0) return int64_t(uint64_t(low) + (uint64_t(gen()) & (range - 1)));
+    // Words below the threshold, (2^32 - range) mod range, would make the low remainders likelier.
+    const uint32_t r = uint32_t(range);
+    const uint32_t threshold = uint32_t(0u - r) % r;
+    uint32_t x;
+    do x = uint32_t(gen());
+    while (x < threshold);
+    return int64_t(uint64_t(low) + x % r);
+}
 // A draw from a twister seeded once with seed (tests, reproducible runs).
 InclusiveDraw Seeded(uint32_t seed);
 }  // namespace GeneratorDraws

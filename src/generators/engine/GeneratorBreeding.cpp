@@ -66,9 +66,12 @@ void breed(int64_t mode, const Record& p1, const Record& p2, const std::vector<L
             int64_t v = work[size_t(i)];
             switch (mode) {
             case 0:  // Mix
-            case 2:  // Mutate: the same rule as Mix
-                v = draw(0, 1) == 0 ? p1[size_t(i)] : p2[size_t(i)];
+            case 2: {  // Mutate: the same rule as Mix
+                // Arithmetic, not a branch: the draw is a coin toss no predictor can learn.
+                const int64_t second = draw(0, 1) != 0;
+                v = int64_t(p1[size_t(i)]) + (int64_t(p2[size_t(i)]) - int64_t(p1[size_t(i)])) * second;
                 break;
+            }
             case 1: {  // Morph
                 const double product = double(int64_t(p2[size_t(i)]) - int64_t(p1[size_t(i)])) * share;
                 v = int64_t(p1[size_t(i)]) + int64_t(std::floor(product));

@@ -54,6 +54,11 @@ void Glob_Con::newBuffer() {
 }
 
 void Glob_Con::openMe() {
+    // The slots open before the page: their open step lays a fresh picture, which
+    // must not wipe what Display_Main paints below. The editor opens the page before
+    // showing it, so the showing alone would open them too late.
+    for (QuickSlot* s : m_slots)
+        if (s) toolkit::openTree(s->widget());
     InitializeMe();
     newBuffer();
     PaintBUFF();

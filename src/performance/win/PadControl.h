@@ -1,62 +1,120 @@
 #pragma once
-// The XY pad panel as the generator pages need it so far: a preset list of opaque
-// 100-byte records (the page stores and restores the current one), the pad picture
-// and the four axis assignment buttons, which pick a generator row from the grouped
-// menu. What the record holds inside is the pad's own business; nothing here reads it.
+// The XY pad panel: a 170 x 170 pad whose drags set up to four parameters of the edit
+// buffer (two follow x, two follow y) through their controls, a Presets button, four
+// assignment buttons and the "Timed reset" switch. The XY pad window and the morpher
+// and sound mutator pages each hold one, with a preset list of its own.
 #include <QByteArray>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "performance/PadPresetClass.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/DrawnControl.h"
 
-class GeneratParClass;
-class VekBut;
+class LedCheckClass;
+class PadControl;
+
+// A panel button that also reports the wheel (vertical steps; positive is down).
+class PadBut : public VekBut {
+    Q_OBJECT
+public:
+    using VekBut::VekBut;
+signals:
+    void MouseWheel(int deltaY);
+
+protected:
+    bool mouseWheelAt(int, int, int, int deltaY) override {
+        emit MouseWheel(deltaY);
+        return false;
+    }
+};
+
+// The pad itself: the picture and the crosshair.
+class PadCanvas : public toolkit::DrawnControl {
+    Q_OBJECT
+public:
+    explicit PadCanvas(PadControl* panel);
+
+protected:
+    void paintMe(QPainter& g) override;
+    bool mouseDownAt(int x, int y) override;
+    void mouseDragAt(int x, int y) override;
+    void mouseUpAt(int x, int y) override;
+
+private:
+    PadControl* m_panel;
+};
 
 class PadControl : public toolkit::DrawnControl {
     Q_OBJECT
 public:
-    static constexpr int kRecordBytes = 100;
+    static constexpr int kRecordBytes = PadPresetClass::kRecordBytes;
     static constexpr int kPadSize = 170;
-    static constexpr int kAxes = 4;  // A-X, B-X, A-Y, B-Y
+    enum Axis { AX = 0, BX = 1, AY = 2, BY = 3 };
+    static constexpr int kAxes = 4;
 
     explicit PadControl(QWidget* parent = nullptr);
     ~PadControl() override;
 
-    // Appends the record as a new preset and makes it current.
+    // Appends the record's preset and selects the first preset after the factory ones,
+    // when that exists; a record under kRecordBytes changes nothing.
     void LoadPad(const QByteArray& record);
-    // The current setting's record, always kRecordBytes long.
+    // The current preset as a kRecordBytes record.
     QByteArray SavePad() const;
-    // Makes preset index current; a negative or unknown index does nothing.
+    // Selects a preset; an index outside the list does nothing.
     void Set_Preset(int64_t index);
+    void SetMousePad(const QByteArray& name, int64_t xa, int64_t xb, int64_t ya, int64_t yb);
+    void Set_PadX_A(int64_t row) { setAssignment(AX, row); }
+    void Set_PadX_B(int64_t row) { setAssignment(BX, row); }
+    void Set_PadY_A(int64_t row) { setAssignment(AY, row); }
+    void Set_PadY_B(int64_t row) { setAssignment(BY, row); }
+    QString Get_ParDescription(int64_t row) const;
+    int64_t Get_GenPar_Inx(int64_t row) const;
+    int64_t Get_PadPop();
 
-    int64_t presetCount() const { return int64_t(m_presets.size()); }
-    int64_t currentPreset() const { return m_current; }
-    // Generator row assigned to an axis, -1 for none.
-    int64_t assignment(int axis) const { return m_assign[size_t(axis)]; }
-    VekBut* AssignBut(int axis) const { return m_buttons[size_t(axis)]; }
-    VekBut* PresetsBut() const { return m_presetsBut; }
-    // The table and grouped menu the assignment buttons use.
-    GeneratParClass& generator() const { return *m_gen; }
+    // Evaluates a pad position (0..170 each) and sends what changed.
+    void Pad_Drag(int64_t x, int64_t y);
+
+    // Pointer on the pad (pad coordinates): press, drag, release; and a timer tick.
+    void P_A_D_MouseDown();
+    void P_A_D_MouseDrag(int x, int y);
+    void TimePar_Action();
+    // Wheel on the Presets button or an assignment button (positive is down).
+    void Presets_MouseWheel(int deltaY);
+    void Assign_MouseWheel(int axis, int deltaY);
+    void Presets_Changed();
+    void Assign_Changed(int axis);
+
+    PadPresetClass& PadPC() { return m_presets; }
+    const PadEvaluation& evaluation() const { return m_eval; }
+    bool Pad_ON() const { return m_padOn; }
+    int64_t XXX() const { return m_xxx; }
+    int64_t YYY() const { return m_yyy; }
+    PadBut* Presets() const { return m_presetsBut; }
+    PadBut* AssignBut(int axis) const { return m_buttons[size_t(axis)]; }
+    PadCanvas* P_A_D() const { return m_pad; }
+    LedCheckClass* ResetB() const { return m_reset; }
+    QTimer& TimePar() { return m_timer; }
 
 signals:
-    void Event_Pad_Mouse_Up();
+    void Pad_Mouse_Up(int x, int y);
 
 protected:
     void paintMe(QPainter& g) override;
-    void mouseUpAt(int x, int y) override;
-    bool mouseDownAt(int x, int y) override;
 
 private:
-    void assign(int axis);
-    void showAssignment(int axis);
+    void setAssignment(int axis, int64_t row);
 
-    std::unique_ptr<GeneratParClass> m_gen;
-    std::vector<QByteArray> m_presets;
-    QByteArray m_record;
-    int64_t m_current = -1;
-    std::array<int64_t, kAxes> m_assign{-1, -1, -1, -1};
-    std::array<VekBut*, kAxes> m_buttons{};
-    VekBut* m_presetsBut = nullptr;
+    PadPresetClass m_presets;
+    PadEvaluation m_eval;
+    bool m_padOn = false;
+    int64_t m_xxx = 0;
+    int64_t m_yyy = 0;
+    std::array<PadBut*, kAxes> m_buttons{};
+    PadBut* m_presetsBut = nullptr;
+    PadCanvas* m_pad = nullptr;
+    LedCheckClass* m_reset = nullptr;
+    QTimer m_timer;
 };

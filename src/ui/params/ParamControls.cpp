@@ -122,17 +122,19 @@ void ShowAllPanels() {
     }
     for (Group_Class* p : panels())
         if (p && p->isVisible) p->ParamS_SetValueS();
+    for (EnvClass* e : envelopes())
+        if (e && !e->isHidden()) LoadEnvelope(e);
+}
+
+void LoadEnvelope(EnvClass* e) {
     const TRZ_program& edit = Declaration_Module::EVL_EDIT;
-    if (edit.Data.size() != TRZ_program::kSize) return;
-    for (EnvClass* e : envelopes()) {
-        if (!e || e->isHidden()) continue;
-        e->SetValueX(1, edit.byteAt(int(e->Par1)));
-        e->SetValueX(2, edit.byteAt(int(e->Par2)));
-        e->SetValueY(2, edit.byteAt(int(e->Par3)));
-        e->SetValueX(4, edit.byteAt(int(e->Par4)));
-        e->PaintMeP();
-        e->reDraw(false);
-    }
+    if (!e || edit.Data.size() != TRZ_program::kSize) return;
+    e->SetValueX(1, edit.byteAt(int(e->Par1)));
+    e->SetValueX(2, edit.byteAt(int(e->Par2)));
+    e->SetValueY(2, edit.byteAt(int(e->Par3)));
+    e->SetValueX(4, edit.byteAt(int(e->Par4)));
+    e->PaintMeP();
+    e->reDraw(false);
 }
 
 void InstallHooks() {

@@ -46,6 +46,9 @@ void StoreAndShow(int64_t index, int64_t value);
 
 // Refreshes every visible panel and both envelope editors from the edit buffer.
 void ShowAllPanels();
+// Loads an envelope editor's points from the edit buffer (not from the control records)
+// and repaints it.
+void LoadEnvelope(EnvClass* e);
 
 // Connects the controls to the MIDI transport and the parameter model (the start-up
 // wiring calls it): undo steps of received changes, the parameter-change entry

@@ -109,6 +109,10 @@ QImage VekGridCont::drawRow(int64_t row) {
         p.setPen(sel ? Color_ForeSel[k] : Color_Fore[k]);
         QString text;
         emit GetCaption(int(row), int(k), text);
+        if ((StarColumns >> k & 1u) && text.startsWith('*')) {
+            p.setPen(toolkit::rgb(0x727272));
+            text.remove(0, 1);
+        }
         toolkit::drawText(p, text, double(TextLefts[k]), double(TextTops[k]));
     }
     p.setPen(Color_Grid);
@@ -120,7 +124,7 @@ void VekGridCont::Make_LIst() {
     LIST = newPicture(width() - 20, height());
     if (LIST.isNull()) return;
     QPainter p(&LIST);
-    if (Style != 0 && Style != 1) return;
+    if (Style < 0 || Style > 2) return;
     int64_t y = 0;
     if (RowHeight > 0) {
         const int64_t last = std::min(Rows - 1, TopIndex + visibleRows());
@@ -138,7 +142,7 @@ void VekGridCont::Make_LIst() {
         p.setBrush(Qt::NoBrush);
         p.drawRect(0, 0, lw - 1, h - 1);
     };
-    if (Style == 0) {
+    if (Style != 1) {
         fillBelow();
         frame();
     } else {

@@ -53,8 +53,12 @@ public:
     bool drag_OBJ = false;
     int64_t msX = 0;
     int64_t Index = toolkit::kNoIndex;  // bank grids: their bank 0-9
+    // Columns (bit per column) whose texts starting with "*" are drawn without it in
+    // 0x727272: the template grids' marks for a section that is switched off.
+    unsigned StarColumns = 0;
 
     // Model and painting
+    // Styles: 0 bank grid, 1 short list, 2 template grid (the host sets columns).
     void Set_Style(int64_t style);
     void setColors_Columns(int column, const QColor& fore, const QColor& foreSel);
     void SetColors_Back(const QColor& back, const QColor& backSel, const QColor& grid);

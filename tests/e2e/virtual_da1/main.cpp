@@ -2,7 +2,8 @@
 // "vavede da-1" and answers as the instrument does, until its standard input closes
 // or it is terminated. Prints "ready" once its ports are open.
 // Options: --stall-after N (program requests above N go unanswered).
-// Commands on standard input: "bank N" prints a digest of bank N (see below).
+// Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
+// SysEx messages received with manufacturer byte N (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -50,6 +51,24 @@ int main(int argc, char** argv) {
         line.append(buffer, n);
         for (qsizetype end; (end = line.indexOf('\n')) >= 0; line.remove(0, end + 1)) {
             const QList<QByteArray> words = line.left(end).trimmed().split(' ');
+            if (words.size() == 2 && words[0] == "sysex") {
+                // "sysex N" is answered with "sysex N", the count of complete SysEx
+                // messages whose manufacturer byte is N, their bytes and their SHA-1.
+                const int maker = words[1].toInt();
+                QCryptographicHash hash(QCryptographicHash::Sha1);
+                int count = 0;
+                qsizetype bytes = 0;
+                for (const QByteArray& m : da1.sysexLog)
+                    if (m.size() > 1 && uint8_t(m[1]) == maker) {
+                        ++count;
+                        bytes += m.size();
+                        hash.addData(m);
+                    }
+                std::printf("sysex %d %d %lld %s\n", maker, count, static_cast<long long>(bytes),
+                            hash.result().toHex().constData());
+                std::fflush(stdout);
+                continue;
+            }
             if (words.size() != 2 || words[0] != "bank") continue;
             const int bank = words[1].toInt();
             if (bank < 0 || bank >= da1test::VirtualDA1::kBanks) continue;

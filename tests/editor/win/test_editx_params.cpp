@@ -20,7 +20,7 @@ TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
     w->show();
     for (int64_t g : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16})
         EXPECT_TRUE(w->EdP()->voicePage()->ParGroupA(g)->isVisible) << g;
-    for (int64_t g : {15, 17, 18, 19}) EXPECT_TRUE(w->DSPL()->panels()->ParGroupA(g)->isVisible) << g;
+    for (int64_t g : {15, 17, 18, 19}) EXPECT_TRUE(w->DSPL()->ParGroupA(g)->isVisible) << g;
     // A stored change reaches its control and panel through the program record.
     Declaration_Module::EVL_EDIT.SetParamChange(7, 100);
     EXPECT_EQ(ParamControls::ParV(7).xValue, 100);

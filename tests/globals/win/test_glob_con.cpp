@@ -31,6 +31,23 @@ TEST_F(GlobalPage, ListFrameAndLabels) {
     EXPECT_EQ(p.QProg(13), nullptr);
 }
 
+// The editor's page switch runs the page's open step before it shows the page; the
+// slots opened by the showing must not lose what that step painted into them.
+TEST_F(GlobalPage, SlotsShowTheirProgramsWhenOpenedBeforeShowing) {
+    page = std::make_unique<Glob_Con>();
+    page->resize(1113, 634);
+    page->pageShowing();
+    page->show();
+    QCoreApplication::processEvents();
+    for (int n : {0, 1}) {
+        auto* slot = static_cast<QProgClass*>(page->QProg(n));
+        const QRgb face = n == 0 ? qRgb(0x40, 0x40, 0x40) : qRgb(0, 0, 0);
+        EXPECT_EQ(slot->BUFF.pixel(119, 30), face) << "slot " << n;
+        EXPECT_TRUE(globaltest::inkIn(slot->BUFF, QRect(0, 6, 120, 12), 0xF5F5F5)) << "slot " << n << " location";
+        EXPECT_EQ(slot->grab().toImage().pixel(119, 30), face) << "slot " << n << " on screen";
+    }
+}
+
 TEST_F(GlobalPage, HitTestAndWheel) {
     Glob_Con& p = openPage();
     EXPECT_EQ(p.FindControl(130, 148), -1) << "the left edge pixel of \"MIDI Clock Mode\"";

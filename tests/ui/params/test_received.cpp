@@ -1,5 +1,6 @@
 #include "ParamFixture.h"
 #include "core/ProgramHooks.h"
+#include "editor/PageSwitch.h"
 #include "midi/MIDI_IO_Core.h"
 #include "protocol/ProtocolHooks.h"
 #include "support/SimLink.h"
@@ -127,4 +128,50 @@ TEST_F(Received, AReceivedEditBufferDumpMovesEveryControlAndEchoesNothing) {
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_TRUE(link->sent.isEmpty());
     EXPECT_TRUE(da1.nrpnLog.isEmpty());
+}
+
+// On the voice page, a knob turned 64 -> 90 by wheel: Undo sends 64 and names it for
+// Redo, Redo sends 90 and sets both texts from the history, a second Redo nothing; an
+// old value equal to the present one is still sent.
+TEST_F(Received, VoicePageUndoAndRedoReachTheInstrument) {
+    QString undoText, redoText;
+    DA1_Module::SetMenu_Undo = [&](const QString& t) { undoText = t; };
+    DA1_Module::SetMenu_Redo = [&](const QString& t) { redoText = t; };
+    DA1_FunctionsModule::Display_Type = EditorPages::Voice;
+    Group_Class* mixer = view->voicePage()->ParGroupA(4);
+    par(8).setValue(64, false);
+    mixer->simulateMove(140, 40, Qt::NoButton);
+    for (int i = 0; i < 26; ++i) mixer->simulateWheel(140, 40, 0, 1);
+    ASSERT_EQ(da1.nrpnLog.back(), qMakePair(7, 90));
+    EXPECT_EQ(undoText, "Undo " + par(8).Caption);
+
+    DA1_Module::UnDo_Function();
+    EXPECT_EQ(da1.nrpnLog.back(), qMakePair(7, 64));
+    EXPECT_EQ(da1.editBuffer[8], char(64));
+    EXPECT_EQ(redoText, "Redo " + par(8).Caption);
+    EXPECT_EQ(undoText, "Can't Undo");
+    DA1_Module::ReDo_Function();
+    EXPECT_EQ(da1.nrpnLog.back(), qMakePair(7, 90));
+    EXPECT_EQ(par(8).xValue, 90);
+    EXPECT_EQ(undoText, "Undo " + par(8).Caption);
+    const int sent = int(da1.nrpnLog.size());
+    DA1_Module::ReDo_Function();
+    EXPECT_EQ(int(da1.nrpnLog.size()), sent);
+
+    DA1_Module::UNDO_PAR->ResetTotal();
+    DA1_Module::UNDO_PAR->Add(1, 8, 90, par(8).Caption);
+    DA1_Module::UnDo_Function();
+    EXPECT_EQ(int(da1.nrpnLog.size()), sent + 1);
+    EXPECT_EQ(da1.nrpnLog.back(), qMakePair(7, 90));
+
+    // Pages without a history leave it alone.
+    DA1_Module::UNDO_PAR->Add(1, 8, 10, par(8).Caption);
+    for (int page : {EditorPages::Global, EditorPages::Morpher, EditorPages::Generator}) {
+        DA1_FunctionsModule::Display_Type = page;
+        DA1_Module::UnDo_Function();
+    }
+    EXPECT_EQ(int(da1.nrpnLog.size()), sent + 1);
+    DA1_FunctionsModule::Display_Type = 0;
+    DA1_Module::SetMenu_Undo.reset();
+    DA1_Module::SetMenu_Redo.reset();
 }

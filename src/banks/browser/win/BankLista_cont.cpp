@@ -54,6 +54,9 @@ void BankLista_cont::openMe() {
     // The bank store was loaded by the editor window before any page opens.
     for (int i = 0; i < kGrids; ++i) m_grids[size_t(i)]->move(kGridStep * i, kGridTop);
     m_paintedSize = QSize();  // the titles follow the grids
+    // The grids opened first and have their row height now; a size given before that
+    // could not fit them.
+    fitGridHeights();
     DrawnControl::openMe();
 }
 

@@ -135,6 +135,8 @@ int ProgSelClass::currentRow() const {
     return first;
 }
 
+Seam<void(int64_t, int64_t, int64_t)> ProgSelClass::PatchMakerSelect("ProgSelClass::PatchMakerSelect");
+
 void ProgSelClass::ShowMe(int64_t type, int64_t item) {
     TypeX = type;
     Item = item;
@@ -153,7 +155,7 @@ void ProgSelClass::Action() {
     case 1:
         if (Global_Module::Page* page = Global_Module::GlbC()) page->SelectQuickProgram(Item, cur_bank, cur_prog, true);
         break;
-    case 2: break;  // a group selector of the patch maker: nothing until the patch maker exists
+    case 2: PatchMakerSelect(Item, cur_bank, cur_prog); break;
     default: break;
     }
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/Seam.h"
+
 class QTreeWidget;
 class VekBut;
 
@@ -13,10 +15,9 @@ class VekBut;
 //
 // Requesters by TypeX: 1 a quick-program slot of the global page (Item 0..12, through
 // QProgClass::SelectItem with send true); 2 a group selector of the patch maker (Item
-// 0..19), a no-op until the patch maker exists; anything else applies nothing.
+// 0..19, through PatchMakerSelect); anything else applies nothing.
 //
-// For the bank-browser work that extends it: Action() is the one place that turns a
-// choice into the requester's call (add type 2 there, through the patch maker's seam);
+// Action() is the one place that turns a choice into the requester's call;
 // DisplayBank() and the row texts (ProgramSlots) are the place for what the list shows;
 // a search or another way of choosing selects a row of PrGrid(), which applies it like
 // a click.
@@ -29,6 +30,10 @@ public:
     int64_t cur_prog = 0;  // program last chosen, 0..98
     int64_t TypeX = 0;
     int64_t Item = 0;
+
+    // Gives the patch maker's group selector `item` the chosen bank and program. The
+    // patch maker sits above the bank browser, so the start-up wiring sets this.
+    static Seam<void(int64_t item, int64_t bank, int64_t program)> PatchMakerSelect;
 
     QTreeWidget* PrGrid() const { return m_list; }
     VekBut* ButB(int i) const { return i >= 0 && i < 10 ? m_banks[size_t(i)] : nullptr; }

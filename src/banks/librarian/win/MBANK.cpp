@@ -217,7 +217,7 @@ void LibrarianWindow::Layout() {
         if (Librarian::CopyFromTopToLib(Declaration_Module::Win_GENE > 0, Declaration_Module::TopKidsCount))
             MBANK::ShowMe();
     });
-    plain("FileAbout", tool(ToolWindows::About), hasTool(ToolWindows::About));
+    plain("FileAbout", tool(ToolWindows::AboutModal), hasTool(ToolWindows::AboutModal));
     plain("HelpOnLine", [] {});
     plain("BankNewBank", [this] {
         if (Librarian::NewBank(Cur_Bank)) Bank_DisplayAll();
@@ -244,7 +244,7 @@ void LibrarianWindow::Layout() {
     plain("MIDIMIDISetup", [] { MIDI_Module::Show_MIDI_Setup(); });
     plain("EditProgramFromLib", [this] { EditFromLibrary(); });
     plain("EditProgramFromBank", [this] { EditFromBank(); });
-    plain("HelpZov208OSUpdate", [] {}, [] { return false; });
+    plain("HelpZov208OSUpdate", tool(ToolWindows::OSUpdate), hasTool(ToolWindows::OSUpdate));
     plain("HelpZud2Help", tool(ToolWindows::OnlineHelp), hasTool(ToolWindows::OnlineHelp));
     plain("LibrarianLoadSingleProgram", [] { File_Manager::Load_RAM_Program_As(QString(), 0, 0); });
     plain("FileLoadSysexFile", [] { Files_Module::F_LOAD(15, QString(), 98); });

@@ -266,6 +266,10 @@ void MorpherCont::resizeEvent(QResizeEvent*) {
 
 QString MorpherCont::FirstShow() {
     if (Loaded) return {};
+    // The editor runs this before the page comes on screen; the controls' open steps
+    // (the graph's fresh picture, the lists' row counts) must come first, not wipe
+    // what the set-up below draws.
+    toolkit::openTree(this);
     std::optional<QByteArray> pad;
     GeneratorSettings::Page page;
     page.gen = m_gft->GEN_OBJ.get();

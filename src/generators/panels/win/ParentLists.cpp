@@ -1,30 +1,30 @@
 #include "generators/panels/win/ParentLists.h"
 
-#include "core/Categories.h"
+#include <algorithm>
+
+#include "banks/browser/Bank_Module.h"
 #include "core/Declaration_Module.h"
-#include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/VekGridCont.h"
 
 namespace ParentLists {
 
 namespace {
 
-bool parentListHolds(const TRZ_program& p) { return p.Data.size() == TRZ_program::kSize; }
+// The bank browser's listings fill a VekGridCont through this.
+class ParentGridRows : public Bank_Module::ProgramGrid {
+public:
+    explicit ParentGridRows(VekGridCont& list) : m_list(list) {}
+    void setRows(const QList<int64_t>& banks, const QList<int64_t>& programs) override {
+        m_list.BN = banks;
+        m_list.PR = programs;
+        m_list.Rows = std::min(banks.size(), programs.size());
+        m_list.ResetTopIndex();
+        m_list.reDraw();
+    }
 
-template <class Pick>
-void listWhere(VekGridCont& list, Pick pick) {
-    list.BN.clear();
-    list.PR.clear();
-    for (int b = 0; b < kListedBanks; ++b)
-        for (int p = 0; p < kListedPrograms; ++p)
-            if (pick(Declaration_Module::EVL_PROG[size_t(b)][size_t(p)])) {
-                list.BN.append(b);
-                list.PR.append(p);
-            }
-    list.Rows = list.BN.size();
-    list.ResetTopIndex();
-    list.reDraw();
-}
+private:
+    VekGridCont& m_list;
+};
 
 TRZ_program* listedProgram(const VekGridCont& list, int64_t row) {
     if (row < 0 || row >= list.Rows || row >= list.BN.size() || row >= list.PR.size()) return nullptr;
@@ -37,55 +37,33 @@ TRZ_program* listedProgram(const VekGridCont& list, int64_t row) {
 }  // namespace
 
 void Populate_Bank(int64_t bank, VekGridCont& list) {
-    if (bank < 0 || bank >= Declaration_Module::kBanks) return;
-    list.BN.clear();
-    list.PR.clear();
-    for (int p = 0; p < kListedPrograms; ++p) {
-        list.BN.append(bank);
-        list.PR.append(p);
-    }
-    list.Rows = kListedPrograms;
-    list.ResetTopIndex();
-    list.reDraw();
+    ParentGridRows rows(list);
+    Bank_Module::Populate_Bank(bank, rows);
 }
 
 void Populate_Arp(VekGridCont& list) {
-    listWhere(list, [](const TRZ_program& p) { return parentListHolds(p) && p.Arp_ON(); });
+    ParentGridRows rows(list);
+    Bank_Module::Populate_Arp(rows);
 }
 
 void Populate_Cat(int64_t category, VekGridCont& list) {
-    listWhere(list, [category](TRZ_program& p) { return parentListHolds(p) && p.Cat() == category; });
+    ParentGridRows rows(list);
+    Bank_Module::Populate_Cat(category, rows);
 }
 
 void Populate_Cat_Menu(VekGridCont& list) {
-    std::vector<Declaration_Module::MenuItem> items;
-    for (int c = 0; c <= 25; ++c) items.push_back({PROG_Lib_Module::CatLabel[size_t(c)], c});
-    const std::optional<int> chosen = Declaration_Module::PopUpChoice(std::move(items));
-    if (!chosen || *chosen < 0 || *chosen > 25) return;
-    Populate_Cat(*chosen, list);
+    ParentGridRows rows(list);
+    Bank_Module::Populate_Cat_Menu(rows);
 }
 
 void Populate_FromKids(VekGridCont& list) {
-    auto& kids = Declaration_Module::MW_Kid;
-    if (kids.empty() || !parentListHolds(kids[0])) return;
-    for (int k = 0; k < kListedPrograms && k < int(kids.size()); ++k)
-        Declaration_Module::EVL_PROG[kScratchBank][size_t(k)].CopyFrom(kids[size_t(k)]);
-    Populate_Bank(kScratchBank, list);
+    ParentGridRows rows(list);
+    Bank_Module::Populate_FromKids(rows);
 }
 
 QString CellText(const VekGridCont& list, int64_t row, int64_t column) {
-    TRZ_program* p = listedProgram(list, row);
-    if (!p) return {};
-    switch (column) {
-    case 0:
-        return Zuruzov_DA1_Module::FormatPrg(list.BN[row], list.PR[row]);
-    case 1:
-        return p->Name();
-    case 2:
-        return p->Category();
-    default:
-        return {};
-    }
+    if (!listedProgram(list, row)) return {};
+    return Bank_Module::cellText(list.BN[row], list.PR[row], int(column), QString());
 }
 
 bool SelectedProgram(const VekGridCont& list, int64_t& bank, int64_t& program) {

@@ -1,17 +1,13 @@
 #pragma once
-// What the parent lists of the generator pages can show: a bank, the programs with
-// the arpeggiator on, a category chosen from a menu, or the kids of the last breeding.
-// Each listing leaves the grid with no selected row, scrolled to its first row.
+// The parent lists of the generator pages: the bank browser's listings (a bank, the
+// programs with the arpeggiator on, a category chosen from a menu, the kids of the last
+// breeding) shown in a program grid, with no selected row and the first row on top.
 #include <QString>
 #include <cstdint>
 
 class VekGridCont;
 
 namespace ParentLists {
-
-constexpr int kListedBanks = 10;     // U1..U5, F1..F5
-constexpr int kListedPrograms = 99;  // programs 0..98 of a bank
-constexpr int kScratchBank = 10;
 
 void Populate_Bank(int64_t bank, VekGridCont& list);
 void Populate_Arp(VekGridCont& list);

@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <functional>
 #include <optional>
 
 #include "banks/library/LibraryStore.h"
@@ -11,6 +13,7 @@
 #include "core/Declarations.h"
 #include "core/win/CellPainters.h"
 #include "core/win/WindowHelpers.h"
+#include "editor/ModPop.h"
 #include "generators/engine/GeneratParClass.h"
 #include "generators/panels/win/GenFilters_cont.h"
 #include "generators/panels/win/GeneratorPageMessages.h"
@@ -24,6 +27,8 @@
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/menus/MenuBars.h"
+#include "ui/toolkit/DrawnControl.h"
 #include "ui/toolkit/VekGridCont.h"
 
 namespace {
@@ -338,6 +343,29 @@ void SndMutCont::ClearTopOffspring() {
     m_topListLS->SetMax();
 }
 
+void SndMutCont::AddMenuHandlers(QWidget* window) {
+    menus::Dispatcher* d = MenuBars::dispatcherOf(window);
+    if (!d) return;
+    QPointer<SndMutCont> self(this);
+    const auto unhandled = [](std::function<void()> act) {
+        return [act = std::move(act)](int) {
+            act();
+            return false;
+        };
+    };
+    // Quitting leaves the page shown: a cancelled quit must not leave the window blank.
+    // The other three names are no items of the editor's bar; its own items open
+    // those windows.
+    d->addPageTable([self] { return self && self->isVisible(); },
+                    {{QStringLiteral("FileQuit"), unhandled([] {}), {}},
+                     {QStringLiteral("FileZud2BankManagerLibrarian"), unhandled([] { ModPop::AccessPRO(501); }), {}},
+                     {QStringLiteral("FilePhantomProgramBanks"), unhandled([] { ModPop::AccessPRO(508); }), {}},
+                     {QStringLiteral("EditClearToKids"), unhandled([self] {
+                          if (self) self->ClearTopOffspring();
+                      }),
+                      {}}});
+}
+
 void SndMutCont::OpenMe() {
     Loaded = true;
     Declaration_Module::Win_GENE = 1;
@@ -370,6 +398,8 @@ void SndMutCont::resizeEvent(QResizeEvent*) {
 }
 
 QString SndMutCont::FirstShow() {
+    // As on the morpher page: the controls open before the set-up fills them.
+    toolkit::openTree(this);
     if (!Loaded) OpenMe();
     GeneratorSettings::Page page;
     page.gen = m_gft->GEN_OBJ.get();

@@ -59,6 +59,9 @@ public:
     bool AddToTopOf(const TRZ_program& program);
     // Empties the Top Offspring.
     void ClearTopOffspring();
+    // Registers the page's own menu handlers on the window's dispatcher, asked first
+    // while the page shows. Each answers false, so the window's handler still runs.
+    void AddMenuHandlers(QWidget* window);
     void OpenMe();
     // A new page height; below 10 changes nothing. The lists, their bars and the
     // exclusion panel follow the page's height whoever sets it.

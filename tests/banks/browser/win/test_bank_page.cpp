@@ -187,6 +187,22 @@ TEST_F(BankPage, ResizingFitsTheScrollBarTheViewsAndWholeRows) {
     EXPECT_EQ(grid(9)->height(), 0);
 }
 
+// The editor sizes the page before its first showing, when the grids have no row
+// height yet; the grids fit the strip once they have one.
+TEST_F(BankPage, GridsFillAPageSizedBeforeItsFirstShowing) {
+    PRBK_cont fresh;
+    fresh.resize(1100, 600);
+    fresh.show();
+    QCoreApplication::processEvents();
+    BankLista_cont* strip = fresh.BankHolder();
+    for (int i : {0, 9}) {
+        VekGridCont* g = strip->PBGrid(i);
+        ASSERT_EQ(g->RowHeight, 46);
+        EXPECT_EQ(g->height(), (strip->height() - g->y() - 4) / 46 * 46) << "grid " << i;
+        EXPECT_GT(g->height(), 399) << "taller than its design height";
+    }
+}
+
 TEST_F(BankPage, RowTextsOfGridsAndList) {
     slot(0, 0).Data[91] = 1;
     EXPECT_EQ(caption(grid(0), 0, 0), "U-1 P 01");

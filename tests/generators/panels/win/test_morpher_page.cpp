@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSet>
 
 #include "core/AppModel.h"
 #include "generators/engine/GeneratParClass.h"
@@ -109,6 +110,22 @@ TEST_F(MorpherPage, FirstShowingAppliesThePresetAndSendsStepZeroThenItsAmount) {
     EXPECT_EQ(page->SlidTag, 41);
 }
 
+// The editor's page switch runs the first showing before it shows the page: the
+// graph drawn then must still be there once the page is on screen.
+TEST_F(MorpherPage, GraphOfTheFirstShowingSurvivesThePageComingOnScreen) {
+    VirtualDA1 da1;
+    da1test::SimLink link(da1, false);
+    page = std::make_unique<MorpherCont>();
+    page->pageShowing();
+    page->show();
+    QCoreApplication::processEvents();
+    const QImage& graph = page->Morph_Screen()->PPP;
+    QSet<QRgb> colours;
+    for (int y = 0; y < graph.height(); y += 2)
+        for (int x = 0; x < graph.width(); x += 2) colours.insert(graph.pixel(x, y));
+    EXPECT_GT(colours.size(), 4) << "the graph's plots, not a blank picture";
+}
+
 TEST_F(MorpherPage, PicksSendTheirStepAndTheAmountSendsEachNewValueOnce) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, false);
@@ -198,7 +215,11 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
     EXPECT_EQ(page->GFT()->GEN_OBJ->GF_FILTER[0], 1);
     const int64_t byte0 = page->GFT()->GEN_OBJ->GenPar_Inx[0];
     EXPECT_EQ(step(41).Data[int(byte0)], Declaration_Module::EVL_PROG[4][50].Data[int(byte0)]);
-    EXPECT_EQ(page->PadC()->SavePad(), QByteArray(100, 'p'));
+    // The pad took the record as a preset: a 60-byte name, rows above the limit as none.
+    QByteArray padBack(100, '\0');
+    padBack.replace(0, 60, QByteArray(60, 'p'));
+    for (int at : {60, 61, 70, 71, 80, 81, 90, 91}) padBack[at] = char(0xFF);
+    EXPECT_EQ(page->PadC()->SavePad(), padBack);
     EXPECT_EQ(page->height(), 600);
     EXPECT_EQ(page->PrGA()->height(), 600 - 281);
 

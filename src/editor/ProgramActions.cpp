@@ -1,5 +1,0 @@
-#include "editor/ProgramActions.h"
-
-namespace EditorPrograms {
-Seam<ProgramActions*> actions{"EditorPrograms::actions"};
-}
