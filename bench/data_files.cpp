@@ -17,6 +17,11 @@
 #include "protocol/ProtocolHooks.h"
 #include "protocol/ZZZZZ.h"
 
+#include "BenchTiming.h"
+
+using benchtiming::median;
+using benchtiming::report;
+
 namespace {
 QByteArray record(int seed) {
     QByteArray r(1024, '\0');
@@ -26,23 +31,6 @@ QByteArray record(int seed) {
     return r;
 }
 
-// Median of n runs of body, in milliseconds; before() runs untimed ahead of each.
-double median(int n, const std::function<void()>& before, const std::function<void()>& body) {
-    std::vector<double> ms;
-    for (int i = 0; i < n; ++i) {
-        before();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const char* what, double ms, double target) {
-    std::printf("%-52s %8.3f ms (target %g ms, ratio %.3f)\n", what, ms, target, ms / target);
-}
 }  // namespace
 
 int main(int argc, char** argv) {

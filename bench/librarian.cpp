@@ -17,6 +17,11 @@
 #include "files/VEZ_FileL_Module.h"
 #include "ui/toolkit/ListBox.h"
 
+#include "BenchTiming.h"
+
+using benchtiming::median;
+using benchtiming::report;
+
 namespace {
 QByteArray libRecord(int seed, int category) {
     QByteArray r(1024, '\0');
@@ -25,23 +30,6 @@ QByteArray libRecord(int seed, int category) {
     for (int i = 107; i < 127; ++i) r[i] = char('A' + (seed + i) % 26);
     r[106] = char(category);
     return r;
-}
-
-double median(int n, const std::function<void()>& before, const std::function<void()>& body) {
-    std::vector<double> ms;
-    for (int i = 0; i < n; ++i) {
-        before();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-void report(const char* what, double ms, double target) {
-    std::printf("%-52s %8.3f ms (target %g ms, ratio %.3f)\n", what, ms, target, ms / target);
 }
 }  // namespace
 

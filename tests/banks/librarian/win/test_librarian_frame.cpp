@@ -14,6 +14,7 @@
 #include "core/AppModel.h"
 #include "midi/MIDI_Hooks.h"
 #include "protocol/BankReceive.h"
+#include "protocol/BankTransmit.h"
 #include "protocol/TransferCommands.h"
 #include "support/Hex.h"
 #include "ui/menus/MenuBars.h"
@@ -442,4 +443,28 @@ TEST_F(LibrarianWindowTest, Screenshots) {
     m->show();
     m->grab().save(dirName + "/librarian_status.png");
     m->close();
+}
+
+TEST_F(LibrarianWindowTest, ABankEditedHereIsTransmittedByteExact) {
+    w->ButB(2)->Changed();
+    fillLibrary(0, 3);
+    Libra_DisplayCat(0);
+    selectLib({0, 1, 2});
+    selectBank({40});
+    answer = 1;
+    w->ArrowB_Action(1);  // three library programs into rows 40-42
+    ASSERT_TRUE(instrumentMatches(2));  // the moved programs were written at once
+    EVL_PROG[2][7].SetNameA("Edited Here");
+    for (auto& slot : da1.banks[2]) slot = QByteArray(1024, '\0');  // the instrument holds something else
+
+    ProtocolHooks::askYesNo = [](const QString&) { return true; };
+    w->PushTRN()->Changed();
+    EXPECT_TRUE(w->BlockMe);  // the question's activation does not refill the list
+    BankTransmit& trn = BankTransmit::instance();
+    ASSERT_TRUE(trn.isShown());
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 60000));
+    for (int p = 0; p < 99; ++p) ASSERT_EQ(da1.banks[2][size_t(p)], EVL_PROG[2][size_t(p)].Data) << p;
+    EXPECT_EQ(EVL_PROG[2][41].Data, LIB_PRG[0][1].Data);
+    trn.Close();
 }
