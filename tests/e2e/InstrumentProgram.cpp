@@ -8,6 +8,8 @@
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/AppPaths.h"
 #include "protocol/Program_Module.h"
@@ -79,4 +81,18 @@ void e2e::useRealPorts() {
     for (auto& bank : Declaration_Module::EVL_PROG)
         for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
     MIDI_OSX_Module::SetPlatform(nullptr);
+}
+
+void e2e::leaveRealPorts() {
+    MIDI_Module::StopMIDI();
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
+    MIDI_Hooks::resetAll();
+    ProtocolHooks::reset();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+    MIDI_Module::MIDI_IN_STRING.clear();
+    MIDI_Module::MIDI_OUT_STRING.clear();
+    MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
+    MIDI_Module::ResetReceiveState();
+    Declaration_Module::offline = false;
 }

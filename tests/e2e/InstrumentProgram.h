@@ -30,6 +30,8 @@ private:
 // The editor's transport as a fresh start finds it, on the real (JACK) ports: no saved
 // MIDI settings, no hooks but the protocol's own, packet-style sending, empty banks.
 void useRealPorts();
+// Stops MIDI and leaves the transport as a fresh start would find it again.
+void leaveRealPorts();
 
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int ms);

@@ -58,18 +58,8 @@ TEST(JackBankTransfer, UserBankArrivesByteExactFromTheInstrumentProgram) {
     for (int p = 0; p < 99; ++p) ASSERT_EQ(Declaration_Module::EVL_PROG[2][p].Data, reference.banks[2][p]) << p;
     EXPECT_EQ(Declaration_Module::EVL_PROG[1][0].Data, QByteArray(1024, '\0'));
 
-    MIDI_Module::StopMIDI();
-    MIDI_IO_Core::instance().TimerConn.stop();
-    MIDI_IO_Core::instance().SearchForIF.stop();
-    MIDI_Hooks::resetAll();
+    e2e::leaveRealPorts();
     instrument.stop();
-    // Leave the transport as a fresh start would find it.
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    MIDI_Module::MIDI_IN_STRING.clear();
-    MIDI_Module::MIDI_OUT_STRING.clear();
-    MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
-    MIDI_Module::ResetReceiveState();
-    Declaration_Module::offline = false;
 }
 
 }  // namespace

@@ -41,18 +41,7 @@ protected:
     }
     void TearDown() override {
         BankTransmit::instance().Close();
-        MIDI_Module::StopMIDI();
-        MIDI_IO_Core::instance().TimerConn.stop();
-        MIDI_IO_Core::instance().SearchForIF.stop();
-        MIDI_Hooks::resetAll();
-        ProtocolHooks::reset();
-        // Leave the transport as a fresh start would find it.
-        QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-        MIDI_Module::MIDI_IN_STRING.clear();
-        MIDI_Module::MIDI_OUT_STRING.clear();
-        MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
-        MIDI_Module::ResetReceiveState();
-        Declaration_Module::offline = false;
+        e2e::leaveRealPorts();
     }
     // MIDI starts as at start-up; the search finds the instrument and its global dump
     // answers the poll.

@@ -53,17 +53,8 @@ TEST(JackLibrarian, PastedProgramsArriveByteExact) {
     for (int i = 0; i < 120; ++i) Declaration_Module::COPY_PRG[size_t(i)] = TRZ_program();
     Declaration_Module::COPY_PROG_COUNT = 0;
     ProtocolHooks::reset();
-    MIDI_Module::StopMIDI();
-    MIDI_IO_Core::instance().TimerConn.stop();
-    MIDI_IO_Core::instance().SearchForIF.stop();
-    MIDI_Hooks::resetAll();
+    e2e::leaveRealPorts();
     instrument.stop();
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    MIDI_Module::MIDI_IN_STRING.clear();
-    MIDI_Module::MIDI_OUT_STRING.clear();
-    MIDI_Module::MIDI_IN_NUMBER = MIDI_Module::MIDI_OUT_NUMBER = -1;
-    MIDI_Module::ResetReceiveState();
-    Declaration_Module::offline = false;
 }
 
 }  // namespace
