@@ -17,6 +17,7 @@
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "performance/win/MousePad.h"
+#include "stores/win/PhanSnd.h"
 #include "ui/menus/MenuBars.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "ui/params/VoicePage.h"
@@ -77,4 +78,19 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
         EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + file)) << file.toStdString();
     EXPECT_EQ(QFile(AppModel::path_Preferences() + "soundPad.prfn").size(), 100);
     App::ShowWarning.reset();
+}
+
+// A window that only hides when its close box is pressed (the phantom banks) does not
+// call the quit off: the program ends and its shutdown saves the files.
+TEST(Application, QuitsWithAWindowOpenThatOnlyHidesOnClose) {
+    apptest::RunningApp running;
+    EditX* w = running.window;
+    EditX::AskExit = [] { return true; };
+    w->show();
+    PhanSnd::PhanSnd_()->show();
+    QCoreApplication::processEvents();
+    QTimer::singleShot(0, w, [w] { w->quitWithoutAsking(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });  // a quit called off would stay here
+    EXPECT_EQ(running.app.exec(), 0);
+    EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + Declaration_Module::INI_File_Name()));
 }

@@ -288,7 +288,10 @@ void EditX::closeEvent(QCloseEvent* event) {
         m_exitConfirmed = true;
     }
     event->accept();
-    QApplication::quit();
+    // Straight out of the event loop: quit() first asks every window to close again,
+    // and one that only hides on close calls the quit off, so the shutdown never ran.
+    // The shutdown steps save what those windows keep.
+    QCoreApplication::exit(0);
 }
 
 void EditX::quitWithoutAsking() {
