@@ -1,4 +1,5 @@
 #include "stores/win/PhanSnd.h"
+#include "stores/win/StoreRowsLinks.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -314,12 +315,7 @@ bool PhanSnd::LPrGrid_CellClick(int row, int column, bool contextual) {
         const int64_t category = ModPop::SetCategory();
         if (category >= 0) Phantom_Module::SetSlotCategory(slot, int(category));
     } else if (column == 3) {
-        Declarations::GONOT = true;
-        m_timerStat.start();
-        m_stat->setText(QStringLiteral("Sent: ") + p.Name());
-        const TRZ_program program = p;
-        ZZZZZ::Send_Edit_Program(program, Declaration_Module::LIVEEDIT);
-        Declarations::GONOT = false;
+        SendStoreProgram(p, m_stat, m_timerStat);
     }
     Key_Piano_Module::Set_Silence();
     return false;

@@ -1,4 +1,5 @@
 #include "stores/win/SNAP.h"
+#include "stores/win/StoreRowsLinks.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -171,12 +172,7 @@ bool SNAP::SnGrid_CellClick(int row, int column, bool contextual) {
             SnapList(CurSnap);
         }
     } else if (column == 3) {
-        Declarations::GONOT = true;
-        m_timerStat.start();
-        m_stat->setText(QStringLiteral("Sent: ") + p.Name());
-        const TRZ_program program = p;
-        ZZZZZ::Send_Edit_Program(program, Declaration_Module::LIVEEDIT);
-        Declarations::GONOT = false;
+        SendStoreProgram(p, m_stat, m_timerStat);
     }
     Key_Piano_Module::Set_Silence();
     return false;

@@ -10,3 +10,11 @@ public:
     TRZ_program* snapshotProgram(int64_t index) override;
     void snapList(int64_t index) override;
 };
+
+class QLabel;
+class QTimer;
+class TRZ_program;
+
+// A list's Send cell: the program goes to the instrument's edit buffer, and the status
+// line names it until its timer clears it.
+void SendStoreProgram(const TRZ_program& program, QLabel* status, QTimer& statusTimer);
