@@ -116,6 +116,8 @@ void measurePad(const char* where, Wire& wire) {
     pad->P_A_D()->simulatePress(0, 0);
     const auto t0 = Clock::now();
     for (int i = 0; i < 2000; ++i) pad->P_A_D()->simulateMove((i * 13) % 171, (i * 7) % 171);
+    // The screen updates the drag asked for belong to its cost: they are painted here.
+    QCoreApplication::sendPostedEvents();
     const double perEvent = msSince(t0, Clock::now()) * 1000.0 / 2000.0;
     pad->P_A_D()->simulateRelease(0, 0);
     line(where, "pad drag, editor time per event (4 assignments)", perEvent, "us", 20.0);

@@ -93,11 +93,19 @@ void Group_Class::Par_SetValue(int64_t index, int64_t value, bool send) {
     if (!ParamControls::valid(index)) return;
     VekVirCont& c = ParamControls::ParV(index);
     c.setValue(value, send);
+    // Composed at the next paint: a pad drag or a knob turn changes values many times
+    // between two screen updates.
+    if (!m_toCompose.contains(index)) m_toCompose.append(index);
+    reDrawRect(c.Left, c.Top, c.Width, c.Height, false);
+}
+
+void Group_Class::composeWaiting() {
+    if (m_toCompose.isEmpty()) return;
     if (!BUFF.isNull()) {
         QPainter g(&BUFF);
-        c.GetImage(g);
+        for (int64_t i : m_toCompose) ParamControls::ParV(i).GetImage(g);
     }
-    reDrawRect(c.Left, c.Top, c.Width, c.Height, false);
+    m_toCompose.clear();
 }
 
 void Group_Class::Par_SetValue_SeqLen(int64_t index, int64_t value, bool send) {
@@ -117,6 +125,7 @@ void Group_Class::ParamS_SetValueS() {
     }
     // Composed once all values are set: a relabelled control repaints itself (and
     // this panel) while the values go in.
+    m_toCompose.clear();
     if (!BUFF.isNull()) {
         QPainter g(&BUFF);
         for (int64_t k = 0; k <= ParEnd; ++k) ParamControls::ParV(CntNo[k]).GetImage(g);
@@ -149,6 +158,7 @@ void Group_Class::reDrawRect(int64_t left, int64_t top, int64_t width, int64_t h
 
 void Group_Class::PaintMe() {
     if (!isVisible || BUFF.isNull()) return;
+    m_toCompose.clear();
     QPainter g(&BUFF);
     const int64_t n = GroupType;
     const int64_t w = tableEntry(Zuruzov_DA1_Module::GrpWIDTH, n);
@@ -173,5 +183,6 @@ void Group_Class::PaintMe() {
 
 void Group_Class::paintMe(QPainter& g) {
     PaintMe();
+    composeWaiting();
     g.drawImage(QPoint(0, 0), BUFF);
 }

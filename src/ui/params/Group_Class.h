@@ -50,6 +50,9 @@ protected:
     bool mouseWheelAt(int x, int y, int deltaX, int deltaY) override;
 
 private:
+    // Controls changed through Par_SetValue whose pictures wait for the next paint.
+    QVector<int64_t> m_toCompose;
+    void composeWaiting();
     void setSize();
     void InitializeMe();
     void PopParMenu(int64_t x, int64_t y);

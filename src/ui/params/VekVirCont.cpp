@@ -68,7 +68,7 @@ void VekVirCont::setValue(int64_t value, bool send) {
     xCaption = ParamServices::sndValDes(Param, v);
     if (CntType == kKnob) KnobIndex = GetValueK(xValue);
     else if (CntType == kSlider) MoveSlider(xValue);
-    if (CntType != kSeqStep) Paint();
+    if (CntType != kSeqStep) m_pictureStale = true;
     ParamControls::mirror(*this);
     if (send) ParamServices::sendParamChange(1, xIndex, Param, NRPN, v, true);
 }
@@ -89,6 +89,7 @@ void VekVirCont::Send_Change() {
 }
 
 void VekVirCont::ValueChanged(int64_t value, const QString& text) {
+    picture();  // a change still waiting is drawn first, as it came first
     if (!takeValue(value, text, true)) return;
     ParamControls::mirror(*this);
     PaintCnt();
@@ -368,14 +369,29 @@ void VekVirCont::PaintCap() {
     }
 }
 
-void VekVirCont::GetImage(QPainter& g) { copyImage(g); }
+void VekVirCont::Paint() {
+    if (!Visible) return;  // stays stale: drawn once the control shows
+    m_pictureStale = false;
+    PaintCnt();
+    PaintCap();
+}
+
+const QImage& VekVirCont::picture() {
+    if (m_pictureStale) Paint();
+    return ImageX;
+}
+
+void VekVirCont::GetImage(QPainter& g) {
+    picture();
+    copyImage(g);
+}
 
 void VekVirCont::GetImageLT(QPainter& g, int64_t left, int64_t top) {
     const int64_t keepL = Left, keepT = Top;
     Left = left;
     Top = top;
     setValue(xValue, false);
-    if (!ImageX.isNull()) g.drawImage(QPoint(int(left), int(top)), ImageX);
+    if (!picture().isNull()) g.drawImage(QPoint(int(left), int(top)), ImageX);
     Left = keepL;
     Top = keepT;
 }

@@ -29,6 +29,12 @@ public:
                               int64_t top, int64_t width, int64_t height, int64_t min, int64_t max,
                               int64_t type, int64_t kind, int64_t nrpn);
     virtual void MoveSlider(int64_t value);
+    // Paints the picture now (when visible). A value change only marks it stale;
+    // picture() and the copies into a host paint it then, so a burst of changes
+    // between two screen updates costs one paint.
+    void Paint() override;
+    const QImage& picture();
+    bool pictureStale() const { return m_pictureStale; }
     void PaintCnt() override;
     virtual int64_t GetValueK(int64_t value) const;
     virtual int64_t GetValueV(int64_t y) const;
@@ -66,5 +72,6 @@ public:
     bool isStrip() const { return CntType >= kStripArpMode && CntType <= kStripTimeSig; }
 
 private:
+    bool m_pictureStale = false;
     void moveStripLed(int64_t (*place)(int64_t, int64_t&));
 };

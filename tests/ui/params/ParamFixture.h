@@ -96,7 +96,7 @@ protected:
     }
     static VekVirCont& par(int64_t i) { return ParamControls::ParV(i); }
     static int64_t byte(int i) { return Declaration_Module::EVL_EDIT.byteAt(i); }
-    static QColor pixel(const VekVirCont& c, int x, int y) { return QColor(c.ImageX.pixel(x, y)); }
+    static QColor pixel(VekVirCont& c, int x, int y) { return QColor(c.picture().pixel(x, y)); }
 };
 
 }  // namespace paramtest

@@ -144,9 +144,26 @@ TEST_F(ParamUi, ParSetValueShowsWithoutStoringOrSending) {
     EXPECT_EQ(par(7).xValue, 99);
     EXPECT_EQ(byte(7), 0);
     EXPECT_TRUE(sent.empty());
-    // The control's picture is in the panel's picture at its place.
+    // The control's picture is in the panel's picture at its place once it paints.
+    mixer.p.grab();
     EXPECT_EQ(mixer.p.BUFF.pixel(int(par(7).Left) + 5, int(par(7).Top) + 5),
-              par(7).ImageX.pixel(5, 5));
+              par(7).picture().pixel(5, 5));
+}
+
+TEST_F(ParamUi, ABurstOfValuesIsPaintedOnceShowingTheLast) {
+    // What the panel shows at the control's place after the values, once it paints.
+    const auto shownAfter = [this](std::initializer_list<int64_t> values) {
+        Panel mixer(4);
+        mixer.p.grab();
+        for (int64_t v : values) mixer.p.Par_SetValue(7, v, false);
+        EXPECT_TRUE(par(7).pictureStale()) << "nothing is painted while the values come";
+        mixer.p.grab();
+        EXPECT_FALSE(par(7).pictureStale());
+        return mixer.p.BUFF.copy(int(par(7).Left), int(par(7).Top), int(par(7).Width), int(par(7).Height));
+    };
+    const QImage burst = shownAfter({10, 40, 99});
+    EXPECT_EQ(burst, shownAfter({99}));
+    EXPECT_NE(burst, shownAfter({10}));
 }
 
 TEST_F(ParamUi, StoredValuesOutsideAnyPanelOrTheTableOnlyStore) {

@@ -98,7 +98,7 @@ TEST_F(ParamUi, SetUpGeometryPlaceholdersAndStepEntries) {
     const QImage before = step.ImageX.copy();
     step.setValue(60, false);
     EXPECT_EQ(step.xValue, 60);
-    EXPECT_EQ(step.ImageX, before) << "step entries are never painted";
+    EXPECT_EQ(step.picture(), before) << "step entries are never painted";
 }
 
 TEST_F(ParamUi, EffectTypeRelabelsTheEffectKnobsWithoutSending) {
@@ -208,9 +208,10 @@ TEST_F(ParamUi, EveryControlTypePaintsAndTakesItsGesture) {
         VekVirCont k;
         k.InitializeMe(2000, 6, "CAPTION", 0, 16, c.w, c.h, 0, c.max, c.type, 0, 905);
         k.setValue(0, false);
+        const QImage& shown = k.picture();
         bool drawn = false;
-        for (int y = 0; y < k.ImageX.height() && !drawn; ++y)
-            for (int x = 0; x < k.ImageX.width() && !drawn; ++x) drawn = qAlpha(k.ImageX.pixel(x, y)) != 0;
+        for (int y = 0; y < shown.height() && !drawn; ++y)
+            for (int x = 0; x < shown.width() && !drawn; ++x) drawn = qAlpha(shown.pixel(x, y)) != 0;
         EXPECT_EQ(drawn, c.paints) << "type " << c.type;
         sent.clear();
         EXPECT_EQ(k.MouseDown(c.pressX, c.pressY), c.claims) << "type " << c.type;

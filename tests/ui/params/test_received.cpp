@@ -103,7 +103,8 @@ TEST_F(Received, AReceivedNrpnMovesItsControlAndEchoesNothing) {
     EXPECT_EQ(par(36).xValue, 40);
     EXPECT_EQ(view->voicePage()->EnvA(3)->ValueX[1], 40);
     Group_Class* mixer = view->voicePage()->ParGroupA(4);
-    EXPECT_EQ(mixer->BUFF.pixel(int(par(8).Left) + 30, int(par(8).Top) + 20), par(8).ImageX.pixel(30, 20));
+    mixer->grab();
+    EXPECT_EQ(mixer->BUFF.pixel(int(par(8).Left) + 30, int(par(8).Top) + 20), par(8).picture().pixel(30, 20));
     EXPECT_TRUE(link->sent.isEmpty()) << "nothing is echoed to the instrument";
     EXPECT_EQ(DA1_Module::UNDO_PAR->Count, 1) << "received changes can be undone";
 }
