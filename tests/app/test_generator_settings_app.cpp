@@ -13,6 +13,8 @@
 #include "generators/panels/win/GenFilters_cont.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "performance/PadPresetClass.h"
+#include "performance/win/PadControl.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -20,7 +22,70 @@ QByteArray generatorSettingsFile(const QString& name) {
     QFile f(AppModel::path_Preferences() + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+template <class Page>
+Page* builtPage(EditX* w, EditorPages::Code which) {
+    QElapsedTimer t;
+    t.start();
+    auto* page = dynamic_cast<Page*>(w->pageWidget(which));
+    while (!page && t.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        page = dynamic_cast<Page*>(w->pageWidget(which));
+    }
+    return page;
+}
 }  // namespace
+
+// The pad of a generator page takes its file's record when the page first shows, and
+// the page switch keeps what the musician changes on it: leaving writes it, coming
+// back shows it as it was left.
+TEST(RunningEditor, GeneratorPagePadsAreLoadedAndKeptAcrossPageChanges) {
+    da1test::TempHome home;
+    PadPresetClass factory;
+    factory.Constructor();
+    factory.set_CurPad(3);
+    const QByteArray stored = factory.Pad_Collect();
+    for (int64_t channel : {GeneratParClass::kChannelMorpher, GeneratParClass::kChannelGenerator}) {
+        GeneratParClass g;
+        g.SetPadRecord(stored);
+        ASSERT_TRUE(g.File_Save_Instance(channel));
+    }
+    apptest::RunningApp running;
+    EditX* w = running.window;
+    w->show();
+    auto* morpher = builtPage<MorpherCont>(w, EditorPages::Morpher);
+    ASSERT_NE(morpher, nullptr);
+    auto* mutator = builtPage<SndMutCont>(w, EditorPages::Generator);
+    ASSERT_NE(mutator, nullptr);
+
+    struct Case { EditorPages::Code page; PadControl* pad; const char* file; };
+    for (const Case& c : {Case{EditorPages::Morpher, morpher->PadC(), "soundMorph.prfn"},
+                          Case{EditorPages::Generator, mutator->PadC(), "soundGen.prfn"}}) {
+        SCOPED_TRACE(c.file);
+        w->showPage(c.page);
+        const int64_t presets = c.pad->PadPC().Size();
+        EXPECT_EQ(presets, 10) << "the file's record joins the ten factory presets";
+        EXPECT_EQ(c.pad->Presets()->Tag, 10);
+        EXPECT_EQ(c.pad->SavePad(), stored);
+
+        // Changed on the page, then the page is left: the file holds the change.
+        c.pad->Set_Preset(5);
+        c.pad->Set_PadX_A(30);
+        const QByteArray changed = c.pad->SavePad();
+        ASSERT_NE(changed, stored);
+        w->showPage(EditorPages::Banks);
+        EXPECT_EQ(generatorSettingsFile(c.file).mid(2000, 100), changed);
+
+        // Back on the page: the pad shows what was left on it, and no preset was added.
+        w->showPage(c.page);
+        EXPECT_EQ(c.pad->Presets()->Tag, 5);
+        EXPECT_EQ(c.pad->AssignBut(0)->Tag, 30);
+        EXPECT_EQ(c.pad->SavePad(), changed);
+        EXPECT_EQ(c.pad->PadPC().Size(), presets);
+        w->showPage(EditorPages::Banks);
+        EXPECT_EQ(generatorSettingsFile(c.file).mid(2000, 100), changed);
+    }
+}
 
 TEST(RunningEditor, GeneratorSettingsAreWrittenOnLeavingAndAtQuit) {
     da1test::TempHome home;
@@ -28,13 +93,7 @@ TEST(RunningEditor, GeneratorSettingsAreWrittenOnLeavingAndAtQuit) {
     EditX* w = running.window;
     EditX::AskExit = [] { return true; };
     w->show();
-    QElapsedTimer t;
-    t.start();
-    auto* morpher = dynamic_cast<MorpherCont*>(w->pageWidget(EditorPages::Morpher));
-    while (!morpher && t.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        morpher = dynamic_cast<MorpherCont*>(w->pageWidget(EditorPages::Morpher));
-    }
+    auto* morpher = builtPage<MorpherCont>(w, EditorPages::Morpher);
     ASSERT_NE(morpher, nullptr);
     auto* mutator = dynamic_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator));
     ASSERT_NE(mutator, nullptr);
