@@ -85,6 +85,10 @@ TEST(RunningEditor, GeneratorPagePadsAreLoadedAndKeptAcrossPageChanges) {
         w->showPage(EditorPages::Banks);
         EXPECT_EQ(generatorSettingsFile(c.file).mid(2000, 100), changed);
     }
+    EditX::AskExit = [] { return true; };
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    EXPECT_EQ(running.app.exec(), 0);
+    EditX::AskExit.reset();
 }
 
 TEST(RunningEditor, GeneratorSettingsAreWrittenOnLeavingAndAtQuit) {
