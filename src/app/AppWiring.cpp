@@ -53,6 +53,7 @@
 #include "prefs/win/OSUpdate.h"
 #include "prefs/win/PrefWin.h"
 #include "performance/win/MousePad.h"
+#include "performance/win/PerformanceWindow.h"
 #include "performance/win/VPiano.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/Program_Module.h"
@@ -87,6 +88,27 @@ public:
         ZZZZZ::Send_Write_Program(program, bank, slot);
     }
 };
+
+// A quit the system asks for (logout, the application menu's Quit, a signal before the
+// editor window exists) first closes every window, and one that refuses calls the quit
+// off. From then on the pianos and the pad close instead of hiding.
+class QuitWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::Quit && target == QCoreApplication::instance())
+            PerformanceWindow::setQuitting(true);
+        return false;
+    }
+};
+
+void watchQuit() {
+    static QPointer<QObject> watch;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || (watch && watch->parent() == app)) return;
+    watch = new QuitWatch(app);
+    app->installEventFilter(watch);
+}
 
 void showInFront(QWidget* w) {
     w->show();
@@ -257,6 +279,7 @@ void startupSteps() {
     h.savePhantomList = [] { return PhanSnd::saveListAtQuit(); };
     h.savePreferences = [] { return PrefWin::SaveIfOpen(); };
     h.saveXYPad = [] { return MousePad::SaveAtQuit(); };
+    watchQuit();
 }
 
 void midiTransport() {

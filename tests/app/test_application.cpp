@@ -17,6 +17,8 @@
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "performance/win/MousePad.h"
+#include "performance/win/PerformanceWindow.h"
+#include "performance/win/VPiano.h"
 #include "stores/win/PhanSnd.h"
 #include "ui/menus/MenuBars.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -93,4 +95,25 @@ TEST(Application, QuitsWithAWindowOpenThatOnlyHidesOnClose) {
     QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });  // a quit called off would stay here
     EXPECT_EQ(running.app.exec(), 0);
     EXPECT_TRUE(QFile::exists(Declarations::App_App_Path + Declaration_Module::INI_File_Name()));
+}
+
+// A quit the system asks for (logout, the application menu's Quit) first closes every
+// window; the pianos and the pad only hide when their close box is pressed, but at a
+// quit they close, so the quit goes on and the shutdown saves the pad's file.
+TEST(Application, ASystemQuitClosesThePianoAndPadWindows) {
+    apptest::RunningApp running;
+    EditX* w = running.window;
+    EditX::AskExit = [] { return true; };
+    w->show();
+    MousePad::ShowPad();
+    VPiano::ShowPiano();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(MousePad::MousePad()->isVisible());
+    PerformanceWindow::setQuitting(false);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });  // a quit called off would stay here
+    EXPECT_EQ(running.app.exec(), 0);
+    EXPECT_TRUE(PerformanceWindow::quitting());
+    EXPECT_EQ(QFile(AppModel::path_Preferences() + "soundPad.prfn").size(), 100);
+    PerformanceWindow::setQuitting(false);
 }
