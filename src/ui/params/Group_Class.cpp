@@ -94,8 +94,9 @@ void Group_Class::Par_SetValue(int64_t index, int64_t value, bool send) {
     VekVirCont& c = ParamControls::ParV(index);
     c.setValue(value, send);
     // Composed at the next paint: a pad drag or a knob turn changes values many times
-    // between two screen updates.
-    if (!m_toCompose.contains(index)) m_toCompose.append(index);
+    // between two screen updates. A control already waiting has its repaint asked for.
+    if (m_toCompose.contains(index)) return;
+    m_toCompose.append(index);
     reDrawRect(c.Left, c.Top, c.Width, c.Height, false);
 }
 
