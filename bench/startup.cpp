@@ -92,7 +92,7 @@ double median(std::vector<double> v) {
 
 // Medians of both start-ups, interleaved; false when a child did not show its window.
 bool compare(const char* label, const QString& self, const QString& home) {
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
     std::vector<double> bare, editor;
     timeChild(self, "--bare", home);  // warm the file cache once
     timeChild(self, "--editor", home);
