@@ -4,7 +4,7 @@
 // ratio figure / target (at most 1.0 meets it):
 //   - a letter key pressed on the editor window until its note-on is handed to the MIDI
 //     layer, 1,000 presses: median (target 0.1 ms) and 99th percentile (0.5 ms);
-//   - the key's release until its note-off reaches the port (11 ms: the 10 ms key poll);
+//   - the key's release until its note-off reaches the port (11 ms);
 //   - a 2,000-event drag on the X-Y pad with four assignments: editor time per event
 //     (20 us);
 //   - timed mode ("Timed reset"): evaluations and bytes on the wire per second while

@@ -1,5 +1,5 @@
-// Start-up time: from process start to the first shown editor window, against a bare
-// Qt main window started the same way. Each is run as a fresh child process several
+// Start-up time: from process start until the editor window has painted its first
+// frame, against a bare Qt main window started the same way. Each is run as a fresh child process several
 // times; the medians and their ratio are printed (target: under 1.5), once with no
 // JACK server and once with one running (dummy driver), where the MIDI clients could
 // otherwise sit on the way to the first show.
@@ -23,12 +23,14 @@
 
 namespace {
 
-// Quits the application as soon as its first window is shown.
-class FirstShow : public QObject {
+// Quits the application as soon as its first window starts painting its first frame:
+// all work before that (in a show handler too) is counted. Work the window queues
+// for after its first frame is not.
+class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
-        if (!m_seen && e->type() == QEvent::Show && w && w->isWindow()) {
+        if (!m_seen && e->type() == QEvent::Paint && w && w->window()->isVisible()) {
             m_seen = true;
             std::printf("shown\n");
             std::fflush(stdout);
@@ -43,7 +45,7 @@ private:
 
 int runBare(int argc, char** argv) {
     QApplication app(argc, argv);
-    FirstShow watch;
+    FirstPaint watch;
     app.installEventFilter(&watch);
     QMainWindow w;
     w.resize(1100, 760);
@@ -57,8 +59,8 @@ int runEditor(int argc, char** argv) {
     App app(argc, argv);
     EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };
-    FirstShow watch;
-    w->installEventFilter(&watch);
+    FirstPaint watch;
+    app.installEventFilter(&watch);
     w->show();
     return app.exec();
 }
@@ -90,7 +92,7 @@ double median(std::vector<double> v) {
 
 // Medians of both start-ups, interleaved; false when a child did not show its window.
 bool compare(const char* label, const QString& self, const QString& home) {
-    constexpr int kRuns = 7;
+    constexpr int kRuns = 15;
     std::vector<double> bare, editor;
     timeChild(self, "--bare", home);  // warm the file cache once
     timeChild(self, "--editor", home);

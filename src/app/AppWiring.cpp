@@ -249,7 +249,12 @@ void startupSteps() {
         Zuruzov_DA1_Module::Load_Orv_Parameters();
         PGlobals_Module::ConstructMain();
         useParameterTable();
-        GlobalControls::Build();
+        // The global page's controls cut their pictures: done once the window is up,
+        // before MIDI opens (which is queued after it).
+        if (App* app = App::instance())
+            app->afterFirstShow(GlobalControls::Build);
+        else
+            GlobalControls::Build();
     };
     h.createReceiveQueue = [] { MIDI_Module::PRMC.Clear(); };
     h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };

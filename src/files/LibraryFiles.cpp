@@ -1,6 +1,10 @@
 #include "files/VEZ_FileL_Module.h"
 
+#include <algorithm>
+#include <array>
+
 #include "banks/library/LibraryStore.h"
+#include "protocol/FactoryBanks.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/SysexFile.h"
 #include "stores/QSnapShots.h"
@@ -12,17 +16,25 @@ const QByteArray kLibEndTag("<Rozav12 Libr");
 
 namespace {
 
-QList<QByteArray> records(const QByteArray& payload) {
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at + 1024 <= payload.size(); at += 1024) out.append(payload.mid(at, 1024));
-    return out;
+// Calls f on each whole 1024-byte record of a payload, in place; a short tail is no record.
+template <typename F>
+void forEachLibraryRecord(QByteArrayView payload, F&& f) {
+    for (qsizetype at = 0; at + TRZ_program::kSize <= payload.size(); at += TRZ_program::kSize)
+        f(payload.sliced(at, TRZ_program::kSize));
 }
 
-// A record into the library in its own category (byte 106; above 25 counts as 0).
-bool addToOwnCategory(const QByteArray& record) {
+// A record's own category (byte 106; above 25 counts as 0).
+int ownCategory(QByteArrayView record) {
+    const int c = static_cast<uint8_t>(record[106]);
+    return c > 25 ? 0 : c;
+}
+
+// A record into the library in its own category, its bytes copied once.
+bool addToOwnCategory(QByteArrayView record) {
+    if (record.size() != TRZ_program::kSize) return false;
     TRZ_program p;
-    p.SetData(record);
-    return PROG_Lib_Module::Append(p, p.Cat());
+    p.Data = record.toByteArray();
+    return PROG_Lib_Module::Append(std::move(p), ownCategory(record));
 }
 
 void showLibrary() {
@@ -33,22 +45,30 @@ void showLibrary() {
 }  // namespace
 
 bool Load_Library_File(const QByteArray& data) {
-    const QByteArray payload = GetRecords(kLibStartTag, kLibEndTag, data);
+    const QByteArrayView payload = FactoryBanks::RecordPayloadView(kLibStartTag, kLibEndTag, data);
     if (payload.isEmpty()) return false;
+    // Room for every incoming record up front, so a large library is not moved while it grows.
+    std::array<qsizetype, PROG_Lib_Module::kNamedCategories> incoming{};
+    forEachLibraryRecord(payload, [&](QByteArrayView r) { ++incoming[size_t(ownCategory(r))]; });
+    for (int c = 0; c < PROG_Lib_Module::kNamedCategories; ++c) {
+        auto& list = PROG_Lib_Module::LIB_PRG[size_t(c)];
+        list.reserve(std::min<size_t>(list.size() + size_t(incoming[size_t(c)]),
+                                      size_t(PROG_Lib_Module::kCategoryCapacity)));
+    }
     bool added = false;
-    for (const QByteArray& r : records(payload)) added = addToOwnCategory(r) || added;
+    forEachLibraryRecord(payload, [&](QByteArrayView r) { added = addToOwnCategory(r) || added; });
     showLibrary();
     return added;
 }
 
 bool Load_Snap_File(const QByteArray& data) {
-    const QByteArray payload = GetRecords(kLibStartTag, kLibEndTag, data);
+    const QByteArrayView payload = FactoryBanks::RecordPayloadView(kLibStartTag, kLibEndTag, data);
     if (payload.isEmpty()) return false;
-    for (const QByteArray& r : records(payload)) {
+    forEachLibraryRecord(payload, [](QByteArrayView r) {
         TRZ_program p;
-        p.SetData(r);
+        p.Data = r.toByteArray();
         QSnapShots::AddSnapShot(p);
-    }
+    });
     return true;
 }
 
@@ -84,8 +104,8 @@ ImportResult ImportSysexToLibrary(const QByteArray& data) {
             added = addToOwnCategory(record) || added;
         } else {
             TRZ_program p;
-            p.SetData(record);
-            added = PROG_Lib_Module::Append(p, PROG_Lib_Module::Cur_Cat) || added;
+            p.Data = record;
+            added = PROG_Lib_Module::Append(std::move(p), PROG_Lib_Module::Cur_Cat) || added;
         }
     }
     showLibrary();

@@ -26,6 +26,11 @@ QSet<QString>& unmovedFiles() {
     return paths;
 }
 
+bool& bankFilesPending() {
+    static bool pending = false;
+    return pending;
+}
+
 QString userFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_User_File_Name(); }
 QString factoryFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_Factory_File_Name(); }
 
@@ -34,8 +39,7 @@ bool preload(const QByteArray& contents, int firstBank) {
         for (auto& p : EVL_PROG[size_t(b)]) p = TRZ_program();
     QByteArrayView payload = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, contents);
     const bool usable = payload.size() == kUserBanksSize;
-    const QByteArray defaults = usable ? QByteArray() : FactoryBanks::DefaultPayload();
-    if (!usable) payload = defaults;
+    if (!usable) payload = FactoryBanks::DefaultPayload();
     for (int b = firstBank; b < firstBank + 5; ++b) {
         const qsizetype from = (b - firstBank) * qsizetype(kProgBankLen);
         Load_Synth_Bank_Data(EVL_PROG, b, from < payload.size() ? payload.sliced(from, std::min<qsizetype>(kProgBankLen, payload.size() - from)) : QByteArrayView());
@@ -97,7 +101,10 @@ void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteA
 bool PreLoad_Factory(const QByteArray& contents) { return preload(contents, 5); }
 bool PreLoad_App(const QByteArray& contents) { return preload(contents, 0); }
 
+void DeferBankFilesAtStart() { bankFilesPending() = true; }
+
 void LoadBankFilesAtStart() {
+    bankFilesPending() = false;
     loadAtStart(factoryFilePath(), &PreLoad_Factory);
     loadAtStart(userFilePath(), &PreLoad_App);
 }
@@ -111,11 +118,13 @@ bool Save_Synth(const QString& path, bool) { return ZZZZZ::Save_Settings(path, S
 bool Save_Factory(const QString& path) { return ZZZZZ::Save_Settings(path, Save_Synth_Factory_Banks()); }
 
 bool PreSave_App() {
+    if (bankFilesPending()) return true;
     Declaration_Module::BULL = saveBankFile(userFilePath(), Save_Synth_All_Banks());
     return Declaration_Module::BULL;
 }
 
 bool PreSave_Factory() {
+    if (bankFilesPending()) return true;
     return saveBankFile(factoryFilePath(), Save_Synth_Factory_Banks());
 }
 

@@ -43,6 +43,9 @@ bool PreLoad_App(const QByteArray& contents);
 // "<name>.bad" before anything can write over it; when it cannot be moved, the
 // shutdown leaves it alone.
 void LoadBankFilesAtStart();
+// Marks the start-up read of the bank files as still to come: until it runs the banks
+// hold nothing of the user's, so the saves at quit leave both files as they are.
+void DeferBankFilesAtStart();
 // Fills programs 0..98 of one bank from a bank's bytes (short data repeats its first
 // record; under 1024 bytes nothing changes), then redraws the bank.
 void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);

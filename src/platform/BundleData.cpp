@@ -1,6 +1,7 @@
 #include "platform/BundleData.h"
 
 #include <QFile>
+#include <QResource>
 
 namespace {
 
@@ -16,7 +17,14 @@ const QByteArray& readOnce(QByteArray& text, bool& loaded, const char* name) {
     QString folder = rootFolder();
     if (folder.isEmpty()) return text;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    QFile f(folder + QLatin1String(name));
+    const QString path = folder + QLatin1String(name);
+    // A file built into the program is used where it lies, without a copy.
+    const QResource built(path);
+    if (built.isValid() && built.compressionAlgorithm() == QResource::NoCompression && built.data()) {
+        text = QByteArray::fromRawData(reinterpret_cast<const char*>(built.data()), built.size());
+        return text;
+    }
+    QFile f(path);
     if (f.open(QIODevice::ReadOnly)) text = f.readAll();
     return text;
 }

@@ -63,11 +63,11 @@ void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView dat
     ProtocolHooks::updateBanks(bank);
 }
 
-QByteArray DefaultPayload() { return RecordPayload(kStartTag, kEndTag, _x_vorn_user::vorn_user()); }
+QByteArrayView DefaultPayload() { return RecordPayloadView(kStartTag, kEndTag, _x_vorn_user::vorn_user()); }
 
 QByteArray BundlePayload() {
-    const QByteArray payload = DefaultPayload();
-    return payload.size() == kPayloadSize ? payload : QByteArray();
+    const QByteArrayView payload = DefaultPayload();
+    return payload.size() == kPayloadSize ? payload.toByteArray() : QByteArray();
 }
 
 QByteArray Wrap(const QByteArray& payload) { return kStartTag + payload + kEndTag; }

@@ -33,8 +33,9 @@ QByteArrayView RecordPayloadView(const QByteArray& startTag, const QByteArray& e
 // fill it up; bytes after 99 records are ignored. Then the bank is redrawn.
 void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);
 
-// The payload of the bundle's default bank data, whatever its size ("" when missing).
-QByteArray DefaultPayload();
+// The payload of the bundle's default bank data, whatever its size ("" when missing):
+// a view into the bundle's copy, which is read once and kept.
+QByteArrayView DefaultPayload();
 // The same when it holds exactly five banks, else empty.
 QByteArray BundlePayload();
 

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QStyle>
 #include <QAction>
 #include <QTimer>
 
@@ -57,6 +59,17 @@ TEST(Application, StartsBuildsItsPagesLateAndQuitsSavingEverything) {
     ASSERT_TRUE(waitFor([&] { return w->EdP()->voicePage() != nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(intro->isVisible());
+    // The bank files are read once the window is up: every slot holds a program.
+    EXPECT_TRUE(Declaration_Module::EVL_PROG[0][0].OK());
+    EXPECT_TRUE(Declaration_Module::EVL_PROG[9][98].OK());
+
+    // The menu bar's overflow chevron is drawn by the application's style.
+    const QImage chevron =
+        app.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16, 16).toImage();
+    int inked = 0;
+    for (int y = 0; y < chevron.height(); ++y)
+        for (int x = 0; x < chevron.width(); ++x) inked += qAlpha(chevron.pixel(x, y)) > 0;
+    EXPECT_GT(inked, 10);
 
     // Menu "Edit" > "Voice" brings the window back.
     w->hide();

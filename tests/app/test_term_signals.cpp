@@ -2,11 +2,13 @@
 // received since it started is saved.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <csignal>
 
 #include "RunningApp.h"
+#include "editor/win/EditACon.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 
@@ -19,6 +21,11 @@ TEST(TermSignals, AReceivedBankSurvivesSigterm) {
         return false;
     };
     w->show();
+    // Up as far as MIDI, which opens after the bank files are read.
+    QElapsedTimer t;
+    t.start();
+    while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(w->EdP()->voicePage(), nullptr);
     QCoreApplication::processEvents();
     // As a bank receive leaves it: a new program in a user bank slot.
     Declaration_Module::EVL_PROG[2][41].INITIALIZE();

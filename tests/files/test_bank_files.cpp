@@ -147,6 +147,20 @@ TEST_F(BankDataFiles, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_TRUE(PreSave_App());
 }
 
+TEST_F(BankDataFiles, AQuitBeforeTheBankFilesAreReadLeavesThemAlone) {
+    write("vorn_user.dat", randomFile(10));
+    write("vorn_factory.dat", randomFile(20));
+    DeferBankFilesAtStart();
+    EXPECT_TRUE(PreSave_App());
+    EXPECT_TRUE(PreSave_Factory());
+    EXPECT_EQ(read("vorn_user.dat"), randomFile(10));
+    EXPECT_EQ(read("vorn_factory.dat"), randomFile(20));
+    LoadBankFilesAtStart();
+    Declaration_Module::EVL_PROG[0][0].SetData(rec(77));
+    ASSERT_TRUE(PreSave_App());
+    EXPECT_EQ(read("vorn_user.dat").mid(13, 1024), rec(77));
+}
+
 TEST_F(BankDataFiles, LoadingAllUserBanksAsksOnlyForWholeFiles) {
     QByteArray file = randomFile(40);
     QByteArray shorter = file, longer = file;

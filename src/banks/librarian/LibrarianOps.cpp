@@ -13,6 +13,7 @@
 #include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "protocol/BankNames.h"
+#include "protocol/FactoryBanks.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/ZZZZZ.h"
@@ -320,8 +321,8 @@ void PreLoad_Lib() {
     const QString path = AutosavePath();
     const QByteArray data = ZZZZZ::Open_File(path);
     if (data.size() < 100) return;
-    const QByteArray payload =
-        VEZ_FileL_Module::GetRecords(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
+    const QByteArrayView payload =
+        FactoryBanks::RecordPayloadView(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
     if (payload.size() < TRZ_program::kSize) {
         // A library that cannot be read is moved aside before the quit could write over it.
         if (KeepAside::keep(path).isEmpty()) g_autosaveKeptAside = true;

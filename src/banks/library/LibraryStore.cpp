@@ -26,19 +26,32 @@ void refresh(int category) {
             v->showCountLabel(category);
     }
 }
+
+// Room for a whole program in a valid category.
+bool libraryAccepts(const TRZ_program& program, int category) {
+    return validCategory(category) && program.Data.size() == TRZ_program::kSize &&
+           int(LIB_PRG[size_t(category)].size()) < kCategoryCapacity;
+}
 }  // namespace
 
-bool Append(const TRZ_program& program, int category) {
-    if (!validCategory(category)) return false;
-    if (program.Data.size() != TRZ_program::kSize) return false;
+bool Append(TRZ_program&& program, int category) {
+    if (!libraryAccepts(program, category)) return false;
+    TRZ_program stored;
+    stored.Data = std::move(program.Data);
+    // Writing through a non-const QByteArray detaches a shared block, so the stored
+    // record never shares its bytes with the caller's.
+    stored.setByte(106, static_cast<uint8_t>(category));
     auto& list = LIB_PRG[size_t(category)];
-    if (int(list.size()) >= kCategoryCapacity) return false;
-    TRZ_program copy;
-    copy.SetData(program.Data);
-    copy.setByte(106, static_cast<uint8_t>(category));
-    list.push_back(std::move(copy));
+    list.push_back(std::move(stored));
     LIB_SIZE[size_t(category)] = int(list.size());
     return true;
+}
+
+bool Append(const TRZ_program& program, int category) {
+    if (!libraryAccepts(program, category)) return false;
+    TRZ_program copy;
+    copy.SetData(program.Data);
+    return Append(std::move(copy), category);
 }
 
 bool Libra_AddItem(const TRZ_program& program, int category) {

@@ -25,6 +25,9 @@ extern int DragPosition;                       // library position where the las
 // category. False, and nothing changes, for a record of another size, a category
 // outside 0..31 or a full category. Nothing is redrawn.
 bool Append(const TRZ_program& program, int category);
+// The same, taking over the program's block (copied only when it is shared), so a
+// loader storing many programs copies each of them once.
+bool Append(TRZ_program&& program, int category);
 inline bool AddPresetToLibLg(const TRZ_program& program, int category) { return Append(program, category); }
 
 // Append(), then the librarian shows the change: the category's list when it is the

@@ -1,7 +1,12 @@
 #include "core/win/App.h"
 
 #include <QMessageBox>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -17,6 +22,45 @@ Seam<void()> App::ShowEditor{"App::ShowEditor"};
 
 namespace {
 App* g_app = nullptr;
+
+// The menu bar's overflow chevron, drawn when it is needed: the style's own comes
+// from an image file, and its first image read loads the image plug-ins, which held
+// up the first show of the window by several milliseconds.
+class ChevronIcon : public QIconEngine {
+public:
+    explicit ChevronIcon(bool vertical) : m_vertical(vertical) {}
+    void paint(QPainter* g, const QRect& r, QIcon::Mode, QIcon::State) override {
+        g->save();
+        g->setRenderHint(QPainter::Antialiasing);
+        g->translate(r.center());
+        if (m_vertical) g->rotate(90);
+        g->scale(r.width() / 16.0, r.height() / 16.0);
+        g->setPen(QPen(QColor(0x50, 0x50, 0x50), 1.5));
+        for (double x : {-4.0, 1.0}) g->drawPolyline(QPolygonF({QPointF(x, -4), QPointF(x + 3.5, 0), QPointF(x, 4)}));
+        g->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap p(size);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        paint(&g, QRect(QPoint(), size), mode, state);
+        return p;
+    }
+    QIconEngine* clone() const override { return new ChevronIcon(m_vertical); }
+
+private:
+    bool m_vertical;
+};
+
+class AppStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new ChevronIcon(icon == SP_ToolBarVerticalExtensionButton));
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
 }  // namespace
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
@@ -24,6 +68,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
+    if (QStyle* base = QStyleFactory::create(style()->name())) setStyle(new AppStyle(base));
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
 }
 

@@ -218,6 +218,7 @@ void EditX::setPage(int code, QWidget* page) {
 void EditX::buildPages() {
     if (m_pagesBuilt) return;
     m_pagesBuilt = true;
+    if (m_banksPending) loadBanks();
     ParamControls::StartUp();
     m_dspl->open();
     m_edp->open();
@@ -253,11 +254,23 @@ void EditX::Event_Open() {
     // The layout arranges the voice page, which makes it the current page.
     static_cast<EditXBody*>(m_body)->laidOut = true;
     DA1_FunctionsModule::ResizeAll();
-    // The bank data files are read as the window opens, factory banks first.
-    VEZ_FileL_Module::LoadBankFilesAtStart();
+    // The bank data files are read as the window opens, factory banks first: in the
+    // running application right after its first frame, before its pages are made and
+    // before MIDI opens.
+    if (m_pagesBuilt)
+        loadBanks();
+    else {
+        m_banksPending = true;
+        VEZ_FileL_Module::DeferBankFilesAtStart();
+    }
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
     DA1_FunctionsModule::OrganizeEdit(Voice);
     m_timerIntr.start();
+}
+
+void EditX::loadBanks() {
+    m_banksPending = false;
+    VEZ_FileL_Module::LoadBankFilesAtStart();
     // Files that could not be read and were kept aside are named once the window shows.
     QTimer::singleShot(0, this, [] {
         const QString text = KeepAside::message();

@@ -96,6 +96,7 @@ private:
     EditX();
     void Event_Open();
     void buildPages();
+    void loadBanks();
     void setContentSize(int width, int height);
 
     QWidget* m_body = nullptr;
@@ -110,6 +111,7 @@ private:
     QTimer m_timerPrgReq;
     bool m_opened = false;
     bool m_pagesBuilt = false;
+    bool m_banksPending = false;
     std::vector<std::function<void()>> m_afterPages;
     bool m_exitConfirmed = false;  // JustQuit
     bool m_lostToOwnPopup = false;

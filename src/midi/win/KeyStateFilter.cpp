@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "midi/KeyState.h"
+#include "midi/MIDI_IO_Core.h"
 
 void KeyStateFilter::install() {
     static KeyStateFilter* filter = nullptr;
@@ -29,7 +30,13 @@ bool KeyStateFilter::eventFilter(QObject* watched, QEvent* event) {
             // Auto-repeat sends releases while the key is still held.
             if (k->isAutoRepeat()) break;
             const int code = codeOf(k->key(), k->text());
-            if (code >= 0) KeyState::setDown(code, event->type() == QEvent::KeyPress);
+            if (code < 0) break;
+            const bool down = event->type() == QEvent::KeyPress;
+            KeyState::setDown(code, down);
+            // A released piano key ends its note now rather than at the next tick of
+            // the key poll, which stays as the net for releases we never see.
+            if (!down && MIDI_IO_Core::exists() && MIDI_IO_Core::instance().TimerNote.isActive())
+                MIDI_IO_Core::instance().TimerNote_Action();
             break;
         }
         case QEvent::ApplicationStateChange:

@@ -1,6 +1,8 @@
 // The program library: appends, removals, the category cap and the count texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "banks/library/LibraryStore.h"
 #include "support/VirtualDA1.h"
 
@@ -55,6 +57,62 @@ TEST_F(LibraryStore, AppendStoresAnOwnCopyInTheTargetCategory) {
     EXPECT_FALSE(Libra_AddItem(shortRecord, 4));
     EXPECT_FALSE(Libra_AddItem(TRZ_program(), 4));
     EXPECT_EQ(LIB_SIZE[4], 1);
+}
+
+// The copying and the taking-over append store the same records in the same order, and
+// neither leaves the stored block shared with, or written through to, the caller's bytes.
+TEST_F(LibraryStore, CopyingAndTakingOverAppendsStoreTheSame) {
+    using AppendFn = std::function<bool(TRZ_program&, int)>;
+    const struct {
+        const char* path;
+        AppendFn append;
+    } paths[] = {
+        {"copy", [](TRZ_program& p, int c) { return Append(p, c); }},
+        {"take over", [](TRZ_program& p, int c) { return Append(std::move(p), c); }},
+    };
+    static const char raw[TRZ_program::kSize] = {};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        Clear();
+        std::vector<QByteArray> expected;
+        const struct {
+            int seed, ownByte, category;
+        } adds[] = {{1, 7, 4}, {2, 40, 4}, {3, 4, 4}, {4, 0, 31}};
+        for (const auto& a : adds) {
+            TRZ_program p = libProgram(a.seed);
+            p.setByte(106, uint8_t(a.ownByte));
+            const QByteArray callerCopy = p.Data;  // shares the block with p
+            ASSERT_TRUE(path.append(p, a.category));
+            EXPECT_EQ(uint8_t(callerCopy[106]), a.ownByte);  // nothing written through
+            QByteArray want = callerCopy;
+            want[106] = char(a.category);
+            if (a.category == 4) expected.push_back(want);
+        }
+        ASSERT_EQ(LIB_SIZE[4], 3);
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(LIB_PRG[4][i].Data, expected[i]);
+        EXPECT_EQ(LIB_PRG[31][0].byteAt(106), 31);
+
+        // A block borrowed from outside gets its own copy.
+        TRZ_program borrowed;
+        borrowed.Data = QByteArray::fromRawData(raw, TRZ_program::kSize);
+        ASSERT_TRUE(path.append(borrowed, 6));
+        EXPECT_NE(LIB_PRG[6][0].Data.constData(), raw);
+        EXPECT_EQ(raw[106], 0);
+        EXPECT_EQ(LIB_PRG[6][0].byteAt(106), 6);
+
+        // Refusals store nothing and leave the caller's program whole.
+        TRZ_program shortRecord;
+        shortRecord.SetData(QByteArray(1000, '\0'));
+        EXPECT_FALSE(path.append(shortRecord, 4));
+        TRZ_program refused = libProgram(5);
+        EXPECT_FALSE(path.append(refused, 32));
+        EXPECT_FALSE(path.append(refused, -1));
+        for (int i = 0; i < kCategoryCapacity; ++i) Append(libProgram(6), 7);
+        EXPECT_FALSE(path.append(refused, 7));
+        EXPECT_EQ(refused.Data, libProgram(5).Data);
+        EXPECT_EQ(LIB_SIZE[4], 3);
+        EXPECT_EQ(LIB_SIZE[7], kCategoryCapacity);
+    }
 }
 
 TEST_F(LibraryStore, AFullCategoryRefusesTheNextProgram) {

@@ -277,4 +277,30 @@ TEST(KeyStateTracker, FollowsTheApplicationsKeyEventsAndForgetsThemOnFocusLoss) 
     EXPECT_FALSE(KeyState::isDown('x'));
 }
 
+TEST(KeyStateTracker, AReleasedKeyIsPolledAtOnceWhileThePianoPollRuns) {
+    KeyStateFilter::install();
+    KeyState::releaseAll();
+    int polls = 0;
+    MIDI_Hooks::PollPianoKeys = [&] {
+        ++polls;
+        return true;
+    };
+    QTimer& poll = MIDI_IO_Core::instance().TimerNote;
+    QWidget target;
+    auto key = [&](QEvent::Type type, bool repeat = false) {
+        QKeyEvent e(type, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"), repeat);
+        QApplication::sendEvent(&target, &e);
+    };
+    key(QEvent::KeyRelease);  // no note playing: nothing to poll
+    EXPECT_EQ(polls, 0);
+    poll.start();
+    key(QEvent::KeyPress);
+    key(QEvent::KeyRelease, true);  // auto-repeat: still held
+    EXPECT_EQ(polls, 0);
+    key(QEvent::KeyRelease);
+    EXPECT_EQ(polls, 1);
+    poll.stop();
+    MIDI_Hooks::PollPianoKeys.reset();
+}
+
 }  // namespace

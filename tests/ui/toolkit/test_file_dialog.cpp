@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
+#include <QElapsedTimer>
 
 #include "core/Orv_FileTypes.h"
 #include "ui/toolkit/FileDialog.h"
@@ -46,22 +48,32 @@ TEST(FileDialog, TestsAnswerWithAPathOrCancel) {
 TEST(FileDialog, TheRealDialogAnsweredByATimer) {
     QTemporaryDir dir;
     const QString folder = dir.path();
+    // The dialog lists its folder a moment after it opens and accepts only a listed
+    // file: the answer is tried again until the dialog closes (cancelled after 20 s).
     const auto answerWith = [folder](const QString& text, bool accept, QString* title) {
-        QTimer::singleShot(50, [=] {
+        auto* timer = new QTimer;
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(timer, &QTimer::timeout, [=] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* d = qobject_cast<QFileDialog*>(w);
                 if (!d || !d->isVisible()) continue;
                 *title = d->windowTitle();
-                if (!accept) {
+                if (!accept || clock->elapsed() > 20000) {
                     d->reject();
-                    return;
+                } else {
+                    d->setDirectory(folder);
+                    d->selectFile(text);
+                    // While it has the focus the name box keeps its text on selectFile:
+                    // type the name there as a user would.
+                    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(text);
+                    QMetaObject::invokeMethod(d, "accept");
                 }
-                d->setDirectory(folder);
-                d->selectFile(text);
-                QMetaObject::invokeMethod(d, "accept");
+                if (!d->isVisible()) timer->deleteLater();
                 return;
             }
         });
+        timer->start(50);
     };
     QString title;
     answerWith("Bank U1", true, &title);

@@ -100,6 +100,17 @@ TEST_F(SoundMutatorPage, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(page->findChildren<VekBut*>(Qt::FindDirectChildrenOnly).size(), 33);
 }
 
+// The editor's page switch runs the first showing before it shows the page: the
+// parent lists keep the bank's 99 rows when the page then comes on screen.
+TEST_F(SoundMutatorPage, ParentListsOfTheFirstShowingSurviveThePageComingOnScreen) {
+    page = std::make_unique<SndMutCont>();
+    page->pageShowing();
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->PrGM()->Rows, 99);
+    EXPECT_EQ(page->PrGD()->Rows, 99);
+}
+
 TEST_F(SoundMutatorPage, BreedingNeedsBothParentsAndListsNinetyNineKids) {
     click(page->ButGen(0));
     EXPECT_EQ(messages, QStringList{"Please select Parent 1 and 2!"});
