@@ -387,15 +387,21 @@ void install() {
 
 void attachEditor(EditX* window) {
     // The bank page: its grids show selections and redraws, and swap dragged slots.
+    // Made once the window is on screen, after the bank files are read; until then
+    // the links answer that no page is there.
     static BankPageLinks bankPage;
     if (!bankPage.page() || bankPage.page()->window() != window) {
-        auto* page = new PRBK_cont(window);
-        window->setPage(EditorPages::Banks, page);
-        bankPage.setPage(page);
-        // The all-user-banks document on the strip, a bank file on a user bank's grid.
-        FileDrops::acceptAllData(page->BankHolder());
-        for (int bank = 0; bank < 5; ++bank)
-            FileDrops::acceptBankFiles(page->BankHolder()->PBGrid(bank), [bank] { return bank; });
+        bankPage.setPage(nullptr);
+        window->whenPagesBuilt([w = QPointer<EditX>(window)] {
+            if (!w) return;
+            auto* page = new PRBK_cont(w);
+            w->setPage(EditorPages::Banks, page);
+            bankPage.setPage(page);
+            // The all-user-banks document on the strip, a bank file on a user bank's grid.
+            FileDrops::acceptAllData(page->BankHolder());
+            for (int bank = 0; bank < 5; ++bank)
+                FileDrops::acceptBankFiles(page->BankHolder()->PBGrid(bank), [bank] { return bank; });
+        });
     }
     ProtocolHooks::bankViews = &bankPage;
     ToolkitHooks::bankExchange = &bankPage;
