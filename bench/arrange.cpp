@@ -10,18 +10,14 @@
 #include "editor/PageSwitch.h"
 #include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
+#include "BenchEditor.h"
 #include "editor/win/Wood_Class.h"
 #include "ui/toolkit/ScrollBars.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Declaration_Module::EVL_EDIT.INITIALIZE();
-    EditX* w = EditX::instance();
-    ProgramHooks::views = w->views();
-    Declaration_Module::GlbNoShow = 1;
-    w->show();
-    QApplication::processEvents();
+    EditX* w = openBenchEditor();
     DA1_FunctionsModule::OrganizeEdit(2);
 
     const int rounds = 200;

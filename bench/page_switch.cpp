@@ -9,16 +9,12 @@
 #include "core/ProgramHooks.h"
 #include "editor/PageSwitch.h"
 #include "editor/win/EditX.h"
+#include "BenchEditor.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Declaration_Module::EVL_EDIT.INITIALIZE();
-    EditX* w = EditX::instance();
-    ProgramHooks::views = w->views();
-    Declaration_Module::GlbNoShow = 1;
-    w->show();
-    QApplication::processEvents();
+    EditX* w = openBenchEditor();
 
     const int rounds = 200;
     double switching = 0;

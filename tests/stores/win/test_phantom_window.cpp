@@ -12,6 +12,7 @@
 #include "protocol/SysexFile.h"
 #include "protocol/ZZZZZ.h"
 #include "stores/win/PhanSnd.h"
+#include "stores/win/StoreWindowRig.h"
 #include "support/SimLink.h"
 #include "ui/menus/MenuBuilder.h"
 #include "ui/menus/MenuDispatcher.h"
@@ -24,42 +25,19 @@ namespace PM = Phantom_Module;
 
 namespace {
 
-class PhantomWindow : public FilesTest {
+class PhantomWindow : public FilesTest, protected storetest::StoreWindowRig {
 protected:
-    VirtualDA1 da1;
-    std::unique_ptr<da1test::SimLink> link;
-    QList<QList<toolkit::MenuEntry>> menus;
-    std::optional<int> menuAnswer;
     void SetUp() override {
         FilesTest::SetUp();
         AppModel::InitCat();
-        Declaration_Module::COPY_PROG_COUNT = 0;
-        Declaration_Module::LIVEEDIT = true;
-        Declarations::GONOT = false;
-        link = std::make_unique<da1test::SimLink>(da1);
-        ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
-        ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
+        StoreWindowRig::setUp(true);
         PM::phantomView = [] { return static_cast<PM::PhantomView*>(PhanSnd::existing()); };
-        toolkit::setPopupRunner([this](const QList<toolkit::MenuEntry>& entries, const QPoint&) {
-            menus << entries;
-            return menuAnswer;
-        });
     }
     void TearDown() override {
         delete PhanSnd::existing();
-        toolkit::setPopupRunner({});
-        for (auto& p : Declaration_Module::COPY_PRG) p = TRZ_program();
-        Declaration_Module::COPY_PROG_COUNT = 0;
         PM::phantomView.reset();
-        link.reset();
-        ProgramHooks::resetDefaults();
+        StoreWindowRig::tearDown();
         FilesTest::TearDown();
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
     }
     static void shot(QWidget* w, const QString& name) {
         if (const QByteArray d = qgetenv("DA1_SCREENSHOTS"); !d.isEmpty())

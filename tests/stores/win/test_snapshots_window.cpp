@@ -14,6 +14,7 @@
 #include "protocol/ZZZZZ.h"
 #include "stores/QSnapShots.h"
 #include "stores/win/SNAP.h"
+#include "stores/win/StoreWindowRig.h"
 #include "support/SimLink.h"
 #include "support/VirtualDA1.h"
 #include "ui/toolkit/ListBox.h"
@@ -23,45 +24,22 @@ using da1test::VirtualDA1;
 
 namespace {
 
-class SnapshotsWindow : public ::testing::Test {
+class SnapshotsWindow : public ::testing::Test, protected storetest::StoreWindowRig {
 protected:
-    VirtualDA1 da1;
-    std::unique_ptr<da1test::SimLink> link;
-    QList<QList<toolkit::MenuEntry>> menus;
-    std::optional<int> menuAnswer;
     void SetUp() override {
         AppModel::InitCat();
         QSnapShots::Clear();
         Declaration_Module::Win_Open_SN = 0;
-        Declaration_Module::COPY_PROG_COUNT = 0;
-        Declaration_Module::LIVEEDIT = true;
-        Declarations::GONOT = false;
-        link = std::make_unique<da1test::SimLink>(da1, false);
-        ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
-        ProgramHooks::formatEditDump = [](const TRZ_program& p) { return ZZZZZ::Format_TRZ_program_Edit(p); };
+        StoreWindowRig::setUp(false);
         QSnapShots::snapshotView = [] { return static_cast<QSnapShots::SnapshotView*>(SNAP::existing()); };
-        toolkit::setPopupRunner([this](const QList<toolkit::MenuEntry>& entries, const QPoint&) {
-            menus << entries;
-            return menuAnswer;
-        });
         Declaration_Module::EVL_EDIT.SetData(VirtualDA1::testRecord(1, "First"));
     }
     void TearDown() override {
         delete SNAP::existing();
-        toolkit::setPopupRunner({});
-        for (auto& p : Declaration_Module::COPY_PRG) p = TRZ_program();
-        Declaration_Module::COPY_PROG_COUNT = 0;
         QSnapShots::snapshotView.reset();
         QSnapShots::Clear();
         Declaration_Module::Win_Open_SN = 0;
-        link.reset();
-        ProgramHooks::resetDefaults();
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+        StoreWindowRig::tearDown();
     }
 };
 
