@@ -102,6 +102,7 @@ bool PreLoad_Factory(const QByteArray& contents) { return preload(contents, 5); 
 bool PreLoad_App(const QByteArray& contents) { return preload(contents, 0); }
 
 void DeferBankFilesAtStart() { bankFilesPending() = true; }
+bool BankFilesPending() { return bankFilesPending(); }
 
 void LoadBankFilesAtStart() {
     bankFilesPending() = false;

@@ -46,6 +46,7 @@ void LoadBankFilesAtStart();
 // Marks the start-up read of the bank files as still to come: until it runs the banks
 // hold nothing of the user's, so the saves at quit leave both files as they are.
 void DeferBankFilesAtStart();
+bool BankFilesPending();
 // Fills programs 0..98 of one bank from a bank's bytes (short data repeats its first
 // record; under 1024 bytes nothing changes), then redraws the bank.
 void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);

@@ -218,7 +218,7 @@ void EditX::setPage(int code, QWidget* page) {
 void EditX::buildPages() {
     if (m_pagesBuilt) return;
     m_pagesBuilt = true;
-    if (m_banksPending) loadBanks();
+    if (VEZ_FileL_Module::BankFilesPending()) loadBanks();
     ParamControls::StartUp();
     m_dspl->open();
     m_edp->open();
@@ -259,17 +259,14 @@ void EditX::Event_Open() {
     // before MIDI opens.
     if (m_pagesBuilt)
         loadBanks();
-    else {
-        m_banksPending = true;
+    else
         VEZ_FileL_Module::DeferBankFilesAtStart();
-    }
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
     DA1_FunctionsModule::OrganizeEdit(Voice);
     m_timerIntr.start();
 }
 
 void EditX::loadBanks() {
-    m_banksPending = false;
     VEZ_FileL_Module::LoadBankFilesAtStart();
     // Files that could not be read and were kept aside are named once the window shows.
     QTimer::singleShot(0, this, [] {

@@ -111,7 +111,6 @@ private:
     QTimer m_timerPrgReq;
     bool m_opened = false;
     bool m_pagesBuilt = false;
-    bool m_banksPending = false;
     std::vector<std::function<void()>> m_afterPages;
     bool m_exitConfirmed = false;  // JustQuit
     bool m_lostToOwnPopup = false;
