@@ -24,6 +24,9 @@ struct Arguments {
 struct RunningApp : Arguments {
     App app{argc, argv};
     EditX* window = Startup::open(app);
+    // The window goes with its program: the next one opens a new window, through the
+    // whole start-up again.
+    ~RunningApp() { delete window; }
 };
 
 }  // namespace apptest
