@@ -59,12 +59,13 @@ QImage blank(int w, int h, const QColor& fill = Qt::transparent, QImage::Format 
 // the row only, so two pieces drawn with the same seed join without a seam.
 // The panel sheets are a million pixels each: plain integer work per pixel, with the
 // grain computed once for each run of 7 pixels that shares it. The picture may hold
-// only a piece of r: its pixel (0, 0) is the point `origin` of r's coordinates.
+// only a piece of r: its pixel (0, 0) is the point `origin` of r's coordinates; only
+// the part of r inside `only` is drawn.
 void brushed(QImage& img, const QRect& r, const QColor& top, const QColor& bottom, int amp,
-             uint32_t seed, QPoint origin = QPoint(), std::pair<int, int> rows = {0, INT_MAX}) {
+             uint32_t seed, QPoint origin = QPoint(), const QRect& only = QRect(0, 0, INT_MAX, INT_MAX)) {
     auto cl = [](int v) { return std::clamp(v, 0, 254); };  // as shade(): never pure white
-    const QRect area = r & img.rect().translated(origin);
-    for (int y = std::max(area.top(), rows.first); y <= std::min(area.bottom(), rows.second); ++y) {
+    const QRect area = r & img.rect().translated(origin) & only;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const double t = r.height() > 1 ? double(y - r.top()) / (r.height() - 1) : 0.0;
         const int red = int(top.red() + (bottom.red() - top.red()) * t);
         const int green = int(top.green() + (bottom.green() - top.green()) * t);
@@ -80,16 +81,18 @@ void brushed(QImage& img, const QRect& r, const QColor& top, const QColor& botto
     }
 }
 
-// A panel sheet of `size`, or the piece of it that `img` holds from `origin` on;
-// only the rows `rows` (of the sheet) when given.
+// A panel sheet of `size`, or the piece of it that `img` holds from `origin` on; only
+// its part inside `only` when given.
 void panelSheet(QImage& img, uint32_t seed, QSize size = QSize(), QPoint origin = QPoint(),
-                std::pair<int, int> rows = {0, INT_MAX}) {
+                const QRect& only = QRect(0, 0, INT_MAX, INT_MAX)) {
     const QRect sheet(QPoint(), size.isValid() ? size : img.size());
-    brushed(img, sheet, shade(kPanel, 4), shade(kPanel, -3), 3, seed, origin, rows);
+    brushed(img, sheet, shade(kPanel, 4), shade(kPanel, -3), 3, seed, origin, only);
 }
 
 bool isPanelSheet(const QString& name) { return name == QLatin1String("ParGBack") || name == QLatin1String("da1_back"); }
 uint32_t sheetSeed(const QString& name) { return name == QLatin1String("ParGBack") ? 1 : 2; }
+// The panel sheets' shading runs over this whole size; a smaller sheet is its top left.
+constexpr QSize kPanelSheetSize(1280, 900);
 
 // Rounded outline clip helper: paints outside a rounded rect transparent.
 void roundOff(QImage& img, const QRectF& r, double radius) {
@@ -703,14 +706,14 @@ QImage drawArtPiece(const QString& file, const QRect& piece) {
     if (!p || !isPanelSheet(p->name)) return drawArt(file).copy(piece);
     const QRect area = piece & QRect(0, 0, p->width, p->height);
     QImage img = blank(piece.width(), piece.height(), Qt::transparent, QImage::Format_ARGB32_Premultiplied);
-    if (!area.isEmpty()) panelSheet(img, sheetSeed(p->name), QSize(p->width, p->height), piece.topLeft());
+    if (!area.isEmpty()) panelSheet(img, sheetSeed(p->name), kPanelSheetSize, piece.topLeft(), area);
     return img;
 }
 
 bool drawSheetRows(const QString& file, QImage& sheet, int first, int last) {
     const PictureInfo* p = infoByFile(file);
     if (!p || !isPanelSheet(p->name) || sheet.size() != QSize(p->width, p->height)) return false;
-    panelSheet(sheet, sheetSeed(p->name), sheet.size(), QPoint(), {first, last});
+    panelSheet(sheet, sheetSeed(p->name), kPanelSheetSize, QPoint(), QRect(0, first, sheet.width(), last - first + 1));
     return true;
 }
 
@@ -732,7 +735,7 @@ QImage drawArt(const QString& file) {
     if (isPanelSheet(name)) {
         // Opaque: premultiplied is the same picture, and the format painters copy fastest.
         QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
-        panelSheet(img, sheetSeed(name));
+        panelSheet(img, sheetSeed(name), kPanelSheetSize);
         return img;
     }
     if (name == "side_img") return walnut(w, h);
