@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/CoreMidiLayer.h"
@@ -54,6 +55,12 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // simply lists no ports.
 void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 
+#ifdef DA1_HAVE_JACK
+// The client that found a JACK server running, kept for the port listing that follows:
+// each JACK client takes long to make (the MIDI system opens while the editor starts).
+jack_client_t* g_jackProbe = nullptr;
+#endif
+
 RtMidi::Api chooseApi() {
 #ifdef DA1_HAVE_ALSA
     snd_lib_error_set_handler(quietAlsa);
@@ -63,8 +70,9 @@ RtMidi::Api chooseApi() {
     jack_set_error_function(quietJack);
     jack_set_info_function(quietJack);
     jack_status_t status;
-    if (jack_client_t* probe = jack_client_open("da1-probe", JackNoStartServer, &status)) {
-        jack_client_close(probe);
+    if (jack_client_t* probe = jack_client_open(kClientName, JackNoStartServer, &status)) {
+        if (g_jackProbe) jack_client_close(g_jackProbe);
+        g_jackProbe = probe;
         return RtMidi::UNIX_JACK;
     }
 #endif
@@ -116,8 +124,9 @@ std::vector<std::string> listPorts(T* rt) {
 class JackLister {
 public:
     JackLister() {
+        m_client = std::exchange(g_jackProbe, nullptr);
         jack_status_t status;
-        m_client = jack_client_open(kClientName, JackNoStartServer, &status);
+        if (!m_client) m_client = jack_client_open(kClientName, JackNoStartServer, &status);
     }
     ~JackLister() {
         if (m_client) jack_client_close(m_client);
