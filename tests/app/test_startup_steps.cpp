@@ -57,7 +57,8 @@ QString bankFile(const QString& name) { return Declarations::App_App_Path + name
 struct BankFiles {
     QByteArray user, factory;  // the contents each run starts from
     std::vector<std::pair<QString, QByteArray>> found;
-    BankFiles() {
+    // Once the program has found its home folder.
+    void remember() {
         for (const QString& name : names()) found.emplace_back(name, QFile::exists(bankFile(name)) ? read(name) : QByteArray());
     }
     ~BankFiles() {
@@ -171,6 +172,7 @@ TEST(StartUpSteps, AQuitAtEveryStepLosesNothing) {
         // A whole start-up writes the files as the editor writes them, with a program
         // of our own in each: what every later run starts from.
         apptest::RunningApp running;
+        files.remember();
         EditX* w = running.window;
         EditX::AskExit = [] { return true; };
         QObject::connect(&running.app, &App::startUpDone, w, [w] {
