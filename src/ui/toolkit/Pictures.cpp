@@ -18,9 +18,12 @@ QList<PictureInfo> buildTable() {
                            QString::fromLatin1(mask)};
     };
     QList<PictureInfo> t = {
-        P("ParGBack", ".bmp", V::Plain, 1280, 900),
+        // The rows nothing copies from are left out (copies reach down to row 350 or
+        // so: the global page's controls): it is drawn while the editor starts.
+        P("ParGBack", ".bmp", V::Plain, 1280, 480),
         // As large as the pieces the group panels and LED lists copy from it, no larger:
-        // it is drawn while the editor starts.
+        // it is drawn while the editor starts. Both sheets are shaded as pieces of a
+        // 1280 x 900 one.
         P("da1_back", ".bmp", V::Plain, 1120, 704),
         P("side_img", ".png", V::Plain, 20, 740),
         P("EnvBkNew", ".png", V::Plain, 240, 110),
