@@ -1,0 +1,137 @@
+#include "Rig.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/Declaration_Module.h"
+#include "editor/EditorPage.h"
+#include "editor/win/EditACon.h"
+#include "editor/win/EmptyPage.h"
+#include "midi/MIDI_Module.h"
+
+namespace apptest {
+
+bool waitFor(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < capMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+Instrument::Instrument() {
+    auto& bus = LoopbackMidi::Bus::instance();
+    bus.resetOptions();
+    device = std::make_unique<LoopbackMidi::Device>(QStringLiteral("vavede da-1"));
+    device->onReceive = [this](const QByteArray& p) { da1.receive(p); };
+    da1.output = [this](const QByteArray& p) { device->send(p); };
+}
+
+Instrument::~Instrument() {
+    da1.output = nullptr;
+    device->onReceive = nullptr;
+}
+
+void Instrument::clear() {
+    device->clearReceived();
+    da1.sysexLog.clear();
+    da1.channelLog.clear();
+    da1.nrpnLog.clear();
+}
+
+bool startupDone(EditX* window) {
+    if (!window->EdP()->voicePage()) return false;
+    for (int code = EditorPages::kFirst; code <= EditorPages::kLast; ++code)
+        if (qobject_cast<EmptyPage*>(window->pageWidget(code))) return false;
+    return true;
+}
+
+Rig::Rig() : m_instrument(std::make_unique<Instrument>()), m_running(std::make_unique<RunningApp>()) {
+    EditX::AskExit = [] { return true; };
+    EditX* w = window();
+    w->show();
+    if (!waitFor([w] { return startupDone(w); })) ADD_FAILURE() << "the start-up work did not end";
+    // The port search opens the instrument's ports a second after MIDI starts and
+    // polls it; the editor counts it as there once it has answered the edit-buffer
+    // request made when the window is next activated: the user clicks elsewhere and back.
+    if (!waitFor([this] { return MIDI_Module::MIDI_OUT_NUMBER >= 0 && m_instrument->da1.globalRequests > 0; }))
+        ADD_FAILURE() << "the editor did not open the instrument's ports";
+    {
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 40, 40);
+        activate(&elsewhere);
+    }
+    activate(w);
+    if (!waitFor([] { return Declaration_Module::offline; })) ADD_FAILURE() << "the instrument did not answer";
+    m_instrument->clear();
+}
+
+Rig::~Rig() {
+    if (!m_quit) quit();
+    EditX::AskExit.reset();
+}
+
+void Rig::activate(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "window not active";
+}
+
+QWidget* Rig::keyTarget() {
+    if (QWidget* f = QApplication::focusWidget()) return f;
+    return QApplication::activeWindow();
+}
+
+void Rig::type(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "no window has the focus";
+        return;
+    }
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void Rig::type(const QKeySequence& shortcut) {
+    QWidget* target = keyTarget();
+    if (!target || shortcut.isEmpty()) {
+        ADD_FAILURE() << "no window has the focus, or no shortcut";
+        return;
+    }
+    QTest::keySequence(target, shortcut);
+}
+
+void Rig::press(int key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* target = keyTarget()) QTest::keyPress(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void Rig::release(int key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* target = keyTarget()) QTest::keyRelease(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+QWidget* Rig::widgetAt(QWidget* widget, QPoint pos) {
+    QWidget* top = widget->window();
+    const QPoint inTop = widget->mapTo(top, pos);
+    QWidget* under = top->childAt(inTop);
+    return under ? under : top;
+}
+
+QWidget* Rig::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    QWidget* under = widgetAt(widget, pos);
+    const QPoint local = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));
+    QTest::mouseClick(under, button, modifiers, local);
+    return under;
+}
+
+int Rig::quit() {
+    m_quit = true;
+    EditX::AskExit = [] { return true; };
+    QTimer::singleShot(0, window(), [w = window()] { w->close(); });
+    return app().exec();
+}
+
+}  // namespace apptest
