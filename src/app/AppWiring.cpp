@@ -348,9 +348,8 @@ void install() {
     };
 
     // Data files: the one file dialog, the bank loader window, bank redraws.
-    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
-        return toolkit::chooseFile(kind, name, types, title);
-    };
+    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title,
+                             const QString& extension) { return toolkit::chooseFile(kind, name, types, title, extension); };
     BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
 
     // The morph graph draws over the generator pages' background picture.

@@ -79,7 +79,7 @@ bool saveProgram(const TRZ_program& program) {
 
 QByteArray File_Load_As(const QString& title, const QString& fileTypes, const QString& name) {
     FILEMAN_FileName.clear();
-    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Open, name, fileTypes, title);
+    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Open, name, fileTypes, title, QString());
     if (!path || path->isEmpty()) return {};
     FILEMAN_FileName = *path;
     return ZZZZZ::Open_File(*path);
@@ -93,7 +93,7 @@ bool WriteChosenFile(const QString& path, const QByteArray& data) {
 
 bool File_Save_As(const QByteArray& data, const QString& title, const QString& fileTypes, const QString& name) {
     FILEMAN_FileName.clear();
-    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Save, name, fileTypes, title);
+    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Save, name, fileTypes, title, QString());
     if (!path || path->isEmpty()) return false;
     FILEMAN_FileName = *path;
     return WriteChosenFile(*path, data);

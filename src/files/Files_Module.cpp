@@ -49,11 +49,12 @@ QByteArray Load_File(const QString& path) { return ZZZZZ::Open_File(path); }
 bool ShowMeOpen(int kind, FileType* type, const QString& name) {
     if ((kind != 1 && kind != 2) || !type) return false;
     const FileChooser::Kind k = kind == 2 ? FileChooser::Kind::Save : FileChooser::Kind::Open;
-    const std::optional<QString> path = FileChooser::choose(k, name, type->FilterText(), FILEMANDialogTitle);
+    // A saved file keeps one of the editor's extensions, so it can be opened again; the
+    // dialog adds it before it asks whether to replace a file of that name.
+    const QString extension = kind == 2 ? DefExt : QString();
+    const std::optional<QString> path = FileChooser::choose(k, name, type->FilterText(), FILEMANDialogTitle, extension);
     if (!path || path->isEmpty()) return false;
     FILEMANFileName = *path;
-    // A saved file keeps one of the editor's extensions, so it can be opened again.
-    if (kind == 2 && !CheckExtensions(FILEMANFileName.right(DefExt.size()))) FILEMANFileName += DefExt;
     return true;
 }
 

@@ -71,7 +71,7 @@ protected:
         EditorWindow::ops = &ops;
         EditorTools::windows = &tools;
         ModPop::RenameBankProgram = [](int64_t b, int64_t s) { g_commandCalls << QStringLiteral("rename %1 %2").arg(b).arg(s); };
-        FileChooser::choose = [](FileChooser::Kind k, const QString&, const QString&, const QString& title) {
+        FileChooser::choose = [](FileChooser::Kind k, const QString&, const QString&, const QString& title, const QString&) {
             g_commandCalls << QStringLiteral("%1 '%2'").arg(k == FileChooser::Kind::Open ? "open" : "save", title);
             return std::optional<QString>();
         };

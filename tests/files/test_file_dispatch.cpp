@@ -35,6 +35,9 @@ TEST_F(FileDispatch, SavesAddTheDefaultExtensionAndSayWhenAWriteFails) {
     EXPECT_EQ(read("all.vorn_synth"), Save_Synth_All_Banks());
     EXPECT_EQ(read("dump.syx"), SaveAllBanksasSysexFile());
     EXPECT_EQ(dialogs[0].types, "Vavede AS  All Banks Data (*.vorn_synth)");
+    // The dialog is told the extension, so the name it asks about is the one written.
+    EXPECT_EQ(dialogs[0].extension, ".vorn_synth");
+    EXPECT_EQ(dialogs[2].extension, ".syx");
 
     // Empty template lists offer no dialog.
     const int before = dialogs.size();
@@ -56,6 +59,7 @@ TEST_F(FileDispatch, LoadsHandTheFileToItsReader) {
     Files_Module::F_LOAD(15, QString(), 0);
     EXPECT_EQ(dialogs[0].title, "Load Raw SysEx Data");
     EXPECT_EQ(dialogs[0].kind, FileChooser::Kind::Open);
+    EXPECT_EQ(dialogs[0].extension, "");
     EXPECT_EQ(Files_Module::FILEMANData, "F0 update bytes F7");
     EXPECT_TRUE(messages.isEmpty());
     Files_Module::F_LOAD(15, QString(), 0);  // cancelled: no stale bytes

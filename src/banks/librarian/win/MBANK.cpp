@@ -187,8 +187,9 @@ void LibrarianWindow::Layout() {
     auto access = [](int code) { return [code] { ModPop::AccessPRO(code, 0, 0); }; };
     auto hasAccess = [](int code) { return [code] { return ModPop::AccessAvailable(code); }; };
     plain("BankLoadUserBankData", [this] { File_Manager::Load_Single_Bank_As(Cur_Bank, QString()); });
+    // The menu item suggests the name without "Bank"; the bank row's Save button keeps it.
     plain("BankSaveUserBankDataAs", [this] {
-        File_Manager::Save_Single_Bank_As(Cur_Bank, QStringLiteral("Vavede DA-1 Bank ") + Window_Menus::GetBankName(Cur_Bank));
+        File_Manager::Save_Single_Bank_As(Cur_Bank, QStringLiteral("Vavede DA-1 ") + Window_Menus::GetBankName(Cur_Bank));
     });
     plain("mnuLFUB", [this] { Librarian::LoadBankIntoLibrary(Cur_Bank); });
     plain("mnuMS", [] {});
