@@ -1,18 +1,22 @@
 #include "core/SettingsText.h"
 
-#include <QFile>
 #include <limits>
 
 #include "core/Declarations.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIO.h"
 
 namespace SettingsText {
 
 std::optional<QStringList> readLines(const QString& path, int maxLines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, kLargestFile);
+    if (file.status != ZZZZZ::ReadStatus::Read) return std::nullopt;
+    return splitLines(file.data, maxLines);
+}
+
+QStringList splitLines(const QByteArray& bytes, int maxLines) {
     // One character per byte, so any line comes back out exactly as it went in.
-    const QString text = QString::fromLatin1(f.readAll());
+    const QString text = QString::fromLatin1(bytes);
     QStringList lines;
     QString current;
     for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {

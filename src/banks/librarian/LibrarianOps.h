@@ -58,14 +58,12 @@ void InitializeProgram(int bank, int slot);
 
 // ---- autosave "da1lib.ini" in the application folder
 QString AutosavePath();
-// Reads the autosave into the library. A file that exists but holds no library is
-// kept aside (and never written over).
+// Reads the autosave into the library. A file that exists but cannot be read or is
+// not a whole library file is kept aside.
 void PreLoad_Lib();
 // Writes categories 0..25; an empty library writes nothing. False when the file could
 // not be written (the old file stays whole).
 bool PreSave_Lib();
-// Forgets that the autosave was kept aside (tests).
-void ResetAutosaveState();
 
 // ---- bank names listing
 QString PrintBank(int bank, bool numbers, bool categories);

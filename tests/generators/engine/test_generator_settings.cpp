@@ -69,9 +69,8 @@ TEST_F(GeneratorSettingsFile, SaveWrites2100BytesThatLoadBack) {
     EXPECT_EQ(back.GF_FILTER, g.GF_FILTER);
     EXPECT_EQ(back.GF_BUTSET, g.GF_BUTSET);
     EXPECT_EQ(back.GF_PADSET, pad);
-    EXPECT_TRUE(back.Load_Message.isEmpty());
     EXPECT_FALSE(back.File_Load_Instance(88));  // the other page's file does not exist
-    EXPECT_TRUE(back.Load_Message.isEmpty());
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 
     // Only 77 and 88 name a file.
     EXPECT_FALSE(g.File_Save_Instance(5));
@@ -114,7 +113,7 @@ TEST_F(GeneratorSettingsFile, LoadTakesWhatTheFileHolds) {
     EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 }
 
-TEST_F(GeneratorSettingsFile, ShortFileIsKeptAsideWithAMessage) {
+TEST_F(GeneratorSettingsFile, ShortFileIsKeptAside) {
     for (const int size : {999, 0}) {
         KeepAside::clear();
         writeFile("soundGen.prfn", QByteArray(size, '\1'));
@@ -123,7 +122,6 @@ TEST_F(GeneratorSettingsFile, ShortFileIsKeptAsideWithAMessage) {
         const auto before = g.GF_FILTER;
         EXPECT_FALSE(g.File_Load_Instance(77)) << size;
         EXPECT_EQ(g.GF_FILTER, before);
-        EXPECT_EQ(g.Load_Message, "The generator settings file soundGen.prfn is damaged and was not loaded.");
         EXPECT_FALSE(QFile::exists(path("soundGen.prfn")));
         EXPECT_EQ(readFile("soundGen.prfn.bad").size(), size);
         ASSERT_EQ(KeepAside::thisRun().size(), 1);
@@ -142,7 +140,7 @@ TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     EXPECT_FALSE(QFile::exists(path("soundMorph.prfn")));
 
     // No file: nothing shown, but the next departure writes one.
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(page), "");
+    GeneratorSettings::ReadOnFirstShow(page);
     EXPECT_TRUE(g.Pref_Loaded);
     EXPECT_EQ(flagsShown, 0);
     EXPECT_EQ(GeneratorSettings::WriteOnLeave(page), "");
@@ -152,19 +150,20 @@ TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     GeneratParClass second;
     const GeneratorSettings::Page again{&second, 88, [&] { ++flagsShown; },
                                         [&](const QByteArray& r) { padLoaded = r; }, [&] { return padNow; }};
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(again), "");
+    GeneratorSettings::ReadOnFirstShow(again);
     EXPECT_EQ(flagsShown, 1);
     EXPECT_EQ(padLoaded, padNow);
     writeFile("soundMorph.prfn", QByteArray(10, '\0'));
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(again), "");
+    GeneratorSettings::ReadOnFirstShow(again);
     EXPECT_EQ(flagsShown, 1);
 
-    // A damaged file: the message, nothing shown; a later departure writes a good file.
+    // A damaged file: kept aside, nothing shown; a later departure writes a good file.
+    writeFile("soundMorph.prfn", QByteArray(10, '\0'));
     GeneratParClass third;
     const GeneratorSettings::Page damaged{&third, 88, [&] { ++flagsShown; }, {}, [&] { return padNow; }};
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(damaged),
-              "The generator settings file soundMorph.prfn is damaged and was not loaded.");
+    GeneratorSettings::ReadOnFirstShow(damaged);
     EXPECT_EQ(flagsShown, 1);
+    EXPECT_EQ(readFile("soundMorph.prfn.bad"), QByteArray(10, '\0'));
     EXPECT_EQ(GeneratorSettings::WriteOnLeave(damaged), "");
     EXPECT_EQ(readFile("soundMorph.prfn").size(), 2100);
 

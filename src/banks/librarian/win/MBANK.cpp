@@ -32,7 +32,6 @@
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
-#include "platform/KeepAside.h"
 #include "protocol/BankNames.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
@@ -510,13 +509,6 @@ void LibrarianWindow::Event_Open() {
     Librarian::PreLoad_Lib();
     ResizeMe();
     Bank_DisplayAll();
-    // An autosave that could not be read is named once the window is up.
-    QTimer::singleShot(0, this, [] {
-        const QString text = KeepAside::message();
-        if (text.isEmpty()) return;
-        KeepAside::clear();
-        ProtocolHooks::messageBox(text);
-    });
 }
 
 void LibrarianWindow::Event_Activate() {
