@@ -51,8 +51,12 @@ bool saveOrSayNothing(const QByteArray& file, const QString& name) {
 }
 
 // The readers of a library drop and import, in order, up to the first that takes it.
+// A library whose programs full categories refused is still a library: no other
+// reader is tried.
 bool importPrograms(const QByteArray& data) {
-    if (VEZ_FileL_Module::Load_Library_File(data)) return true;
+    const VEZ_FileL_Module::LibraryLoad library = VEZ_FileL_Module::LoadLibraryRecords(data);
+    if (library.refused > 0) say(VEZ_FileL_Module::RefusedText(library.refused));
+    if (library.added > 0 || library.refused > 0) return library.added > 0;
     switch (VEZ_FileL_Module::ImportSysexToLibrary(data)) {
     case VEZ_FileL_Module::ImportResult::Added: return true;
     case VEZ_FileL_Module::ImportResult::Cancelled: return false;

@@ -103,8 +103,16 @@ bool Save_Template_Autosave(Templates::Kind kind);
 // ---------------------------------------------------------------- library and snapshots
 // Appends each record to the category of its own byte 106 (a byte above 25 is set to
 // 0, as a program's category is read); a full category takes no more and the load
-// goes on. The librarian's counts and list are redrawn. True when anything was added.
+// goes on. The librarian's counts and list are redrawn. Says nothing.
+struct LibraryLoad {
+    int added = 0;
+    int refused = 0;  // records whose category was full
+};
+LibraryLoad LoadLibraryRecords(const QByteArray& data);
+// The same, telling how many were refused. True when anything was added.
 bool Load_Library_File(const QByteArray& data);
+// "n programs were not added ..." for records a full category refused; "" for none.
+QString RefusedText(int refused);
 // Appends each record to the snapshot list. True when the file had a payload.
 bool Load_Snap_File(const QByteArray& data);
 // Whole files of categories 0..25 in order, and of the snapshots in order; the two

@@ -314,14 +314,24 @@ void InitializeProgram(int bank, int slot) {
 
 QString AutosavePath() { return Declarations::App_App_Path + QStringLiteral("da1lib.ini"); }
 
-void PreLoad_Lib() {
+QString PreLoad_Lib() {
     const QString path = AutosavePath();
     const KeepAside::Contents file =
         KeepAside::read(path, VEZ_FileL_Module::kLargestLibrary, [](const QByteArray& data) {
             return data.size() < 100 ||
                    VEZ_FileL_Module::IsWholeTaggedFile(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
         });
-    if (file.data.size() >= 100) VEZ_FileL_Module::Load_Library_File(file.data);
+    if (file.data.size() < 100) return {};
+    const VEZ_FileL_Module::LibraryLoad loaded = VEZ_FileL_Module::LoadLibraryRecords(file.data);
+    if (loaded.refused == 0) return {};
+    // The library now lacks programs that only the file holds: the quit must not
+    // replace it (a file kept aside is safe as it is).
+    if (file.found == KeepAside::Found::Read) {
+        KeepAside::hold(path);
+        return VEZ_FileL_Module::RefusedText(loaded.refused) + QStringLiteral(" They stay in ") +
+               QFileInfo(path).fileName() + QStringLiteral(", which is not saved over when the editor quits.");
+    }
+    return VEZ_FileL_Module::RefusedText(loaded.refused);
 }
 
 bool PreSave_Lib() {

@@ -506,9 +506,11 @@ void LibrarianWindow::Event_Open() {
     for (int i = 0; i < 26; ++i) m_catN[size_t(i)]->setText(CatLabel[size_t(i)]);
     m_catN[0]->setText(QStringLiteral("Library (Not Assigned)"));
     showCounts();
-    Librarian::PreLoad_Lib();
+    const QString cut = Librarian::PreLoad_Lib();
     ResizeMe();
     Bank_DisplayAll();
+    // A load cut short by full categories is told once the window is up.
+    if (!cut.isEmpty()) QTimer::singleShot(0, this, [cut] { ProtocolHooks::messageBox(cut); });
 }
 
 void LibrarianWindow::Event_Activate() {
