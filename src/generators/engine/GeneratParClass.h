@@ -104,6 +104,7 @@ public:
     std::array<uint8_t, kFlagBytes> GF_FILTER{};  // one byte per row: not 0 = excluded
     QByteArray GF_PADSET;                        // the page's XY pad record, always kPadBytes
     std::array<uint8_t, kMomDadBytes> GF_MOMDAD{};  // parent record
+    bool PadFromFile = false;  // the last load took GF_PADSET from the file
 
     // ---- grouped parameter menu
     // The menu's items under the root: "NONE" (-1), then one submenu per group.
@@ -135,7 +136,8 @@ public:
     // ---- settings files: 77 "soundGen.prfn", 88 "soundMorph.prfn"
     static QString SettingsFileName(int64_t channel);  // "" for any other channel
     // True when a file of at least 1000 bytes was read; a shorter one, or one that
-    // cannot be read, is kept aside. Copies only the bytes the file holds.
+    // cannot be read, is kept aside. Copies only the bytes the file holds; the pad
+    // record only when the file holds all of it (PadFromFile).
     bool File_Load_Instance(int64_t channel);
     // Writes 2100 bytes: row flags, group-button flags, pad record. False when nothing
     // could be written (the old file then stays whole) or the channel names no file.
@@ -182,7 +184,8 @@ struct Page {
     std::function<QByteArray()> savePad;             // the XY pad's SavePad
 };
 
-// First showing: reads the file once and shows what it held.
+// First showing: reads the file once and shows what it held: the flags, and the pad
+// record when the file held one.
 void ReadOnFirstShow(const Page& page);
 // Leaving the page (and at quit): once the file was read, stores the pad's record
 // and writes the file. Answers the message to show when the write failed ("" none).

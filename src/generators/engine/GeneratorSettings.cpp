@@ -20,6 +20,7 @@ QString GeneratParClass::SettingsFileName(int64_t channel) {
 }
 
 bool GeneratParClass::File_Load_Instance(int64_t channel) {
+    PadFromFile = false;
     const QString name = SettingsFileName(channel);
     if (name.isEmpty()) return false;
     // A file too short to hold the row flags, or one that cannot be read, is kept aside
@@ -33,7 +34,11 @@ bool GeneratParClass::File_Load_Instance(int64_t channel) {
     for (int64_t r = 0; r <= GenPar_Count && r < kFlagBytes; ++r) GF_FILTER[size_t(r)] = at(int(r));
     // A shorter file gives what it holds; the rest keeps its values.
     for (int k = 0; k < kButtonFlagsRead && kButtonsAt + k < size; ++k) GF_BUTSET[size_t(k)] = at(kButtonsAt + k);
-    for (int j = 0; j < kPadBytes && kPadAt + j < size; ++j) GF_PADSET[j] = file[kPadAt + j];
+    // Only a whole pad record is taken: a file that ends inside it holds none.
+    if (size >= kPadAt + kPadBytes) {
+        GF_PADSET = file.mid(kPadAt, kPadBytes);
+        PadFromFile = true;
+    }
     if (size < kWithMomDad) {
         default_MOMDAD(channel);
         return true;
@@ -61,7 +66,7 @@ void ReadOnFirstShow(const Page& page) {
     GeneratParClass& g = *page.gen;
     if (g.File_Load_Instance(page.channel)) {
         if (page.showFlags) page.showFlags();
-        if (page.loadPad) page.loadPad(g.GF_PADSET);
+        if (page.loadPad && g.PadFromFile) page.loadPad(g.GF_PADSET);
     }
     g.Pref_Loaded = true;
 }

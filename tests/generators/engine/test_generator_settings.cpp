@@ -69,7 +69,9 @@ TEST_F(GeneratorSettingsFile, SaveWrites2100BytesThatLoadBack) {
     EXPECT_EQ(back.GF_FILTER, g.GF_FILTER);
     EXPECT_EQ(back.GF_BUTSET, g.GF_BUTSET);
     EXPECT_EQ(back.GF_PADSET, pad);
+    EXPECT_TRUE(back.PadFromFile);
     EXPECT_FALSE(back.File_Load_Instance(88));  // the other page's file does not exist
+    EXPECT_FALSE(back.PadFromFile);
     EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 
     // Only 77 and 88 name a file.
@@ -99,9 +101,10 @@ TEST_F(GeneratorSettingsFile, LoadTakesWhatTheFileHolds) {
         EXPECT_EQ(g.GF_BUTSET[2], c.buttons ? 0 : 1) << c.size;
         EXPECT_EQ(g.GF_BUTSET[3], c.buttons ? 1 : 0) << c.size;
         EXPECT_EQ(g.GF_BUTSET[121], 0);  // 0..120 only
-        QByteArray pad(100, '\x7');  // what the file lacks keeps its value
-        for (int j = 0; j < 100 && 2000 + j < c.size; ++j) pad[j] = file[2000 + j];
-        EXPECT_EQ(g.GF_PADSET, pad) << c.size;
+        // Only a whole pad record is taken; a file that ends inside it holds none.
+        const bool padHeld = c.size >= 2100;
+        EXPECT_EQ(g.PadFromFile, padHeld) << c.size;
+        EXPECT_EQ(g.GF_PADSET, padHeld ? file.mid(2000, 100) : QByteArray(100, '\x7')) << c.size;
         EXPECT_EQ(g.GF_MOMDAD[5], c.momdad ? uint8_t(file[2105]) : 9) << c.size;
     }
     // A 2200-byte file's parent record is never written back.
@@ -157,12 +160,23 @@ TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     GeneratorSettings::ReadOnFirstShow(again);
     EXPECT_EQ(flagsShown, 1);
 
+    // A file that holds the flags but no pad record shows the flags and leaves the
+    // pad as it is.
+    writeFile("soundMorph.prfn", image(1500));
+    GeneratParClass shortFile;
+    padLoaded.clear();
+    const GeneratorSettings::Page noPad{&shortFile, 88, [&] { ++flagsShown; },
+                                        [&](const QByteArray& r) { padLoaded = r; }, [&] { return padNow; }};
+    GeneratorSettings::ReadOnFirstShow(noPad);
+    EXPECT_EQ(flagsShown, 2);
+    EXPECT_TRUE(padLoaded.isEmpty());
+
     // A damaged file: kept aside, nothing shown; a later departure writes a good file.
     writeFile("soundMorph.prfn", QByteArray(10, '\0'));
     GeneratParClass third;
     const GeneratorSettings::Page damaged{&third, 88, [&] { ++flagsShown; }, {}, [&] { return padNow; }};
     GeneratorSettings::ReadOnFirstShow(damaged);
-    EXPECT_EQ(flagsShown, 1);
+    EXPECT_EQ(flagsShown, 2);
     EXPECT_EQ(readFile("soundMorph.prfn.bad"), QByteArray(10, '\0'));
     EXPECT_EQ(GeneratorSettings::WriteOnLeave(damaged), "");
     EXPECT_EQ(readFile("soundMorph.prfn").size(), 2100);
