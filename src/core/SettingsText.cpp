@@ -1,6 +1,5 @@
 #include "core/SettingsText.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "core/Declarations.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIO.h"
 
 namespace SettingsText {
 
@@ -65,9 +65,12 @@ QByteArray encodeLine(const QString& line) {
 }  // namespace
 
 std::optional<QStringList> readLines(const QString& path, int maxLines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = f.readAll();
+    const ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, kLargestFile);
+    if (file.status != ZZZZZ::ReadStatus::Read) return std::nullopt;
+    return splitLines(file.data, maxLines);
+}
+
+QStringList splitLines(const QByteArray& text, int maxLines) {
     QStringList lines;
     QByteArray current;
     for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {

@@ -86,7 +86,7 @@ protected:
         f.write(bytes);
         return path(name);
     }
-    QByteArray read(const QString& name) const { return ZZZZZ::Open_File(path(name)); }
+    QByteArray read(const QString& name) const { return ZZZZZ::Open_File(path(name), qint64(1) << 40); }
 
     static QByteArray rec(int seed, const QByteArray& name = {}) { return da1test::VirtualDA1::testRecord(seed, name); }
     static QByteArray withCategory(QByteArray r, int category) {

@@ -268,13 +268,13 @@ void EditX::Event_Open() {
 
 void EditX::loadBanks() {
     VEZ_FileL_Module::LoadBankFilesAtStart();
-    // Files that could not be read and were kept aside are named once the window shows.
-    QTimer::singleShot(0, this, [] {
-        const QString text = KeepAside::message();
-        if (text.isEmpty()) return;
-        KeepAside::clear();
-        if (App::ShowWarning) App::ShowWarning(text);
-    });
+    // Files kept aside are named once the window shows: those read at start in one
+    // message, and in the running program those read later as their windows open.
+    auto tell = [](const QString& text) { App::ShowWarning(text); };
+    if (App::instance())
+        KeepAside::reportFromNowOn(tell);
+    else
+        KeepAside::reportWaiting(tell);
 }
 
 void EditX::showEvent(QShowEvent* event) {

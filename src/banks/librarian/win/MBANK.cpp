@@ -32,7 +32,6 @@
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
-#include "platform/KeepAside.h"
 #include "protocol/BankNames.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
@@ -508,16 +507,11 @@ void LibrarianWindow::Event_Open() {
     for (int i = 0; i < 26; ++i) m_catN[size_t(i)]->setText(CatLabel[size_t(i)]);
     m_catN[0]->setText(QStringLiteral("Library (Not Assigned)"));
     showCounts();
-    Librarian::PreLoad_Lib();
+    const QString cut = Librarian::PreLoad_Lib();
     ResizeMe();
     Bank_DisplayAll();
-    // An autosave that could not be read is named once the window is up.
-    QTimer::singleShot(0, this, [] {
-        const QString text = KeepAside::message();
-        if (text.isEmpty()) return;
-        KeepAside::clear();
-        ProtocolHooks::messageBox(text);
-    });
+    // A load cut short by full categories is told once the window is up.
+    if (!cut.isEmpty()) QTimer::singleShot(0, this, [cut] { ProtocolHooks::messageBox(cut); });
 }
 
 void LibrarianWindow::Event_Activate() {

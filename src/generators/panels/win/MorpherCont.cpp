@@ -264,8 +264,8 @@ void MorpherCont::resizeEvent(QResizeEvent*) {
     m_gft->ResizeMe(h);
 }
 
-QString MorpherCont::FirstShow() {
-    if (Loaded) return {};
+void MorpherCont::FirstShow() {
+    if (Loaded) return;
     // The editor runs this before the page comes on screen; the controls' open steps
     // (the graph's fresh picture, the lists' row counts) must come first, not wipe
     // what the set-up below draws.
@@ -276,10 +276,9 @@ QString MorpherCont::FirstShow() {
     page.channel = GeneratParClass::kChannelMorpher;
     page.showFlags = [this] { m_gft->LoadPref(); };
     page.loadPad = [&pad](const QByteArray& record) { pad = record; };
-    const QString message = GeneratorSettings::ReadOnFirstShow(page);
+    GeneratorSettings::ReadOnFirstShow(page);
     OpenMe();
     if (pad) m_pad->LoadPad(*pad);
-    return message;
 }
 
 QString MorpherCont::SaveSettings() {
@@ -290,7 +289,7 @@ QString MorpherCont::SaveSettings() {
     return GeneratorSettings::WriteOnLeave(page);
 }
 
-void MorpherCont::pageShowing() { GeneratorPageMessages::showLater(FirstShow()); }
+void MorpherCont::pageShowing() { FirstShow(); }
 
 void MorpherCont::pageHidden(bool) { GeneratorPageMessages::showLater(SaveSettings()); }
 

@@ -397,7 +397,7 @@ void SndMutCont::resizeEvent(QResizeEvent*) {
     m_gft->ResizeMe(panelHeight);
 }
 
-QString SndMutCont::FirstShow() {
+void SndMutCont::FirstShow() {
     // As on the morpher page: the controls open before the set-up fills them.
     toolkit::openTree(this);
     if (!Loaded) OpenMe();
@@ -406,7 +406,7 @@ QString SndMutCont::FirstShow() {
     page.channel = GeneratParClass::kChannelGenerator;
     page.showFlags = [this] { m_gft->LoadPref(); };
     page.loadPad = [this](const QByteArray& record) { m_pad->LoadPad(record); };
-    return GeneratorSettings::ReadOnFirstShow(page);
+    GeneratorSettings::ReadOnFirstShow(page);
 }
 
 QString SndMutCont::SaveSettings() {
@@ -417,7 +417,7 @@ QString SndMutCont::SaveSettings() {
     return GeneratorSettings::WriteOnLeave(page);
 }
 
-void SndMutCont::pageShowing() { GeneratorPageMessages::showLater(FirstShow()); }
+void SndMutCont::pageShowing() { FirstShow(); }
 
 void SndMutCont::pageHidden(bool) { GeneratorPageMessages::showLater(SaveSettings()); }
 

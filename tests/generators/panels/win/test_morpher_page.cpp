@@ -211,7 +211,7 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
         ASSERT_TRUE(stored.File_Save_Instance(GeneratParClass::kChannelMorpher));
     }
     page->resize(page->width(), 600);
-    EXPECT_EQ(page->FirstShow(), "");
+    page->FirstShow();
     EXPECT_EQ(page->GFT()->GEN_OBJ->GF_FILTER[0], 1);
     const int64_t byte0 = page->GFT()->GEN_OBJ->GenPar_Inx[0];
     EXPECT_EQ(step(41).Data[int(byte0)], Declaration_Module::EVL_PROG[4][50].Data[int(byte0)]);
@@ -224,7 +224,7 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
     EXPECT_EQ(page->PrGA()->height(), 600 - 281);
 
     page->SCR()->SetPosition(7);
-    EXPECT_EQ(page->FirstShow(), "");
+    page->FirstShow();
     EXPECT_EQ(page->SCR()->Value, 7);
     EXPECT_EQ(page->SaveSettings(), "");
     GeneratParClass reread;
