@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/Orv_FileTypes.h"
+#include "ui/toolkit/DrawnControl.h"
 #include "ui/toolkit/FileDrop.h"
 #include "ui/toolkit/ProgramDrag.h"
 #include "ui/toolkit/Seams.h"
@@ -248,9 +249,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     if (cellClicked) {
         const QPoint pos = e->position().toPoint();
         const QModelIndex index = indexAt(pos);
-        const bool contextual = e->button() == Qt::RightButton ||
-                                (e->button() == Qt::LeftButton &&
-                                 (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+        const bool contextual = isContextualClick(e->button(), e->modifiers());
         const int row = index.isValid() ? index.row() : -1;
         const int column = index.isValid() ? index.column() : columnAt(pos.x());
         if (cellClicked(row, column, pos, contextual)) {

@@ -38,9 +38,9 @@ class ListBoxModel;
 //   the text                   in textColor(cell) when the host gives one, else the palette's
 //
 // Clicks: cellClicked(row, column, position, contextual) runs on every press on a cell
-//   (row -1 below the last row); contextual is true for the right button or a left
-//   press with Ctrl (the platform's contextual click). Answer true to claim the press:
-//   the selection then stays as it was.
+//   (row -1 below the last row); contextual is the platform's contextual click
+//   (toolkit::isContextualClick: a Ctrl or Command press is not one, it extends the
+//   selection). Answer true to claim the press: the selection then stays as it was.
 //
 // In-place edit: editCell(row, column, maxLength) opens an editor over the cell;
 //   signal cellTextEdited(row, column, text) reports each keystroke (text never longer
