@@ -77,12 +77,12 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     });
     m_grid->cellClicked = [this](int row, int column, const QPoint&, bool contextual) {
         const bool claimed = SnGrid_CellClick(row, column, contextual);
-        if (contextual && row >= 0) {
-            const QStringList t = contextMenuTexts();
-            const QList<toolkit::MenuEntry> entries{{t[0], 1}, {t[1], 2}, {t[2], 3}};
-            if (const auto chosen = toolkit::popUpMenu(entries, QCursor::pos())) ContextualMenuAction(*chosen);
-        }
-        return claimed;
+        if (!contextual) return claimed;
+        // Below the last row too: in an empty list it is the only way to paste.
+        const QStringList t = contextMenuTexts();
+        const QList<toolkit::MenuEntry> entries{{t[0], 1}, {t[1], 2}, {t[2], 3}};
+        if (const auto chosen = toolkit::popUpMenu(entries, QCursor::pos())) ContextualMenuAction(*chosen);
+        return true;
     };
     m_grid->paintCell = [](QPainter& g, const toolkit::ListBox::Cell& c) {
         if (!Additions_Module::isDarkAppearance())
