@@ -190,8 +190,19 @@ void ListBox::setRowTag(int row, const QVariant& tag) {
 
 QVariant ListBox::rowTag(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].tag : QVariant(); }
 
-void ListBox::setRowHeightPx(int height) { verticalHeader()->setDefaultSectionSize(std::max(1, height)); }
+void ListBox::setRowHeightPx(int height) {
+    m_rowHeight = std::max(1, height);
+    // The header's minimum follows its font; a larger font set later would raise the rows.
+    verticalHeader()->setMinimumSectionSize(m_rowHeight);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+}
+
 void ListBox::setHeadingVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+
+void ListBox::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange && m_rowHeight > 0) setRowHeightPx(m_rowHeight);
+}
 
 // ---- selection
 

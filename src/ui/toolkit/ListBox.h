@@ -77,6 +77,7 @@ public:
     void setCell(int row, int column, const QString& text);
     void setRowTag(int row, const QVariant& tag);
     QVariant rowTag(int row) const;
+    // The height of every row, whatever font is set before or after.
     void setRowHeightPx(int height);
     void setHeadingVisible(bool visible);
 
@@ -122,6 +123,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void startDrag(Qt::DropActions supported) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -138,6 +140,7 @@ private:
     int m_editRow = -1;
     int m_editColumn = -1;
     QByteArray m_dropPayload;
+    int m_rowHeight = 0;  // 0: the style's
 };
 
 }  // namespace toolkit
