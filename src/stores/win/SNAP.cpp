@@ -12,6 +12,7 @@
 #include "core/Declarations.h"
 #include "core/win/App.h"
 #include "core/win/CellPainters.h"
+#include "core/win/WindowHelpers.h"
 #include "editor/ModPop.h"
 #include "files/File_Manager.h"
 #include "performance/Key_Piano_Module.h"
@@ -28,7 +29,7 @@ QPointer<SNAP> g_snapWindow;
 }
 
 SNAP* SNAP::SNAP_() {
-    if (!g_snapWindow) new SNAP;
+    if (!g_snapWindow) Declaration_Module::CenterWithSize(new SNAP, App::MainWindow());
     return g_snapWindow.data();
 }
 
@@ -47,6 +48,7 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_grid->setRowHeightPx(20);
     m_grid->setFont(QFont(QStringLiteral("Helvetica"), 12));
     m_grid->setSelection(toolkit::ListBox::Selection::Single);
+    m_grid->setPaintBelowLastRow(true);  // striped down to the bottom, an empty list too
     m_file = new QPushButton(QStringLiteral("File"), this);
     m_file->setGeometry(8, 3, 60, 18);
     m_file->setFocusPolicy(Qt::NoFocus);

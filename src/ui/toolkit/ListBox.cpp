@@ -204,6 +204,33 @@ void ListBox::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange && m_rowHeight > 0) setRowHeightPx(m_rowHeight);
 }
 
+void ListBox::setPaintBelowLastRow(bool on) {
+    m_paintBelowLastRow = on;
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!m_paintBelowLastRow || !paintCell || columnCount() == 0) return;
+    const int rows = rowCount();
+    const int step = rows > 0 ? rowHeight(rows - 1) : verticalHeader()->defaultSectionSize();
+    int top = rows > 0 ? rowViewportPosition(rows - 1) + step : 0;
+    if (step <= 0 || top >= viewport()->height()) return;
+    QPainter g(viewport());
+    for (int row = rows; top < viewport()->height(); ++row, top += step)
+        for (int column = 0; column < columnCount(); ++column) {
+            if (isColumnHidden(column)) continue;
+            Cell cell;
+            cell.row = row;
+            cell.column = column;
+            cell.rect = QRect(columnViewportPosition(column), top, columnWidth(column), step);
+            g.save();
+            g.setClipRect(cell.rect);
+            paintCell(g, cell);
+            g.restore();
+        }
+}
+
 // ---- selection
 
 void ListBox::setSelection(Selection mode) {

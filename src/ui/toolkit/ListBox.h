@@ -24,7 +24,7 @@ class ListBoxModel;
 //   setColumns(headings, widths)   column headings and widths in pixels; clears nothing
 //   addRow / insertRow / removeRow / deleteAllRows / setAllRows, cell / setCell, rowCount
 //   setRowTag / rowTag             any value a host keeps with a row (a store position)
-//   setRowHeightPx, setHeadingVisible, setFont (QWidget) for the look
+//   setRowHeightPx, setHeadingVisible, setFont (QWidget), setPaintBelowLastRow for the look
 //
 // Selection
 //   setSelection(Single | Extended)  one row, or any rows (Shift and Ctrl extend)
@@ -80,6 +80,9 @@ public:
     // The height of every row, whatever font is set before or after.
     void setRowHeightPx(int height);
     void setHeadingVisible(bool visible);
+    // paintCell also paints the places of rows below the last one (row >= rowCount(),
+    // never selected, no text), so that a striped list is striped down to its bottom.
+    void setPaintBelowLastRow(bool on);
 
     // ---- selection
     enum class Selection { Single, Extended };
@@ -123,6 +126,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
     void startDrag(Qt::DropActions supported) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -141,6 +145,7 @@ private:
     int m_editColumn = -1;
     QByteArray m_dropPayload;
     int m_rowHeight = 0;  // 0: the style's
+    bool m_paintBelowLastRow = false;
 };
 
 }  // namespace toolkit
