@@ -385,6 +385,7 @@ void install() {
 }
 
 void attachEditor(EditX* window) {
+    App::MainWindow = [w = QPointer<EditX>(window)]() -> QWidget* { return w.data(); };
     // The bank page: its grids show selections and redraws, and swap dragged slots.
     // Made once the window is on screen, after the bank files are read; until then
     // the links answer that no page is there.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -120,11 +121,35 @@ QWidget* Rig::widgetAt(QWidget* widget, QPoint pos) {
     return under ? under : top;
 }
 
+namespace {
+// The widget under a point of a widget's window, and the point in its coordinates.
+std::pair<QWidget*, QPoint> under(QWidget* widget, QPoint pos) {
+    QWidget* target = Rig::widgetAt(widget, pos);
+    return {target, target->mapFrom(widget->window(), widget->mapTo(widget->window(), pos))};
+}
+}  // namespace
+
 QWidget* Rig::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    QWidget* under = widgetAt(widget, pos);
-    const QPoint local = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));
-    QTest::mouseClick(under, button, modifiers, local);
-    return under;
+    const auto [target, local] = under(widget, pos);
+    QTest::mouseClick(target, button, modifiers, local);
+    return target;
+}
+
+QWidget* Rig::mouseDown(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const auto [target, local] = under(widget, pos);
+    QTest::mousePress(target, button, modifiers, local);
+    return target;
+}
+
+void Rig::mouseDrag(QWidget* grabber, QPoint pos) { QTest::mouseMove(grabber, pos); }
+
+void Rig::mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button) {
+    QTest::mouseRelease(grabber, button, Qt::NoModifier, pos);
+}
+
+void Rig::closeBox(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 int Rig::quit() {

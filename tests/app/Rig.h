@@ -65,6 +65,15 @@ public:
     static QWidget* click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
                           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static QWidget* widgetAt(QWidget* widget, QPoint pos);
+    // A press held down, delivered like a click; returns the widget that took it. Moves
+    // with the button held and the release go to that widget (the mouse grab), at
+    // points in its own coordinates.
+    static QWidget* mouseDown(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void mouseDrag(QWidget* grabber, QPoint pos);
+    static void mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+    // The window's close box, as the window system reports a press on it.
+    static void closeBox(QWidget* window);
 
     // Ends the program as File > Quit answered Yes does; the event loop's exit code.
     int quit();

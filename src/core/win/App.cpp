@@ -19,6 +19,7 @@ Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString
                                                  QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
                                              }};
 Seam<void()> App::ShowEditor{"App::ShowEditor"};
+Seam<QWidget*()> App::MainWindow{"App::MainWindow"};
 
 namespace {
 App* g_app = nullptr;
