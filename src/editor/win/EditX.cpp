@@ -32,14 +32,17 @@
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
 #include "ui/toolkit/Displays.h"
+#include "ui/toolkit/Seams.h"
 
 using namespace EditorPages;
 
 Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
-                                 return QMessageBox::question(EditX::instance(), QString(),
-                                                              QStringLiteral("Are you sure you want to exit?"),
-                                                              QMessageBox::Yes | QMessageBox::No,
-                                                              QMessageBox::No) != QMessageBox::No;
+                                 QMessageBox box(QMessageBox::Question, QString(),
+                                                 QStringLiteral("Are you sure you want to exit?"),
+                                                 QMessageBox::Yes | QMessageBox::No, EditX::instance());
+                                 box.setDefaultButton(QMessageBox::No);
+                                 toolkit::runModal(box);
+                                 return box.clickedButton() == box.button(QMessageBox::Yes);
                              }};
 Seam<void()> EditX::RequestEditBuffer{"EditX::RequestEditBuffer"};
 

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QDrag>
+#include <QLabel>
 #include <QMenu>
+#include <cstdio>
 
 namespace toolkit {
 namespace {
@@ -37,6 +39,17 @@ std::optional<int> defaultPopup(const QList<MenuEntry>& entries, const QPoint& p
 }
 
 void defaultModal(QDialog& d) { d.exec(); }
+
+bool g_unattended = false;
+
+// What the dialog says, as far as its labels tell it.
+QString dialogText(const QDialog& d) {
+    QStringList parts;
+    if (!d.windowTitle().isEmpty()) parts << d.windowTitle();
+    for (const QLabel* label : d.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) parts << label->text();
+    return parts.join(QStringLiteral(": ")).simplified();
+}
 
 PopupRunner& popupRunner() {
     static PopupRunner r;
@@ -73,7 +86,16 @@ std::optional<int> popUpMenu(const QList<MenuEntry>& entries, const QPoint& scre
 
 void setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
 
+void setUnattended(bool unattended) { g_unattended = unattended; }
+bool unattended() { return g_unattended; }
+
 void runModal(QDialog& dialog) {
+    if (g_unattended) {
+        std::fprintf(stderr, "da1editor: quitting; not shown: %s\n", qPrintable(dialogText(dialog)));
+        std::fflush(stderr);
+        dialog.reject();
+        return;
+    }
     if (modalRunner())
         modalRunner()(dialog);
     else

@@ -32,6 +32,12 @@ using ModalRunner = std::function<void(QDialog&)>;
 void setModalRunner(ModalRunner runner);  // an empty runner restores the default
 void runModal(QDialog& dialog);
 
+// A quit that a signal started (logout, kill, Ctrl+C) may find nobody at the screen:
+// from then on runModal shows nothing, prints the dialog's text on stderr and returns
+// with the dialog rejected, whatever runner is installed.
+void setUnattended(bool unattended);
+bool unattended();
+
 // Runs a drag and drop to its end. The default calls QDrag::exec; tests install a
 // runner that delivers the drag where they want it.
 using DragRunner = std::function<void(QDrag&)>;
