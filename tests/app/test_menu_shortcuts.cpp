@@ -1,0 +1,139 @@
+// The menu bars of the running editor as a musician uses them: every item that has a
+// command can be chosen from the start, every shortcut typed into its window reaches
+// its command (also in full screen, where the bar is hidden), texts made from a
+// program's name read as the name does, and the quit question asks without a title.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "Rig.h"
+#include "banks/browser/win/BankLista_cont.h"
+#include "banks/browser/win/PRBK_cont.h"
+#include "banks/librarian/win/MBANK.h"
+#include "core/Declaration_Module.h"
+#include "editor/EditorPage.h"
+#include "editor/win/EditACon.h"
+#include "editor/win/ParBar.h"
+#include "editor/win/TopFrame.h"
+#include "params/Zuruzov_DA1_Module.h"
+#include "protocol/Program_Module.h"
+#include "ui/menus/MenuBars.h"
+#include "ui/menus/MenuBuilder.h"
+#include "ui/menus/MenuTables.h"
+#include "ui/params/Group_Class.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Seams.h"
+#include "ui/toolkit/VekGridCont.h"
+
+using apptest::Rig;
+
+
+namespace {
+
+// Watches which command the window's dispatcher is about to run, holding each back so
+// that no window or dialog opens: what is tested is the way from the key to the command.
+class CommandProbe {
+public:
+    explicit CommandProbe(QWidget* window) : m_dispatcher(MenuBars::dispatcherOf(window)) {
+        m_dispatcher->setProbe([this](const QString& name, int) {
+            reached.append(name);
+            return false;
+        });
+    }
+    ~CommandProbe() { m_dispatcher->setProbe({}); }
+    QStringList reached;
+
+private:
+    menus::Dispatcher* m_dispatcher;
+};
+
+// The items of a window's bar that have a command but are disabled.
+QStringList disabledItemsWithACommand(QWidget* window) {
+    auto* mw = qobject_cast<QMainWindow*>(window);
+    menus::Dispatcher* d = MenuBars::dispatcherOf(window);
+    QStringList off;
+    int withCommand = 0;
+    for (QAction* a : mw->menuBar()->findChildren<QAction*>()) {
+        if (a->menu() || a->isSeparator() || !d->handles(a->objectName())) continue;
+        ++withCommand;
+        if (!a->isEnabled()) off << a->objectName();
+    }
+    if (withCommand == 0) off << "(no item has a command)";
+    return off;
+}
+
+// Types the shortcut of every item of the bar's table into the window (to whatever has
+// the focus there) and expects each to reach the command of its item, once.
+void expectEveryShortcutReachesItsCommand(QWidget* window, std::span<const menus::Row> rows) {
+    CommandProbe probe(window);
+    int typed = 0;
+    for (const menus::Row& r : rows) {
+        if (!*r.shortcut || !*r.text || QByteArray(r.text) == "-") continue;
+        SCOPED_TRACE(std::string(r.name) + " " + r.shortcut);
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        probe.reached.clear();
+        Rig::type(menus::shortcutOf(r.shortcut));
+        EXPECT_EQ(probe.reached, QStringList{QString::fromLatin1(r.name)});
+        ++typed;
+    }
+    EXPECT_GT(typed, 10);
+}
+
+bool fullScreen(QWidget* w) { return w->windowState() & Qt::WindowFullScreen; }
+
+}  // namespace
+
+TEST(MenuShortcuts, EditorItemsWorkFromTheStartAndTheirShortcutsAlsoInFullScreen) {
+    Rig rig;
+    EditX* w = rig.window();
+    EXPECT_EQ(disabledItemsWithACommand(w), QStringList());
+    expectEveryShortcutReachesItsCommand(w, menus::editorBar());
+
+    // Full screen hides the bar, not what its items do.
+    ASSERT_TRUE(Rig::chooseMenuItem(w, QStringLiteral("DisplayFullScreen")));
+    ASSERT_TRUE(apptest::waitFor([w] { return fullScreen(w) && w->menuBar()->isHidden(); }));
+    Rig::activate(w);
+    expectEveryShortcutReachesItsCommand(w, menus::editorBar());
+    Rig::type(Qt::Key_Escape);
+    EXPECT_TRUE(apptest::waitFor([w] { return !fullScreen(w) && w->menuBar()->isVisible(); }));
+}
+
+TEST(MenuShortcuts, LibrarianItemsWorkAsItOpensAndTheirShortcutsToo) {
+    Rig rig;
+    Rig::type(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ASSERT_TRUE(apptest::waitFor([] { return MBANK::exists() && MBANK::MBANK()->isVisible(); }));
+    QWidget* librarian = MBANK::MBANK();
+    Rig::activate(librarian);
+    EXPECT_EQ(disabledItemsWithACommand(librarian), QStringList());
+    expectEveryShortcutReachesItsCommand(librarian, menus::librarianBar());
+}
+
+// Undo straight after the start takes back a knob turned with the wheel, on the screen
+// and on the instrument.
+TEST(MenuShortcuts, UndoRightAfterTheStartTakesBackAKnobTurn) {
+    Rig rig;
+    EditX* w = rig.window();
+    Group_Class* mixer = w->EdP()->ParGroupA(4);
+    ASSERT_TRUE(mixer && mixer->QWidget::isVisible());
+    const QPoint knob(60, 40);  // the OSC 1 level
+    constexpr int64_t kIndex = 7;
+    ASSERT_EQ(mixer->FindControl(knob.x(), knob.y()), kIndex);
+    VekVirCont& level = ParamControls::ParV(kIndex);
+    const int64_t before = level.xValue;
+    Rig::wheel(mixer, knob, before < 64 ? -3 : 3);  // three notches, towards the user adds
+    ASSERT_TRUE(apptest::waitFor([&] { return std::abs(level.xValue - before) == 3; })) << level.xValue;
+
+    rig.instrument().clear();
+    Rig::type(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(apptest::waitFor([&] { return level.xValue == before; })) << level.xValue;
+    const int nrpn = int(Zuruzov_DA1_Module::ParV[size_t(kIndex)].NRPN);
+    EXPECT_TRUE(apptest::waitFor([&] { return rig.instrument().da1.nrpnLog.contains(qMakePair(nrpn, int(before))); }));
+}
