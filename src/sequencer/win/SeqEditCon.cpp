@@ -1,6 +1,5 @@
 #include "sequencer/win/SeqEditCon.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,7 +13,6 @@
 #include "ui/params/Group_Class.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
-#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/ScrollBars.h"
 
@@ -364,9 +362,4 @@ void SeqEditCon::StepSetValueSend(int64_t kind, int64_t step, int64_t value) {
 void SeqEditCon::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow()) setFocus();
-}
-
-void SeqEditCon::keyPressEvent(QKeyEvent* e) {
-    toolkit::keyToPiano(e);
-    e->ignore();  // the key stays unhandled for the window
 }
