@@ -1,5 +1,6 @@
 // Keys typed into the running editor play the computer-keyboard piano exactly once,
-// on every page and whatever has the focus there.
+// on every page and whatever has the focus there; and the sequencer page opens on
+// the program's notes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -138,4 +139,28 @@ TEST(PageKeys, AfterBreedingTheKidsListLeavesTypedKeysToThePiano) {
     EXPECT_FALSE(std::any_of(rig.instrument().da1.sysexLog.begin(), rig.instrument().da1.sysexLog.end(),
                              [](const QByteArray& m) { return m.size() > 6 && m[5] == 0x03; }))
         << "no kid was auditioned";
+}
+
+// The first SEQUENCER shows the band of the program's notes: the note of the first
+// step lies in view, near the top of the surface.
+TEST(PageKeys, TheFirstSequencerPageShowsTheProgramsNotes) {
+    Rig rig;
+    EditX* w = rig.window();
+    constexpr int kNote = 40;
+    TRZ_program program;
+    program.CopyFrom(Declaration_Module::EVL_EDIT);
+    for (int step = 0; step < 64; ++step) program.set_Value_Note(step, kNote);
+    rig.instrument().da1.editBuffer = program.GetData();
+    rig.instrument().da1.sendEditDump();
+    ASSERT_TRUE(apptest::waitFor([] { return Declaration_Module::EVL_EDIT.get_Value_Note(0) == kNote; }));
+
+    clickPageButton(w->DSPL()->ParamBar()->BUT(5));
+    ASSERT_TRUE(apptest::waitFor([&] { return pageShows(w, EditorPages::Sequencer); }));
+    QCoreApplication::processEvents();  // whatever the showing still has queued
+    auto* page = qobject_cast<SeqEditCon*>(w->pageWidget(EditorPages::Sequencer));
+    SqS_Surface_Control* surface = page->SqS_Surf();
+    const int y = int(127 - kNote - surface->pTop) * 10;  // where the note's row begins
+    EXPECT_GE(y, 0) << "pTop " << surface->pTop;
+    EXPECT_LT(y + 10, surface->height()) << "pTop " << surface->pTop;
+    EXPECT_GT(surface->height(), 100);
 }

@@ -245,6 +245,9 @@ void SeqEditCon::ResizeMe() {
 }
 
 void SeqEditCon::ShowMe() {
+    // Bounds set while the page was hidden reach resizeEvent only once it shows, which
+    // would put the view back at step 0 and row 0 after it was centred: lay out now.
+    if (size() != m_laidOut) ResizeMe();
     m_functions->setEnabled(static_cast<bool>(SeqFunAccess));
     edit().Update_Sequencer();
     m_surf->CenterIt();
