@@ -137,3 +137,48 @@ TEST(MenuShortcuts, UndoRightAfterTheStartTakesBackAKnobTurn) {
     const int nrpn = int(Zuruzov_DA1_Module::ParV[size_t(kIndex)].NRPN);
     EXPECT_TRUE(apptest::waitFor([&] { return rig.instrument().da1.nrpnLog.contains(qMakePair(nrpn, int(before))); }));
 }
+
+// A program whose name holds an "&" keeps it in the bank page's pop-up menu and in the
+// Undo item after a write over it.
+TEST(MenuShortcuts, AnAmpersandInAProgramNameShowsInThePopUpAndTheUndoItem) {
+    Rig rig;
+    EditX* w = rig.window();
+    TRZ_program& slot = Declaration_Module::EVL_PROG[0][0];
+    const QByteArray saved = slot.Data;
+    slot.CopyFrom(Declaration_Module::EVL_EDIT);
+    slot.SetNameA(QStringLiteral("R&B Lead"));
+
+    VekBut* banks = w->DSPL()->ParamBar()->BUTB();
+    Rig::click(banks, banks->rect().center());
+    auto* page = qobject_cast<PRBK_cont*>(w->pageWidget(EditorPages::Banks));
+    ASSERT_TRUE(apptest::waitFor([page] { return page && page->isVisible(); }));
+    VekGridCont* grid = page->BankHolder()->PBGrid(0);
+    ASSERT_TRUE(grid->isVisible());
+
+    // The pop-up: its texts are read, then its Initialize is chosen with a click.
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        QAction* initialize = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            shown << a->iconText();  // the text as the menu shows it
+            if (a->iconText().startsWith(QLatin1String("Initialize"))) initialize = a;
+        }
+        if (initialize) Rig::click(menu, menu->actionGeometry(initialize).center());
+        else menu->close();
+    });
+    poll.start(10);
+    Rig::click(grid, QPoint(30, int(grid->RowHeight / 2)), Qt::RightButton);
+    ASSERT_TRUE(apptest::waitFor([&] { return !poll.isActive() && !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Copy R&B Lead"))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Rename R&B Lead"))) << shown.join(" | ").toStdString();
+
+    QAction* undo = MenuBars::item(w, QStringLiteral("EditUndo"));
+    EXPECT_TRUE(apptest::waitFor([undo] { return undo->iconText() == QLatin1String("Restore R&B Lead"); }))
+        << undo->text().toStdString();
+    slot.SetData(saved);
+}

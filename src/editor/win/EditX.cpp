@@ -1,6 +1,5 @@
 #include "editor/win/EditX.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -340,13 +339,9 @@ void EditX::keyPressEvent(QKeyEvent* event) {
     playKeyText(text);
 }
 
-void EditX::SetMenu_Undo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditUndo"))) a->setText(text);
-}
+void EditX::SetMenu_Undo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditUndo"), text); }
 
-void EditX::SetMenu_Redo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditRedo"))) a->setText(text);
-}
+void EditX::SetMenu_Redo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditRedo"), text); }
 
 void EditX::showOnline(bool connected) { m_dspl->OLED()->setONLINE(connected); }
 

@@ -426,6 +426,15 @@ TEST(MenuBars, ShortcutsFollowTheirHandlersAndOutliveAHiddenBar) {
     EXPECT_FALSE(setup->isEnabled());
 }
 
+// Texts of the running program are shown as they are: an "&" marks no access key.
+TEST(MenuBars, ItemTextsFromDataKeepTheirAmpersands) {
+    QMainWindow w;
+    MenuBars::installEditorBar(&w);
+    MenuBars::setItemText(&w, "EditUndo", "Restore R&B Lead");
+    EXPECT_EQ(MenuBars::item(&w, "EditUndo")->iconText(), "Restore R&B Lead");
+    EXPECT_EQ(MenuBars::item(&w, "FileMenu")->iconText(), "File") << "the bar's own access keys stay";
+}
+
 // Of the editor bar's 88 names, the 40 without a handler (menus, submenu parents,
 // separators, empty items) run nothing; the other 48 have one.
 TEST(MenuBars, EditorNamesWithoutHandlerRunNothing) {
