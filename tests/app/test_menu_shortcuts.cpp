@@ -182,3 +182,30 @@ TEST(MenuShortcuts, AnAmpersandInAProgramNameShowsInThePopUpAndTheUndoItem) {
         << undo->text().toStdString();
     slot.SetData(saved);
 }
+
+// The quit question has no title (an empty one would get the application's name), and
+// No keeps the editor open.
+TEST(MenuShortcuts, TheQuitQuestionHasNoTitleAndNoKeepsTheEditor) {
+    Rig rig;
+    EditX* w = rig.window();
+    EditX::AskExit.reset();  // the editor's own question
+    QString title, text;
+    bool asked = false;
+    {
+        toolkit::ScopedModalRunner answer([&](QDialog& d) {
+            asked = true;
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        Rig::type(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        ASSERT_TRUE(apptest::waitFor([&] { return asked; }));
+    }
+    EXPECT_EQ(text, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_FALSE(title.isEmpty()) << "the platform would show the application's name";
+    EXPECT_TRUE(title.trimmed().isEmpty()) << title.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+}

@@ -31,14 +31,19 @@
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
 #include "ui/toolkit/Displays.h"
+#include "ui/toolkit/Seams.h"
 
 using namespace EditorPages;
 
 Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
-                                 return QMessageBox::question(EditX::instance(), QString(),
-                                                              QStringLiteral("Are you sure you want to exit?"),
-                                                              QMessageBox::Yes | QMessageBox::No,
-                                                              QMessageBox::No) != QMessageBox::No;
+                                 // No title: the platform shows the application's name
+                                 // for an empty one, so the box gets a blank.
+                                 QMessageBox box(QMessageBox::Question, QStringLiteral(" "),
+                                                 QStringLiteral("Are you sure you want to exit?"),
+                                                 QMessageBox::Yes | QMessageBox::No, EditX::instance());
+                                 box.setDefaultButton(QMessageBox::No);
+                                 toolkit::runModal(box);
+                                 return box.result() != QMessageBox::No;
                              }};
 Seam<void()> EditX::RequestEditBuffer{"EditX::RequestEditBuffer"};
 
