@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/Declaration_Module.h"
+#include "core/win/IntroCon.h"
 #include "editor/EditorPage.h"
 #include "editor/win/EditACon.h"
 #include "editor/win/EmptyPage.h"
 #include "midi/MIDI_Module.h"
+#include "ui/menus/MenuBars.h"
 
 namespace apptest {
 
@@ -68,6 +76,10 @@ Rig::Rig() : m_instrument(std::make_unique<Instrument>()), m_running(std::make_u
     }
     activate(w);
     if (!waitFor([] { return Declaration_Module::offline; })) ADD_FAILURE() << "the instrument did not answer";
+    // The intro panel covers the window and takes every click while it shows: wait
+    // until it has come and gone, as a user does.
+    if (!waitFor([w] { return !w->TimerIntr()->isActive() && !w->IntroPanel()->isVisible(); }))
+        ADD_FAILURE() << "the intro panel did not go";
     m_instrument->clear();
 }
 
@@ -150,6 +162,45 @@ void Rig::mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button) {
 void Rig::closeBox(QWidget* window) {
     QCloseEvent close;
     QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+QWidget* Rig::wheel(QWidget* widget, QPoint pos, int notches) {
+    QWidget* under = widgetAt(widget, pos);
+    const QPointF local = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));
+    const QPointF global = under->mapToGlobal(local);
+    QMouseEvent rest(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &rest);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent turn(local, global, QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &turn);
+    }
+    return under;
+}
+
+bool Rig::chooseMenuItem(QWidget* window, const QString& name) {
+    QAction* item = MenuBars::item(window, name);
+    auto* mainWindow = qobject_cast<QMainWindow*>(window);
+    if (!item || !mainWindow || !mainWindow->menuBar()->isVisible()) return false;
+    // The menus from the bar down to the item: each menu is the parent of its items
+    // and of its submenus.
+    QList<QMenu*> chain;
+    for (QObject* o = item->parent(); qobject_cast<QMenu*>(o); o = o->parent()) chain.prepend(static_cast<QMenu*>(o));
+    if (chain.isEmpty()) return false;
+    QMenuBar* bar = mainWindow->menuBar();
+    click(bar, bar->actionGeometry(chain.first()->menuAction()).center());
+    for (int i = 0; i < chain.size(); ++i) {
+        QMenu* menu = chain[i];
+        if (!waitFor([menu] { return menu->isVisible(); })) {
+            ADD_FAILURE() << "menu " << menu->objectName().toStdString() << " did not open";
+            return false;
+        }
+        QAction* next = i + 1 < chain.size() ? chain[i + 1]->menuAction() : item;
+        click(menu, menu->actionGeometry(next).center());
+    }
+    if (waitFor([] { return !QApplication::activePopupWidget(); })) return true;
+    ADD_FAILURE() << "the menu stayed open";
+    return false;
 }
 
 int Rig::quit() {

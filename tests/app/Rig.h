@@ -74,6 +74,15 @@ public:
     static void mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
     // The window's close box, as the window system reports a press on it.
     static void closeBox(QWidget* window);
+    // Turns the mouse wheel by notches (positive: away from the user, negative: towards
+    // the user) over a point of a widget, the pointer resting there first. Returns the
+    // widget that received it.
+    static QWidget* wheel(QWidget* widget, QPoint pos, int notches);
+
+    // Chooses an item of a window's menu bar as the user does: a click on its menu's
+    // title, then on the item in the menu that opens. False when the item is not
+    // there, not shown or the menu did not open.
+    static bool chooseMenuItem(QWidget* window, const QString& name);
 
     // Ends the program as File > Quit answered Yes does; the event loop's exit code.
     int quit();

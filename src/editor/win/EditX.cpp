@@ -1,6 +1,5 @@
 #include "editor/win/EditX.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,7 +36,9 @@
 using namespace EditorPages;
 
 Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
-                                 QMessageBox box(QMessageBox::Question, QString(),
+                                 // No title: the platform shows the application's name
+                                 // for an empty one, so the box gets a blank.
+                                 QMessageBox box(QMessageBox::Question, QStringLiteral(" "),
                                                  QStringLiteral("Are you sure you want to exit?"),
                                                  QMessageBox::Yes | QMessageBox::No, EditX::instance());
                                  box.setDefaultButton(QMessageBox::No);
@@ -343,13 +344,9 @@ void EditX::keyPressEvent(QKeyEvent* event) {
     playKeyText(text);
 }
 
-void EditX::SetMenu_Undo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditUndo"))) a->setText(text);
-}
+void EditX::SetMenu_Undo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditUndo"), text); }
 
-void EditX::SetMenu_Redo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditRedo"))) a->setText(text);
-}
+void EditX::SetMenu_Redo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditRedo"), text); }
 
 void EditX::showOnline(bool connected) { m_dspl->OLED()->setONLINE(connected); }
 

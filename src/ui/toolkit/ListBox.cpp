@@ -350,6 +350,17 @@ bool ListBox::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    const QString text = e->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_typedKeysPassOn && typed) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
 // ---- drags and drops
 
 void ListBox::startDrag(Qt::DropActions) {

@@ -57,6 +57,11 @@ class ListBoxModel;
 //
 // File drops: with setFileDropTypes(types) and fileDropped set, a file of one of those
 //   document types dropped from the desktop calls fileDropped(path, row).
+//
+// Typed keys: with setTypedKeysPassOn(true) a key that types a character (a letter,
+//   a digit, Space) is left to the window around the list, which plays it on the
+//   computer-keyboard piano: no jump to a row by its first letter, no selection by
+//   Space. Arrows and the other keys still move through the rows.
 class ListBox : public QTableView {
     Q_OBJECT
 public:
@@ -119,6 +124,9 @@ public:
     // The row at a point of the viewport; rowCount() below the last row, -1 outside.
     int rowAtPoint(const QPoint& viewportPos) const;
 
+    // ---- keys
+    void setTypedKeysPassOn(bool passOn) { m_typedKeysPassOn = passOn; }
+
 signals:
     void rowSelectionChanged();
     void cellTextEdited(int row, int column, const QString& text);
@@ -133,6 +141,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool acceptsDrop(const QMimeData* mime, QString* path) const;
@@ -146,6 +155,7 @@ private:
     QByteArray m_dropPayload;
     int m_rowHeight = 0;  // 0: the style's
     bool m_paintBelowLastRow = false;
+    bool m_typedKeysPassOn = false;
 };
 
 }  // namespace toolkit

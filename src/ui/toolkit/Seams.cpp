@@ -17,10 +17,10 @@ void fillMenu(QMenu& menu, const QList<MenuEntry>& entries) {
             continue;
         }
         if (!e.children.isEmpty()) {
-            fillMenu(*menu.addMenu(e.text), e.children);
+            fillMenu(*menu.addMenu(menuItemText(e.text)), e.children);
             continue;
         }
-        QAction* a = menu.addAction(e.text);
+        QAction* a = menu.addAction(menuItemText(e.text));
         a->setData(e.tag);
         if (e.checked) {
             a->setCheckable(true);
@@ -67,6 +67,11 @@ DragRunner& dragRunner() {
 }
 
 }  // namespace
+
+QString menuItemText(const QString& shown) {
+    QString text = shown;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 void setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
 

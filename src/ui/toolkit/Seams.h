@@ -19,6 +19,11 @@ struct MenuEntry {
     QList<MenuEntry> children = {};
 };
 
+// The text to give a menu item so that it shows `shown` unchanged: Qt reads a single
+// "&" as the mark of an access key and drops it ("R&B Lead" would read "RB Lead").
+// Every item text made from data (names, categories, file names) goes through it.
+QString menuItemText(const QString& shown);
+
 // Pops a menu up at a screen position and gives back the chosen entry's tag, or
 // nothing when the menu was dismissed. The default runs a QMenu; tests install
 // their own runner so no menu ever blocks.

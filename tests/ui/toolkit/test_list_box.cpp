@@ -219,6 +219,26 @@ TEST(ListBox, PaintsTheHostsBackgroundUnderTheHighlight) {
     EXPECT_TRUE(cyanText);
 }
 
+// A list whose window plays the piano leaves it the typed keys: a letter, a digit or
+// Space neither jumps to a row nor selects one, and goes on; arrows still move.
+TEST(ListBox, TypedKeysCanPassOnToTheWindow) {
+    ListUnderTest t;
+    t.list.setTypedKeysPassOn(true);
+    t.list.setListIndex(2);
+    for (auto [key, text] : {std::pair{Qt::Key_P, "P"}, std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_Space, " "}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&t.list, &press);
+        EXPECT_FALSE(press.isAccepted()) << text;
+    }
+    EXPECT_EQ(t.list.selectedRows(), QList<int>{2});
+    listKey(&t.list, Qt::Key_Down);
+    EXPECT_EQ(t.list.listIndex(), 3);
+
+    ListUnderTest typeAhead;  // by default a typed number jumps to its row
+    listKeys(&typeAhead.list, "7");
+    EXPECT_EQ(typeAhead.list.listIndex(), 6);
+}
+
 TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {
     ListUnderTest from(ListBox::Selection::Extended), to;
     QList<int> dragged;

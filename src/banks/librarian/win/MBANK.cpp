@@ -498,10 +498,8 @@ void LibrarianWindow::_CreateControls() {
 }
 
 void LibrarianWindow::Event_Open() {
-    if (QAction* a = MenuBars::item(this, QStringLiteral("FileLoadAllZov208Data")))
-        a->setText(QStringLiteral(" Load All Vavede DA-1 Data"));
-    if (QAction* a = MenuBars::item(this, QStringLiteral("FileSaveAllZov208Data")))
-        a->setText(QStringLiteral(" Save All Vavede DA-1 Data"));
+    MenuBars::setItemText(this, QStringLiteral("FileLoadAllZov208Data"), QStringLiteral(" Load All Vavede DA-1 Data"));
+    MenuBars::setItemText(this, QStringLiteral("FileSaveAllZov208Data"), QStringLiteral(" Save All Vavede DA-1 Data"));
     Declaration_Module::Win_Lib = 1;
     m_lbGrid->setColumns({QStringLiteral("No."), QStringLiteral("Program"), QString()}, {70, 200, 0});
     for (int i = 0; i < 26; ++i) m_catN[size_t(i)]->setText(CatLabel[size_t(i)]);
@@ -616,8 +614,7 @@ void LibrarianWindow::Bank_DisplayAll() {
                                                          {"BankSaveUserBankDataAs", "Save Bank "},
                                                          {"mnuTR", "Transmit Bank "},
                                                          {"mnuRC", "Receive Bank "}};
-    for (auto [name, text] : texts)
-        if (QAction* a = MenuBars::item(this, QString::fromLatin1(name))) a->setText(QString::fromLatin1(text) + bank);
+    for (auto [name, text] : texts) MenuBars::setItemText(this, QString::fromLatin1(name), QString::fromLatin1(text) + bank);
 }
 
 // ---------------------------------------------------------------- library view

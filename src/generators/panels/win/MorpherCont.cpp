@@ -1,6 +1,5 @@
 #include "generators/panels/win/MorpherCont.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <optional>
 
@@ -13,7 +12,6 @@
 #include "generators/panels/win/GeneratorPageMessages.h"
 #include "generators/panels/win/ParentLists.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "performance/Key_Piano_Module.h"
 #include "performance/win/PadControl.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
@@ -314,9 +312,4 @@ void MorpherCont::paintEvent(QPaintEvent*) {
     init_BUFF();
     QPainter p(this);
     p.drawImage(0, 0, BUFF);
-}
-
-void MorpherCont::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().left(1));
-    e->ignore();
 }

@@ -244,11 +244,12 @@ TEST_F(MorpherPage, ResizeKeepsListsAboveTenPixels) {
     EXPECT_EQ(page->PrGB()->height(), 10);
 }
 
-TEST_F(MorpherPage, KeysPlayThePianoAndGoOn) {
+// Keys go on to the editor window, which plays them; the page plays nothing itself.
+TEST_F(MorpherPage, KeysGoOnToTheWindow) {
     Key_Piano_Module::resetHeld();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(page.get(), &press);
-    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 1);
+    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 0);
     EXPECT_FALSE(press.isAccepted());
     Key_Piano_Module::resetHeld();
 }
