@@ -1,7 +1,10 @@
 #pragma once
+#include <QElapsedTimer>
+
 #include "app/Startup.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
+#include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -27,6 +30,18 @@ struct RunningApp : Arguments {
     // The window goes with its program: the next one opens a new window, through the
     // whole start-up again.
     ~RunningApp() { delete window; }
+
+    // Shows the editor window and waits until the start-up work after the first frame
+    // is done (MIDI opens after the bank files are read, once the window is up).
+    bool showUpToPages() {
+        window->show();
+        QElapsedTimer t;
+        t.start();
+        while (app.startUpPending() && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        return !app.startUpPending() && window->EdP()->voicePage() != nullptr;
+    }
 };
 
 }  // namespace apptest
