@@ -3,17 +3,15 @@
 // once, and a quit at any point of it loses nothing.
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <vector>
 
+#include "Rig.h"
 #include "RunningApp.h"
 #include "banks/browser/win/PRBK_cont.h"
 #include "core/Declaration_Module.h"
@@ -115,30 +113,19 @@ TEST(StartUpSteps, AKeyAndAClickAreAnsweredWhileThePagesAreBuilt) {
     bool clickAnswered = false, pendingAfterClick = false;
     int pageAfterClick = 0;
     QWidget* bankPageAfterClick = nullptr;
-    // Posted behind the first start-up step, as input that comes while it runs.
+    QWidget* clickTarget = nullptr;
+    // Queued behind the first start-up step, as input that comes while it runs: real
+    // events, to the widget that has the focus and the one under the pointer.
     const auto typeAndClick = [&] {
         // 'o' moves the keyboard piano down an octave.
-        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, "o"));
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_O, Qt::NoModifier, "o"));
-        // The BANKS button of the page bar, through the widget under the pointer.
+        apptest::Rig::type(Qt::Key_O);
+        // The BANKS button of the page bar.
         VekBut* banks = w->DSPL()->ParamBar()->BUTB();
-        const QPoint at = banks->mapTo(w, banks->rect().center());
-        QWidget* target = w->childAt(at);
-        ASSERT_NE(target, nullptr);
-        const QPointF local = target->mapFrom(w, at);
-        const QPointF global = w->mapToGlobal(at);
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
-        // Runs once the click is handled, before the start-up's next turn.
-        QTimer::singleShot(0, w, [&] {
-            clickAnswered = true;
-            pageAfterClick = w->shownPage();
-            bankPageAfterClick = w->builtPage(EditorPages::Banks);
-            pendingAfterClick = app.startUpPending();
-        });
+        clickTarget = apptest::Rig::click(banks, banks->rect().center());
+        clickAnswered = true;
+        pageAfterClick = w->shownPage();
+        bankPageAfterClick = w->builtPage(EditorPages::Banks);
+        pendingAfterClick = app.startUpPending();
     };
     OnFirstExposure input(w, [&] { QTimer::singleShot(0, w, [&] { QTimer::singleShot(0, w, typeAndClick); }); });
     bool doneSeen = false;
@@ -156,6 +143,7 @@ TEST(StartUpSteps, AKeyAndAClickAreAnsweredWhileThePagesAreBuilt) {
     EXPECT_TRUE(pendingAtKey);
     EXPECT_EQ(Key_Piano_Module::octave, octave - 12);
     ASSERT_TRUE(clickAnswered);
+    EXPECT_EQ(clickTarget, w->DSPL()->ParamBar()->BUTB());
     EXPECT_EQ(pageAfterClick, EditorPages::Banks);
     EXPECT_NE(qobject_cast<PRBK_cont*>(bankPageAfterClick), nullptr) << "the bank page was not built at once";
     EXPECT_TRUE(pendingAfterClick) << "the pages after the bank page are built later";
@@ -200,9 +188,8 @@ TEST(StartUpSteps, AQuitAtEveryStepLosesNothing) {
                 int run = 0;
                 app.runStartUpUntil([&] { return run++ >= steps; });
                 over = !app.startUpPending();
-                // As the window's close box sends it: answered before anything else.
-                QCloseEvent close;
-                QCoreApplication::sendEvent(w->windowHandle(), &close);
+                // The window's close box: answered before anything else.
+                apptest::Rig::closeBox(w);
             });
         });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, w,
