@@ -80,6 +80,12 @@ void M_UP::PushButton1_Action() {
 // Escape and the close box end the window only before the transfer or after it failed.
 void M_UP::reject() { PushButton1_Action(); }
 
+// The instrument takes nothing else until the window has closed, flash wait included.
+void M_UP::done(int result) {
+    m_transfer.release();
+    QDialog::done(result);
+}
+
 void M_UP::SendOS() {
     m_state = State::Sending;
     m_transfer.start(MIDI_Module::SYSEXSTR);

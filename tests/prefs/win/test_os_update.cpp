@@ -117,31 +117,55 @@ protected:
 
 }  // namespace
 
-TEST_F(OSUpdateRun, AValidUpdateArrivesByteExactAndTheWindowsCloseByThemselves) {
-    link = std::make_unique<da1test::SimLink>(da1, true, false);
+// Paced as on real ports, so the send takes a while. The pauses after it are long and
+// the test ends each one itself, so every state is seen however slow the machine is.
+TEST_F(OSUpdateRun, AValidUpdateArrivesByteExactAndNothingElseGoesOutUntilTheWindowCloses) {
+    link = std::make_unique<da1test::SimLink>(da1, true, true);
+    M_UP::kAfterSendMs = M_UP::kCloseMs = 3600 * 1000;
     const QByteArray update = osUpdateBytes(3, 2000);
     chooseFile(update);
-    bool heldDuringSend = false;
-    bool othersDropped = false;
+    using S = M_UP::State;
+    // In each state: the output is held and a message sent meanwhile is dropped.
+    QList<S> probed, held, dropped;
+    auto probe = [&](M_UP& m) {
+        probed << m.state();
+        if (MidiOutQueue::instance().holder() != nullptr) held << m.state();
+        if (MIDI_Module::Send_CC(0xB0, 7, 1) == 0) dropped << m.state();
+    };
     drive = [&](M_UP& m) {
+        // Runs right after the update was queued.
+        QObject::connect(&m.Timer1, &QTimer::timeout, &m, [&] { probe(m); });
         m.StartCom->click();
         EXPECT_FALSE(m.StartCom->isEnabled());
         EXPECT_FALSE(m.PushButton1->isVisible());
         EXPECT_EQ(m.Stat->text(), "Transmitting OS... DO NOT TURN OFF POWER! ");
-        osWaitFor([&] { return m.state() != M_UP::State::Armed; });
-        heldDuringSend = MidiOutQueue::instance().holder() != nullptr;
-        othersDropped = MIDI_Module::Send_CC(0xB0, 7, 1) == 0;
+        osWaitFor([&] { return !link->sent.isEmpty() || m.state() > S::Sending; });
+        if (m.state() == S::Sending) probe(m);  // part of the update has arrived
+        EXPECT_TRUE(osWaitFor([&] { return m.state() == S::Waiting; }));
+        probe(m);
+        m.TimerWait.start(0);
+        EXPECT_TRUE(osWaitFor([&] { return m.state() == S::Closing; }));
+        probe(m);
+        m.TimerE.start(0);
     };
     OSUpdate::OSUPDATER();
     EXPECT_TRUE(transferOpened);
-    EXPECT_TRUE(heldDuringSend);
-    EXPECT_TRUE(othersDropped) << "nothing else goes out while the update does";
-    EXPECT_EQ(lastState, M_UP::State::Closing);
+    ASSERT_GE(probed.size(), 3);
+    EXPECT_EQ(probed.first(), S::Sending);
+    EXPECT_EQ(probed.mid(probed.size() - 2), QList<S>({S::Waiting, S::Closing}));
+    EXPECT_EQ(held, probed) << "the output is held from the send until the window closes";
+    EXPECT_EQ(dropped, probed) << "nothing else reaches the instrument meanwhile";
+    EXPECT_EQ(lastState, S::Closing);
     EXPECT_EQ(receivedSysex(), update);
     EXPECT_EQ(da1.sysexLog.size(), 3);
-    EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
     EXPECT_EQ(MIDI_Module::SYSEXSTR, update);
     EXPECT_TRUE(messages.isEmpty());
+
+    // The window closed: the output is free again.
+    EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
+    EXPECT_NE(MIDI_Module::Send_CC(0xB0, 7, 1), 0u);
+    EXPECT_TRUE(osWaitFor([&] { return link->sent.size() == 4; }));
+    EXPECT_EQ(link->sent.value(3), QByteArray::fromHex("B00701"));
 }
 
 TEST_F(OSUpdateRun, CancelInTheTransferWindowSendsNothing) {
