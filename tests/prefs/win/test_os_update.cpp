@@ -231,3 +231,18 @@ TEST_F(OSUpdateRun, NoOutputAndAnOutputLostMidSendSayHowMuchLeft) {
         << lastStatus.toStdString();
     EXPECT_EQ(link->sent.size(), 1) << "the second message never completed";
 }
+
+// The hints are wider than their design width in some fonts: they wrap, and the
+// window grows to show every line.
+TEST(OSTransferWindow, TheHintsShowWholeInTheWindow) {
+    M_UP window;
+    for (QLabel* hint : {window.Stat11, window.Stat1}) {
+        const QRect needed = hint->fontMetrics().boundingRect(QRect(0, 0, hint->width(), 1000),
+                                                              Qt::TextWordWrap, hint->text());
+        EXPECT_LE(needed.width(), hint->width()) << hint->text().toStdString();
+        EXPECT_LE(needed.height(), hint->height()) << hint->text().toStdString();
+        EXPECT_TRUE(window.rect().contains(hint->geometry())) << hint->text().toStdString();
+    }
+    EXPECT_FALSE(window.Stat11->geometry().intersects(window.Stat1->geometry()));
+    EXPECT_EQ(window.width(), 481);
+}
