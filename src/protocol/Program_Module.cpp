@@ -80,8 +80,9 @@ void SelectPrg(int64_t bank, int64_t program) {
     const int ch = Key_Piano_Module::MIDI_CH;
     MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
     MidiOut::programChange(0xC0 + ch, Cur_SPr);
-    VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+    // Booked before it leaves: the answer may arrive while the request is handed over.
     if (isRequestSlot(Cur_SBn, Cur_SPr)) ++slotRequests().pending[size_t(Cur_SBn)][size_t(Cur_SPr)];
+    VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
 }
 
 void BankList(int bank, int program) {
