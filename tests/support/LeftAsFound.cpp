@@ -4,7 +4,9 @@
 
 #include "core/Declarations.h"
 #include "core/KeyPianoSettings.h"
+#include "midi/KeyState.h"
 #include "midi/MIDI_Module.h"
+#include "performance/Key_Piano_Module.h"
 #include "platform/Seam.h"
 
 namespace da1test {
@@ -57,6 +59,10 @@ void LeftAsFound::OnTestStart(const ::testing::TestInfo&) { m_saved = std::make_
 void LeftAsFound::OnTestEnd(const ::testing::TestInfo&) {
     if (m_saved) m_saved->restore();
     m_saved.reset();
+    // The program starts with no key held; a key a test left down would swallow the
+    // next test's first press of it.
+    Key_Piano_Module::resetHeld();
+    KeyState::releaseAll();
 }
 
 }  // namespace da1test

@@ -6,9 +6,9 @@
 namespace da1test {
 
 // Around every test: puts back what the test found of the state that many suites
-// change and none owns — every seam, and what the settings files carry of the MIDI
-// transport (port choices and switches) and of the pianos (channel, velocity, octave) — so
-// that a test leaves it as it found it, whichever suites ran before.
+// change and none owns: every seam, the MIDI transport's port choices and switches,
+// the pianos' channel, velocity and octave; and lets go of any key the keyboard piano
+// still holds. So a test leaves it as it found it, whichever suites ran before.
 // Installed once by each test program's main.
 class LeftAsFound : public ::testing::EmptyTestEventListener {
 public:
