@@ -91,8 +91,8 @@ protected:
     void TearDown() override {
         toolkit::setModalRunner({});
         FileChooser::choose.reset();
-        LoopbackMidi::Bus::instance().failSends = false;
         link.reset();
+        LoopbackMidi::Bus::instance().resetOptions();
         M_UP::kArmMs = 500;
         M_UP::kAfterSendMs = 30000;
         M_UP::kCloseMs = 10000;
@@ -210,23 +210,21 @@ TEST_F(OSUpdateRun, NoOutputAndAnOutputLostMidSendSayHowMuchLeft) {
     EXPECT_TRUE(lastStatus.contains(QStringLiteral("0 of %1 bytes").arg(update.size()))) << lastStatus.toStdString();
     EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
 
-    // The output fails part way: the bytes that left are counted, the rest is not sent.
+    // The output fails part way, in the second message: the bytes that left are
+    // counted, the rest is not sent.
     link.reset();
     link = std::make_unique<da1test::SimLink>(da1, true, true);
+    LoopbackMidi::Bus::instance().failAfterBytes = 4000;
     transferOpened = false;
-    drive = [this](M_UP& m) {
+    drive = [](M_UP& m) {
         m.StartCom->click();
-        osWaitFor([&] { return !link->sent.isEmpty() || m.state() == M_UP::State::Failed; });
-        LoopbackMidi::Bus::instance().failSends = true;
         osWaitFor([&] { return m.state() == M_UP::State::Failed; });
         m.PushButton1->click();
     };
     OSUpdate::OSUPDATER();
     EXPECT_EQ(lastState, M_UP::State::Failed);
-    // Counted in the pieces known to have left: the first message had nearly all left.
-    EXPECT_GE(lastSent, 2 * 384);
-    EXPECT_EQ(lastSent % 384, 0);
-    EXPECT_LT(lastSent, update.size());
+    // Counted in the pieces known to have left.
+    EXPECT_EQ(lastSent, 4000 / 384 * 384);
     EXPECT_TRUE(lastStatus.contains(QStringLiteral("%1 of %2 bytes").arg(lastSent).arg(update.size())))
         << lastStatus.toStdString();
     EXPECT_EQ(link->sent.size(), 1) << "the second message never completed";
