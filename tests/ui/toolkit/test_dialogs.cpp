@@ -69,10 +69,12 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
 // nothing may touch the dialog afterwards (run under ASan this catches it).
 TEST_F(DialogTest, DialogsAnsweredThroughTheRealExec) {
     toolkit::setModalRunner({});
-    // Should an answer not arrive, the modal loop still ends and the test fails.
-    auto answerLater = [](std::function<void()> answer) {
-        QTimer::singleShot(0, answer);
-        QTimer::singleShot(5000, [] {
+    // Should an answer not arrive, the modal loop still ends and the test fails. The
+    // timers end with the test: one left running would close a later test's window.
+    QObject scope;
+    auto answerLater = [&scope](std::function<void()> answer) {
+        QTimer::singleShot(0, &scope, answer);
+        QTimer::singleShot(5000, &scope, [] {
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
         });
     };
