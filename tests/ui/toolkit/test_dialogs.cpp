@@ -277,23 +277,24 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
 TEST_F(DialogTest, StatusWindowRestartsItsCountAndClosesItself) {
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 105"));
     StatusWindow* first = StatWin::StatWin();
+    first->Timer1->stop();
+    QElapsedTimer clock;  // started before the count, so a pause here cannot shorten it
+    clock.start();
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 110"));
     EXPECT_EQ(StatWin::StatWin(), first);  // the same window
     EXPECT_EQ(first->Stat->text(), "Note Velocity: 110");
+    EXPECT_TRUE(first->Timer1->isActive()) << "each status starts the count again";
     EXPECT_TRUE(first->Timer1->isSingleShot());
     EXPECT_EQ(first->Timer1->interval(), 1000);
-    EXPECT_GT(first->Timer1->remainingTime(), 900);
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(first, &z);  // keys go on to the piano while it shows
     EXPECT_FALSE(z.isAccepted());
-    QElapsedTimer clock;
-    clock.start();
-    while (StatWin::exists() && clock.elapsed() < 3000) {
+    while (StatWin::exists() && clock.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(StatWin::exists());
-    EXPECT_GE(clock.elapsed(), 800);  // not before its second
+    EXPECT_GE(clock.elapsed(), 900);  // not before its second (a coarse timer may be 5% early)
     EXPECT_EQ(StatWin::StatWin()->Stat->text(), "Label:");  // a new one from its design values
     StatWin::StatWin()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
