@@ -348,9 +348,8 @@ void install() {
     };
 
     // Data files: the one file dialog, the bank loader window, bank redraws.
-    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title) {
-        return toolkit::chooseFile(kind, name, types, title);
-    };
+    FileChooser::choose = [](FileChooser::Kind kind, const QString& name, const QString& types, const QString& title,
+                             const QString& extension) { return toolkit::chooseFile(kind, name, types, title, extension); };
     BankLoader::openWindow = [] { PstLoader::instance()->LoadSysexToBanks(); };
 
     // The morph graph draws over the generator pages' background picture.
@@ -386,6 +385,7 @@ void install() {
 }
 
 void attachEditor(EditX* window) {
+    App::MainWindow = [w = QPointer<EditX>(window)]() -> QWidget* { return w.data(); };
     // The bank page: its grids show selections and redraws, and swap dragged slots.
     // Made once the window is on screen, after the bank files are read; until then
     // the links answer that no page is there.

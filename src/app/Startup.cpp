@@ -6,6 +6,7 @@
 #include "core/win/MenuBarApp.h"
 #include "editor/win/EditX.h"
 #include "platform/TermSignals.h"
+#include "ui/toolkit/Seams.h"
 
 #include <QPointer>
 
@@ -17,8 +18,10 @@ EditX* open(App& app) {
     app.Event_Open();
     EditX* window = EditX::instance();
     AppWiring::attachEditor(window);
-    // Logout, kill and Ctrl+C save like an answered Quit, without asking.
+    // Logout, kill and Ctrl+C save like an answered Quit, without asking: nobody may be
+    // there to answer, so no box waits from then on and what fails goes to stderr.
     TermSignals::install([w = QPointer<EditX>(window)] {
+        toolkit::setUnattended(true);
         if (w) w->quitWithoutAsking();
         else QCoreApplication::quit();
     });

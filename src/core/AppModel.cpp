@@ -11,7 +11,6 @@
 #include "core/Migration_Module.h"
 #include "core/KeyPianoSettings.h"
 #include "platform/AppPaths.h"
-#include "platform/FileIO.h"
 #include "platform/AtomicFile.h"
 
 namespace AppModel {
@@ -195,11 +194,11 @@ QString path_Preferences() {
     return base + "Vorn Editor/";
 }
 
-QByteArray Preference_File_Load_Bin(const QString& name) {
+KeepAside::Contents Preference_File_Load_Bin(const QString& name, qint64 maxBytes,
+                                             const std::function<bool(const QByteArray&)>& holds) {
     const QString folder = path_Preferences();
-    if (folder.size() < 6) return QByteArray("", 0);
-    const QByteArray content = ZZZZZ::Open_File(folder + name);
-    return content.isNull() ? QByteArray("", 0) : content;
+    if (folder.size() < 6) return {};
+    return KeepAside::read(folder + name, maxBytes, holds);
 }
 
 bool Preference_File_Save_Bin(const QString& name, const QByteArray& block) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/KeepAside.h"
 #include "platform/Seam.h"
 
 // The application's start-up and shutdown, without any window: the application
@@ -64,8 +65,11 @@ void InitCat();
 void GetSystemFolders();
 QString folderOf(const QString& executablePath);   // cut after the last '/'
 QString path_Preferences();
-// A whole binary preference record; empty when it was never saved.
-QByteArray Preference_File_Load_Bin(const QString& name);
+// A whole binary preference record of at most maxBytes, read by the keep-aside rule:
+// one that cannot be read, is larger or that `holds` refuses is kept aside. Missing
+// when it was never saved.
+KeepAside::Contents Preference_File_Load_Bin(const QString& name, qint64 maxBytes,
+                                             const std::function<bool(const QByteArray&)>& holds = {});
 // Writes a record whole, creating the folder; false when it could not be written.
 bool Preference_File_Save_Bin(const QString& name, const QByteArray& block);
 

@@ -1,24 +1,82 @@
 #include "core/SettingsText.h"
 
-#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "core/Declarations.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIO.h"
 
 namespace SettingsText {
 
+namespace {
+
+// Lines beyond ASCII as they were read, by their text, so that a line read from a file
+// goes back as the bytes it came from whichever encoding they were in.
+struct ReadLines {
+    std::mutex mutex;
+    QHash<QString, QByteArray> bytes;
+};
+ReadLines& readLinesSeen() {
+    static ReadLines seen;
+    return seen;
+}
+
+// A line is UTF-8 when its bytes are valid UTF-8 and otherwise one character per byte
+// (Latin-1), as older files and other systems' names may be.
+QString decodeLine(const QByteArray& bytes) {
+    QString text;
+    if (!bytes.isValidUtf8()) {
+        text = QString::fromLatin1(bytes);
+    } else {
+        // A byte-order mark at the start of a line is part of its text.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = utf8(bytes);
+    }
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        ReadLines& seen = readLinesSeen();
+        const std::lock_guard lock(seen.mutex);
+        seen.bytes.insert(text, bytes);
+    }
+    return text;
+}
+
+// The inverse of decodeLine: a line read from a file as the bytes it came from; other
+// text as Latin-1 where those bytes read back as Latin-1, else as UTF-8.
+QByteArray encodeLine(const QString& line) {
+    {
+        ReadLines& seen = readLinesSeen();
+        const std::lock_guard lock(seen.mutex);
+        const auto it = seen.bytes.constFind(line);
+        if (it != seen.bytes.constEnd()) return *it;
+    }
+    const bool latin1 = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1) {
+        const QByteArray bytes = line.toLatin1();
+        if (!bytes.isValidUtf8()) return bytes;
+    }
+    return line.toUtf8();
+}
+
+}  // namespace
+
 std::optional<QStringList> readLines(const QString& path, int maxLines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    // One character per byte, so any line comes back out exactly as it went in.
-    const QString text = QString::fromLatin1(f.readAll());
+    const ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, kLargestFile);
+    if (file.status != ZZZZZ::ReadStatus::Read) return std::nullopt;
+    return splitLines(file.data, maxLines);
+}
+
+QStringList splitLines(const QByteArray& text, int maxLines) {
     QStringList lines;
-    QString current;
-    for (int i = 0; i < text.size() && lines.size() < maxLines; ++i) {
-        const QChar c = text[i];
+    QByteArray current;
+    for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        const char c = text[i];
         if (c == '\r' || c == '\n') {
-            lines << current;
+            lines << decodeLine(current);
             current.clear();
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
@@ -26,7 +84,7 @@ std::optional<QStringList> readLines(const QString& path, int maxLines) {
         }
     }
     // The last line needs no line ending; an empty file counts as one empty line.
-    if (lines.size() < maxLines && (!current.isEmpty() || lines.isEmpty())) lines << current;
+    if (lines.size() < maxLines && (!current.isEmpty() || lines.isEmpty())) lines << decodeLine(current);
     return lines;
 }
 
@@ -50,18 +108,7 @@ int64_t leadingNumber(const QString& line) {
 bool writeLines(const QString& path, const QStringList& lines) {
     const QByteArray nl = Declarations::NL.isEmpty() ? QByteArray("\n") : Declarations::NL.toUtf8();
     QByteArray data;
-    for (const QString& l : lines) {
-        // Characters read from a file are bytes and go back as the same bytes; a
-        // character the program made beyond Latin-1 (a port name) is kept as UTF-8
-        // rather than lost.
-        for (const QChar c : l) {
-            if (c.unicode() <= 0xFF)
-                data += static_cast<char>(c.unicode());
-            else
-                data += QString(c).toUtf8();
-        }
-        data += nl;
-    }
+    for (const QString& l : lines) data += encodeLine(l) + nl;
     return AtomicFile::write(path, data);
 }
 

@@ -10,6 +10,8 @@
 #include "protocol/VEZ_Format.h"
 #include "protocol/VEZ_Zip.h"
 
+#include <algorithm>
+
 namespace BankLoader {
 
 std::array<int, kBanks> Counts{};
@@ -44,6 +46,11 @@ void EmptyStaging() {
 
 int Stage(const QList<QByteArray>& messages) {
     Counts.fill(0);
+    // Edit-buffer dumps are placed by position only in a file made of them: in a file
+    // that also holds program dumps, they would land on slots those dumps address.
+    const bool addressed = std::any_of(messages.begin(), messages.end(), [](const QByteArray& m) {
+        return SysexFile::Classify(m).kind == SysexFile::Kind::ProgramDump;
+    });
     int stored = 0;
     int unaddressed = 0;
     for (const QByteArray& m : messages) {
@@ -52,6 +59,7 @@ int Stage(const QList<QByteArray>& messages) {
         int bank = kind.bank;
         int slot = kind.slot;
         if (kind.kind == SysexFile::Kind::EditDump) {
+            if (addressed) continue;
             bank = unaddressed / 99;
             slot = unaddressed % 99;
             ++unaddressed;

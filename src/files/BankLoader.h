@@ -21,8 +21,9 @@ extern std::array<int, kBanks> Counts;
 void EmptyStaging();
 
 // Stores the program messages of a split in the staging store, in order: a program
-// dump at the bank and slot it names, an edit-buffer dump (which names none) by its
-// place among them, the k-th at bank k div 99, slot k mod 99. A later dump for a slot
+// dump at the bank and slot it names; in a file without program dumps, an edit-buffer
+// dump (which names no slot) by its place, the k-th at bank k div 99, slot k mod 99;
+// edit-buffer dumps beside program dumps are passed over. A later dump for a slot
 // replaces an earlier one. Dumps for a bank above 9 or a slot above 98 have no place
 // and are passed over. Answers the number stored.
 int Stage(const QList<QByteArray>& messages);

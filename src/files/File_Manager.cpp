@@ -7,10 +7,11 @@
 #include "core/Migration_Module.h"
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
-#include "platform/FileIO.h"
 #include "files/VEZ_FileL_Module.h"
+#include "platform/FileIO.h"
 #include "platform/SuggestedName.h"
 #include "protocol/ProtocolHooks.h"
+#include "protocol/SysexFile.h"
 #include "protocol/VEZ_Format.h"
 #include "protocol/ZZZZZ.h"
 #include "stores/Phantom_Module.h"
@@ -50,8 +51,12 @@ bool saveOrSayNothing(const QByteArray& file, const QString& name) {
 }
 
 // The readers of a library drop and import, in order, up to the first that takes it.
+// A library whose programs full categories refused is still a library: no other
+// reader is tried.
 bool importPrograms(const QByteArray& data) {
-    if (VEZ_FileL_Module::Load_Library_File(data)) return true;
+    const VEZ_FileL_Module::LibraryLoad library = VEZ_FileL_Module::LoadLibraryRecords(data);
+    if (library.refused > 0) say(VEZ_FileL_Module::RefusedText(library.refused));
+    if (library.added > 0 || library.refused > 0) return library.added > 0;
     switch (VEZ_FileL_Module::ImportSysexToLibrary(data)) {
     case VEZ_FileL_Module::ImportResult::Added: return true;
     case VEZ_FileL_Module::ImportResult::Cancelled: return false;
@@ -77,12 +82,21 @@ bool saveProgram(const TRZ_program& program) {
 
 }  // namespace
 
-QByteArray File_Load_As(const QString& title, const QString& fileTypes, const QString& name) {
+QByteArray ReadChosenFile(const QString& path, qint64 maxBytes) {
+    const ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, maxBytes);
+    if (file.status == ZZZZZ::ReadStatus::Unreadable || file.status == ZZZZZ::ReadStatus::TooLarge) {
+        say(QStringLiteral("Could not read ") + QFileInfo(path).fileName() + QStringLiteral("."));
+        return {};
+    }
+    return file.data;
+}
+
+QByteArray File_Load_As(const QString& title, const QString& fileTypes, const QString& name, qint64 maxBytes) {
     FILEMAN_FileName.clear();
-    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Open, name, fileTypes, title);
+    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Open, name, fileTypes, title, QString());
     if (!path || path->isEmpty()) return {};
     FILEMAN_FileName = *path;
-    return ZZZZZ::Open_File(*path);
+    return ReadChosenFile(*path, maxBytes);
 }
 
 bool WriteChosenFile(const QString& path, const QByteArray& data) {
@@ -93,7 +107,7 @@ bool WriteChosenFile(const QString& path, const QByteArray& data) {
 
 bool File_Save_As(const QByteArray& data, const QString& title, const QString& fileTypes, const QString& name) {
     FILEMAN_FileName.clear();
-    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Save, name, fileTypes, title);
+    const std::optional<QString> path = FileChooser::choose(FileChooser::Kind::Save, name, fileTypes, title, QString());
     if (!path || path->isEmpty()) return false;
     FILEMAN_FileName = *path;
     return WriteChosenFile(*path, data);
@@ -114,14 +128,15 @@ bool Save_Single_Bank_As(int bank, const QString& name) {
 }
 
 bool Load_Single_Bank_As(int bank, const QString&) {
-    const QByteArray data = File_Load_As(kBankLoadTitle, bankTypes(), QString());
+    const QByteArray data = File_Load_As(kBankLoadTitle, bankTypes(), QString(), SysexFile::kLargestFile);
     if (data.size() < 5) return false;
     return loadBankFile(bank, data);
 }
 
 bool Load_RAM_Program_As(const QString&, int, int) {
     const QByteArray data =
-        File_Load_As(QStringLiteral("Load Vavede DA-1 Program"), programTypes(), QString());
+        File_Load_As(QStringLiteral("Load Vavede DA-1 Program"), programTypes(), QString(),
+                     VEZ_FileL_Module::kLargestSingleProgram);
     if (!VEZ_FileL_Module::IsSingleProgramSize(data.size())) return false;
     VEZ_FileL_Module::Load_Program_Single_File(data);
     return true;
@@ -148,7 +163,7 @@ bool Load_Library_Import_As(const QString&) {
     const QByteArray data = File_Load_As(kProgramsLoadTitle,
                                          *Orv_FileTypes::TRZ_Library() + *Orv_FileTypes::TRZ_ProgramBank() +
                                              *Orv_FileTypes::TRZ_SingleProgram() + *Orv_FileTypes::RawSysex(),
-                                         QString());
+                                         QString(), VEZ_FileL_Module::kLargestLibraryImport);
     if (data.size() < 200) return true;
     return importPrograms(data);
 }
@@ -156,7 +171,7 @@ bool Load_Library_Import_As(const QString&) {
 bool Save_Library_As(const QString& name) { return saveOrSayNothing(VEZ_FileL_Module::Save_Library_Data(), name); }
 
 bool Load_Snap_Shots(const QString&) {
-    const QByteArray data = File_Load_As(kProgramsLoadTitle, libraryTypes(), QString());
+    const QByteArray data = File_Load_As(kProgramsLoadTitle, libraryTypes(), QString(), VEZ_FileL_Module::kLargestLibrary);
     if (data.size() < 200) return false;
     return VEZ_FileL_Module::Load_Snap_File(data);
 }
@@ -181,7 +196,7 @@ void LoadFromBankToPhantom(int sourceBank, int phantomBank) {
 }
 
 bool Load_Bank_Phantom_As(int phantomBank, const QString&) {
-    const QByteArray data = File_Load_As(kBankLoadTitle, bankTypes(), QString());
+    const QByteArray data = File_Load_As(kBankLoadTitle, bankTypes(), QString(), SysexFile::kLargestFile);
     if (data.size() < 5) return false;
     Phantom_Module::Load_Phantom_Bank(phantomBank, data, FILEMAN_FileName);
     return true;
@@ -189,7 +204,13 @@ bool Load_Bank_Phantom_As(int phantomBank, const QString&) {
 
 void Drop_File(const QString& path, int, const QString& target, int bank) {
     if (path.isEmpty()) return;
-    const QByteArray data = ZZZZZ::Open_File(path);
+    qint64 largest = 0;
+    if (target == QLatin1String("ProgEdit")) largest = VEZ_FileL_Module::kLargestSingleProgram;
+    else if (target == QLatin1String("BankData")) largest = SysexFile::kLargestFile;
+    else if (target == QLatin1String("AllData")) largest = VEZ_FileL_Module::kLargestBankFile;
+    else if (target == QLatin1String("Library")) largest = VEZ_FileL_Module::kLargestLibraryImport;
+    else return;
+    const QByteArray data = ReadChosenFile(path, largest);
     if (data.size() < 10) return;
     if (target == QLatin1String("ProgEdit")) {
         if (VEZ_FileL_Module::IsSingleProgramSize(data.size())) VEZ_FileL_Module::Load_Program_Single_File(data);

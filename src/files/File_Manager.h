@@ -10,8 +10,12 @@ namespace File_Manager {
 // The absolute path chosen in the last File_Load_As / File_Save_As ("" after a cancel).
 extern QString FILEMAN_FileName;
 
-// The whole chosen file; empty after a cancel or for an empty file.
-QByteArray File_Load_As(const QString& title, const QString& fileTypes, const QString& name);
+// A file the user chose or dropped, of at most maxBytes: one that cannot be read (a
+// folder, a FIFO, no permission) or is larger says "Could not read <file name>." and
+// gives nothing, as does a missing one (silently).
+QByteArray ReadChosenFile(const QString& path, qint64 maxBytes);
+// The whole chosen file (ReadChosenFile); empty after a cancel or for an empty file.
+QByteArray File_Load_As(const QString& title, const QString& fileTypes, const QString& name, qint64 maxBytes);
 // Writes data as the whole chosen file; false after a cancel or a failed write, which
 // says "Could not write <file name>." and leaves any old file whole.
 bool File_Save_As(const QByteArray& data, const QString& title, const QString& fileTypes, const QString& name);

@@ -5,9 +5,9 @@
 #include "core/Declaration_Module.h"
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
-#include "platform/FileIO.h"
 #include "files/File_Manager.h"
 #include "files/VEZ_FileL_Module.h"
+#include "protocol/SysexFile.h"
 #include "templates/Seq_Module.h"
 
 namespace VEZ_FileL_Module {
@@ -34,6 +34,14 @@ FileType* typeOf(int code) {
     default: return nullptr;
     }
 }
+
+qint64 largestOf(int code) {
+    switch (code) {
+    case 6: return VEZ_FileL_Module::kLargestBankFile;
+    case 15: return SysexFile::kLargestFile;
+    default: return VEZ_FileL_Module::kLargestTemplates;
+    }
+}
 }  // namespace
 
 bool CheckExtensions(const QString& text) {
@@ -44,16 +52,17 @@ bool CheckExtensions(const QString& text) {
     return false;
 }
 
-QByteArray Load_File(const QString& path) { return ZZZZZ::Open_File(path); }
+QByteArray Load_File(const QString& path, qint64 maxBytes) { return File_Manager::ReadChosenFile(path, maxBytes); }
 
 bool ShowMeOpen(int kind, FileType* type, const QString& name) {
     if ((kind != 1 && kind != 2) || !type) return false;
     const FileChooser::Kind k = kind == 2 ? FileChooser::Kind::Save : FileChooser::Kind::Open;
-    const std::optional<QString> path = FileChooser::choose(k, name, type->FilterText(), FILEMANDialogTitle);
+    // A saved file keeps one of the editor's extensions, so it can be opened again; the
+    // dialog adds it before it asks whether to replace a file of that name.
+    const QString extension = kind == 2 ? DefExt : QString();
+    const std::optional<QString> path = FileChooser::choose(k, name, type->FilterText(), FILEMANDialogTitle, extension);
     if (!path || path->isEmpty()) return false;
     FILEMANFileName = *path;
-    // A saved file keeps one of the editor's extensions, so it can be opened again.
-    if (kind == 2 && !CheckExtensions(FILEMANFileName.right(DefExt.size()))) FILEMANFileName += DefExt;
     return true;
 }
 
@@ -70,7 +79,7 @@ bool SetFileDial(int code, int kind, const QString& name) {
     FILEMANDialogTitle = QStringLiteral("Load ") + type->Name;
     FILEMANData = QByteArray();
     if (!ShowMeOpen(1, type, QString())) return false;
-    FILEMANData = Load_File(FILEMANFileName);
+    FILEMANData = Load_File(FILEMANFileName, largestOf(code));
     return true;
 }
 

@@ -25,8 +25,9 @@ bool SetFileDial(int code, int kind, const QString& name);
 // Shows one dialog; the chosen path goes to VEZ_FileL_Module::FILEMANFileName. A save
 // whose path does not end in one of the editor's extensions gets the default one.
 bool ShowMeOpen(int kind, FileType* type, const QString& name);
-// The whole file; empty when it is missing or empty.
-QByteArray Load_File(const QString& path);
+// The whole file of at most maxBytes; empty when it is missing or empty, and when it
+// cannot be read or is larger, which says "Could not read <file name>.".
+QByteArray Load_File(const QString& path, qint64 maxBytes);
 // True for the editor's own extensions (".syx", ".vorn_bank", ".vorn_synth", ...).
 bool CheckExtensions(const QString& text);
 

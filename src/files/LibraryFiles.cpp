@@ -42,11 +42,24 @@ void showLibrary() {
     PROG_Lib_Module::Libra_DisplayCat(PROG_Lib_Module::Cur_Cat);
 }
 
+void say(const QString& text) {
+    if (!text.isEmpty()) ProtocolHooks::messageBox(text);
+}
+
 }  // namespace
 
-bool Load_Library_File(const QByteArray& data) {
+QString RefusedText(int refused) {
+    static_assert(PROG_Lib_Module::kCategoryCapacity == 10001, "the text names the limit");
+    if (refused <= 0) return {};
+    return (refused == 1 ? QStringLiteral("1 program was not added to the library")
+                         : QStringLiteral("%1 programs were not added to the library").arg(refused)) +
+           QStringLiteral(": a category holds at most 10,001 programs.");
+}
+
+LibraryLoad LoadLibraryRecords(const QByteArray& data) {
+    LibraryLoad result;
     const QByteArrayView payload = FactoryBanks::RecordPayloadView(kLibStartTag, kLibEndTag, data);
-    if (payload.isEmpty()) return false;
+    if (payload.isEmpty()) return result;
     // Room for every incoming record up front, so a large library is not moved while it grows.
     std::array<qsizetype, PROG_Lib_Module::kNamedCategories> incoming{};
     forEachLibraryRecord(payload, [&](QByteArrayView r) { ++incoming[size_t(ownCategory(r))]; });
@@ -55,10 +68,15 @@ bool Load_Library_File(const QByteArray& data) {
         list.reserve(std::min<size_t>(list.size() + size_t(incoming[size_t(c)]),
                                       size_t(PROG_Lib_Module::kCategoryCapacity)));
     }
-    bool added = false;
-    forEachLibraryRecord(payload, [&](QByteArrayView r) { added = addToOwnCategory(r) || added; });
+    forEachLibraryRecord(payload, [&](QByteArrayView r) { ++(addToOwnCategory(r) ? result.added : result.refused); });
     showLibrary();
-    return added;
+    return result;
+}
+
+bool Load_Library_File(const QByteArray& data) {
+    const LibraryLoad loaded = LoadLibraryRecords(data);
+    say(RefusedText(loaded.refused));
+    return loaded.added > 0;
 }
 
 bool Load_Snap_File(const QByteArray& data) {
@@ -96,21 +114,24 @@ ImportResult ImportSysexToLibrary(const QByteArray& data) {
     if (answer != 1 && answer != 2) return ImportResult::Cancelled;
     PROG_Lib_Module::LibraryView* view = PROG_Lib_Module::libraryView();
     if (view) view->setListVisible(false);
-    bool added = false;
+    int added = 0, refused = 0;
     for (const QByteArray& m : SysexCol) {
         const QByteArray record = SysexFile::Record(m);
         if (record.isEmpty()) continue;
+        bool taken = false;
         if (answer == 1) {
-            added = addToOwnCategory(record) || added;
+            taken = addToOwnCategory(record);
         } else {
             TRZ_program p;
             p.Data = record;
-            added = PROG_Lib_Module::Append(std::move(p), PROG_Lib_Module::Cur_Cat) || added;
+            taken = PROG_Lib_Module::Append(std::move(p), PROG_Lib_Module::Cur_Cat);
         }
+        ++(taken ? added : refused);
     }
     showLibrary();
     if (view) view->setListVisible(true);
-    return added ? ImportResult::Added : ImportResult::NothingAdded;
+    say(RefusedText(refused));
+    return added > 0 ? ImportResult::Added : ImportResult::NothingAdded;
 }
 
 bool Load_LibrarySysex_File(const QByteArray& data) { return ImportSysexToLibrary(data) == ImportResult::Added; }

@@ -4,7 +4,7 @@
 
 #include "core/Declarations.h"
 #include "core/Migration_Module.h"
-#include "platform/FileIO.h"
+#include "platform/KeepAside.h"
 #include "templates/Seq_Module.h"
 #include "templates/TemplateList.h"
 
@@ -22,6 +22,14 @@ struct TemplateKind {
 TemplateKind seqKind() { return {"Zud2SeqTempl>", "<Zud2SeqTempl", Seq_Module::SEQ_COL, &Seq_Module::SeqTemp_Add}; }
 TemplateKind arpKind() { return {"Zud2ArpTempl>", "<Zud2ArpTempl", Seq_Module::ARP_COL, &Seq_Module::ArpTemp_Add}; }
 TemplateKind fltKind() { return {"Zud2FltTempl>", "<Zud2FltTempl", Seq_Module::FLT_COL, &Seq_Module::FltTemp_Add}; }
+TemplateKind kindOf(Templates::Kind kind) {
+    switch (kind) {
+    case Templates::Kind::Filter: return fltKind();
+    case Templates::Kind::Arp: return arpKind();
+    case Templates::Kind::Seq: break;
+    }
+    return seqKind();
+}
 
 QByteArray save(const TemplateKind& k) {
     QByteArray out(k.startTag);
@@ -56,23 +64,19 @@ QString TemplateAutosavePath(Templates::Kind kind) {
 }
 
 void Load_Template_Autosave(Templates::Kind kind) {
-    const QByteArray content = ZZZZZ::Open_File(TemplateAutosavePath(kind));
-    if (content.size() < 100) return;
-    switch (kind) {
-    case Templates::Kind::Filter: Load_Flt_Templates(content); break;
-    case Templates::Kind::Arp: Load_Arp_Templates(content); break;
-    case Templates::Kind::Seq: Load_Sequencer_Templates(content); break;
-    }
+    const TemplateKind k = kindOf(kind);
+    const QByteArray startTag(k.startTag), endTag(k.endTag);
+    // A file cut short or unreadable is kept aside, so the quit's write of this run's
+    // list never replaces the templates it held.
+    const KeepAside::Contents file =
+        KeepAside::read(TemplateAutosavePath(kind), kLargestTemplates, [&](const QByteArray& content) {
+            return content.size() < 100 || IsWholeTaggedFile(startTag, endTag, content);
+        });
+    if (file.data.size() >= 100) load(k, file.data);
 }
 
 bool Save_Template_Autosave(Templates::Kind kind) {
-    QByteArray data;
-    switch (kind) {
-    case Templates::Kind::Filter: data = Save_Flt_Templates(); break;
-    case Templates::Kind::Arp: data = Save_Arp_Templates(); break;
-    case Templates::Kind::Seq: data = Save_Sequencer_Templates(); break;
-    }
-    return Migration_Module::Save_File(TemplateAutosavePath(kind), data);
+    return Migration_Module::Save_File(TemplateAutosavePath(kind), save(kindOf(kind)));
 }
 
 }  // namespace VEZ_FileL_Module

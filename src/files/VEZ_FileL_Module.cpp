@@ -1,9 +1,5 @@
 #include "files/VEZ_FileL_Module.h"
 
-#include <QFileInfo>
-#include <QSet>
-#include <cstdio>
-
 #include "core/Declarations.h"
 #include "platform/FileIO.h"
 #include "platform/KeepAside.h"
@@ -19,12 +15,6 @@ const QByteArray& kBankEndTag = FactoryBanks::kEndTag;
 
 namespace {
 using Declaration_Module::EVL_PROG;
-
-// Bank files that could not be moved aside: the shutdown must not write over them.
-QSet<QString>& unmovedFiles() {
-    static QSet<QString> paths;
-    return paths;
-}
 
 bool& bankFilesPending() {
     static bool pending = false;
@@ -52,13 +42,15 @@ bool preload(const QByteArray& contents, int firstBank) {
     return usable;
 }
 
-// Reads one bank file at start-up; a file that is there but not usable is moved aside.
+bool holdsBanks(const QByteArray& contents) {
+    return FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, contents).size() == kUserBanksSize;
+}
+
+// Reads one bank file at start-up; a file that is there but not usable is kept aside,
+// and its banks get the default data.
 void loadAtStart(const QString& path, bool (*load)(const QByteArray&)) {
-    unmovedFiles().remove(path);
-    const bool present = QFileInfo::exists(path);
-    const bool used = load(ZZZZZ::Open_File(path));
-    if (!present || used) return;
-    if (KeepAside::keep(path).isEmpty()) unmovedFiles().insert(path);
+    const KeepAside::Contents file = KeepAside::read(path, kLargestBankFile, holdsBanks);
+    load(file.found == KeepAside::Found::Read ? file.data : QByteArray());
 }
 
 // The records of five banks, optionally between the bank tags, built in one buffer.
@@ -75,15 +67,6 @@ QByteArray formatBanks(int firstBank, bool tagged) {
     return out;
 }
 
-bool saveBankFile(const QString& path, const QByteArray& contents) {
-    if (unmovedFiles().contains(path)) {
-        std::fprintf(stderr, "da1editor: %s was not saved: the unreadable file could not be moved aside\n",
-                     qPrintable(path));
-        return false;
-    }
-    return ZZZZZ::Save_Settings(path, contents);
-}
-
 }  // namespace
 
 QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
@@ -92,6 +75,11 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endT
 
 QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
     return FactoryBanks::RecordPayload(startTag, endTag, data);
+}
+
+bool IsWholeTaggedFile(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
+    const qsizetype records = data.size() - startTag.size() - endTag.size();
+    return records >= 0 && records % TRZ_program::kSize == 0 && data.startsWith(startTag) && data.endsWith(endTag);
 }
 
 void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
@@ -120,13 +108,13 @@ bool Save_Factory(const QString& path) { return ZZZZZ::Save_Settings(path, Save_
 
 bool PreSave_App() {
     if (bankFilesPending()) return true;
-    Declaration_Module::BULL = saveBankFile(userFilePath(), Save_Synth_All_Banks());
+    Declaration_Module::BULL = ZZZZZ::Save_Settings(userFilePath(), Save_Synth_All_Banks());
     return Declaration_Module::BULL;
 }
 
 bool PreSave_Factory() {
     if (bankFilesPending()) return true;
-    return saveBankFile(factoryFilePath(), Save_Synth_Factory_Banks());
+    return ZZZZZ::Save_Settings(factoryFilePath(), Save_Synth_Factory_Banks());
 }
 
 void Load_Synth_All(const QByteArray& contents) {

@@ -24,6 +24,14 @@ extern const QByteArray& kBankEndTag;            // "<Rozav12 Data"
 extern const QByteArray kLibStartTag;             // "Rozav12 Libr>" (library, snapshots)
 extern const QByteArray kLibEndTag;               // "<Rozav12 Libr"
 
+// The largest file of each kind that its readers take; a larger one is refused before
+// it is read. A full library holds 26 categories of 10,001 programs.
+constexpr qint64 kLargestSingleProgram = 1184;                         // a program dump
+constexpr qint64 kLargestBankFile = 26 + qint64(kUserBanksSize);       // bank data, ".vorn_synth"
+constexpr qint64 kLargestLibrary = 26 + 1024LL * 26 * 10001;           // library, snapshots
+constexpr qint64 kLargestLibraryImport = 1184LL * 26 * 10001;          // also a SysEx file of it
+constexpr qint64 kLargestTemplates = kLargestLibrary;                  // template lists
+
 // ---------------------------------------------------------------- tag search
 // The bytes between the first start tag and the first end tag found from offset 14;
 // empty when a tag is missing or the end tag does not follow. Used as it stands with
@@ -32,6 +40,9 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endT
 // The payload of a file of records: the end tag is sought where a record could end
 // first, so a record holding the end tag's bytes (in its name) does not cut it short.
 QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data);
+// True when data is exactly a tagged file as the editor writes it: the start tag,
+// whole records, the end tag.
+bool IsWholeTaggedFile(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data);
 
 // ---------------------------------------------------------------- bank data
 // Fill banks 5..9 / 0..4 of the bank store from a bank file's contents, or from the
@@ -83,7 +94,8 @@ void Load_Sequencer_Templates_Data(const QByteArray& payload);
 void Load_Arp_Templates_Data(const QByteArray& payload);
 void Load_Flt_Templates_Data(const QByteArray& payload);
 // The template windows' autosave files in the application folder: read when a
-// window opens (a file under 100 bytes is ignored), written whole at quit.
+// window opens (a file under 100 bytes is ignored; one that cannot be read or is not
+// a whole template file is kept aside), written whole at quit.
 QString TemplateAutosavePath(Templates::Kind kind);
 void Load_Template_Autosave(Templates::Kind kind);
 bool Save_Template_Autosave(Templates::Kind kind);
@@ -91,8 +103,16 @@ bool Save_Template_Autosave(Templates::Kind kind);
 // ---------------------------------------------------------------- library and snapshots
 // Appends each record to the category of its own byte 106 (a byte above 25 is set to
 // 0, as a program's category is read); a full category takes no more and the load
-// goes on. The librarian's counts and list are redrawn. True when anything was added.
+// goes on. The librarian's counts and list are redrawn. Says nothing.
+struct LibraryLoad {
+    int added = 0;
+    int refused = 0;  // records whose category was full
+};
+LibraryLoad LoadLibraryRecords(const QByteArray& data);
+// The same, telling how many were refused. True when anything was added.
 bool Load_Library_File(const QByteArray& data);
+// "n programs were not added ..." for records a full category refused; "" for none.
+QString RefusedText(int refused);
 // Appends each record to the snapshot list. True when the file had a payload.
 bool Load_Snap_File(const QByteArray& data);
 // Whole files of categories 0..25 in order, and of the snapshots in order; the two

@@ -223,7 +223,14 @@ MidiOutQueue::Owner MidiOutQueue::holder() const {
 }
 
 void MidiOutQueue::atQuit(QObject* context, std::function<void()> fn) {
-    if (fn) m_atQuit.push_back({context, context != nullptr, [fn = std::move(fn)](bool) { fn(); }});
+    if (!fn) return;
+    dropGoneAtQuit();  // windows made and closed many times leave no trail
+    m_atQuit.push_back({context, context != nullptr, [fn = std::move(fn)](bool) { fn(); }});
+}
+
+void MidiOutQueue::dropGoneAtQuit() {
+    m_atQuit.erase(std::remove_if(m_atQuit.begin(), m_atQuit.end(), [](const Callback& c) { return c.bound && !c.context; }),
+                   m_atQuit.end());
 }
 
 // ------------------------------------------------------------------ back end
@@ -235,6 +242,7 @@ void MidiOutQueue::setPort(Port port) {
         std::lock_guard lock(m_mutex);
         m_port = std::move(port);
         m_failed = false;
+        m_inSysex = false;
         m_stop = false;
         threaded = !m_port.drainInline;
     }
@@ -247,7 +255,10 @@ void MidiOutQueue::outputChanged(bool samePort) {
     {
         std::lock_guard lock(m_mutex);
         m_failed = false;
-        if (!samePort) dropAllLocked("the MIDI output was closed", finished);
+        if (!samePort) {
+            dropAllLocked("the MIDI output was closed", finished);
+            m_inSysex = false;
+        }
     }
     m_idle.notify_all();
     deliver(std::move(finished));
@@ -255,26 +266,37 @@ void MidiOutQueue::outputChanged(bool samePort) {
 
 void MidiOutQueue::shutDown(int timeoutMs) {
     // Sends that windows still hold back go in now, or are dropped by their owners.
-    m_atQuit.erase(std::remove_if(m_atQuit.begin(), m_atQuit.end(), [](const Callback& c) { return c.bound && !c.context; }),
-                   m_atQuit.end());
+    dropGoneAtQuit();
     const std::vector<Callback> callbacks = m_atQuit;
     for (const Callback& c : callbacks) c(true);
 
-    const bool drained = waitIdle(timeoutMs);
+    if (!waitIdle(timeoutMs)) {
+        // Past the bound nothing new starts, but the message on the wire finishes whole:
+        // the item being sent and, when it leaves the instrument inside a SysEx message
+        // (an update cut into parts), the waiting parts up to that message's end.
+        bool inlineDrain;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+            inlineDrain = m_port.drainInline;
+        }
+        if (inlineDrain) {
+            runInline();
+        } else {
+            std::unique_lock lock(m_mutex);
+            m_idle.wait(lock, [&] { return !m_busy && !mayStartLocked(); });
+        }
+    }
     std::vector<Finished> finished;
     {
         std::lock_guard lock(m_mutex);
-        if (!drained) {
-            const size_t left = m_items.size() + (m_busy ? 1 : 0);
-            std::fprintf(stderr, "da1editor: quitting; %zu MIDI message(s) still queued were not sent\n", left);
+        if (!m_items.empty()) {
+            std::fprintf(stderr, "da1editor: quitting; %zu MIDI message(s) still queued were not sent\n",
+                         m_items.size());
             std::fflush(stderr);
-            for (Item& item : m_items) finishLocked(item, false, finished);
-            m_items.clear();
-            if (m_busy) {
-                m_abortCurrent = true;
-                finishLocked(m_current, false, finished);
-            }
         }
+        for (Item& item : m_items) finishLocked(item, false, finished);
+        m_items.clear();
         m_stop = true;
     }
     m_wake.notify_all();
@@ -282,7 +304,7 @@ void MidiOutQueue::shutDown(int timeoutMs) {
     {
         std::lock_guard lock(m_mutex);
         m_stop = false;
-        m_abortCurrent = false;
+        m_closing = false;
         m_holder = nullptr;
     }
     m_idle.notify_all();
@@ -307,7 +329,15 @@ MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortM
     const bool ok = m_port.send ? m_port.send(piece, shortMessage) : false;
     std::lock_guard lock(m_mutex);
     m_lastPiece = Clock::now();
-    return ok ? Piece::Sent : Piece::Failed;
+    if (!ok) return Piece::Failed;
+    for (char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0xF0)
+            m_inSysex = true;
+        else if (b >= 0x80 && b < 0xF8)  // any status but real-time ends a SysEx message
+            m_inSysex = false;
+    }
+    return Piece::Sent;
 }
 
 void MidiOutQueue::sendCurrent(bool onClock) {
@@ -353,7 +383,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
             dropAllLocked("the MIDI output failed", finished);
             m_failed = true;
         } else if (result == Piece::Sent) {
-            finishLocked(m_current, true, finished);
+            finishLocked(m_current, !m_current.cutShort, finished);
         }
         m_busy = false;
         m_current = Item();
@@ -362,13 +392,29 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     deliver(std::move(finished));
 }
 
+bool MidiOutQueue::mayStartLocked() const { return !m_items.empty() && (!m_closing || m_inSysex); }
+
 bool MidiOutQueue::takeNextLocked() {
-    if (m_items.empty()) return false;
+    if (!mayStartLocked()) return false;
     m_current = std::move(m_items.front());
     m_items.pop_front();
     m_busy = true;
     m_abortCurrent = false;
+    if (m_closing) cutAfterSysexEnd(m_current);
     return true;
+}
+
+void MidiOutQueue::cutAfterSysexEnd(Item& item) {
+    for (size_t m = 0; m < item.messages.size(); ++m) {
+        const qsizetype end = item.messages[m].indexOf('\xF7');
+        if (end < 0) continue;
+        const bool more = end + 1 < item.messages[m].size() || m + 1 < item.messages.size();
+        if (!more) return;
+        item.messages[m].truncate(end + 1);
+        item.messages.resize(m + 1);
+        item.cutShort = true;
+        return;
+    }
 }
 
 void MidiOutQueue::runInline() {
@@ -410,8 +456,8 @@ void MidiOutQueue::threadMain() {
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stop || !m_items.empty(); });
-            if (!takeNextLocked()) return;  // stopping with nothing to send
+            m_wake.wait(lock, [&] { return m_stop || mayStartLocked(); });
+            if (!takeNextLocked()) return;  // stopping with nothing more to send
         }
         sendCurrent(true);
     }

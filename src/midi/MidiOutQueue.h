@@ -129,8 +129,10 @@ public:
     // After an output activation: the same port reopened keeps the queue; another port
     // (or none) drops what waits, saying so once.
     void outputChanged(bool samePort);
-    // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty; what is
-    // left is dropped with a message on stderr. The sender thread ends.
+    // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty. Past
+    // that the message on the wire still finishes whole (with the waiting parts of a
+    // SysEx message the wire was left inside); what waits is dropped with a message on
+    // stderr. The sender thread ends.
     void shutDown(int timeoutMs);
 
     // Time the last piece was handed over (for the benchmarks).
@@ -157,6 +159,7 @@ private:
         qsizetype slice = 0;
         bool paced = false;  // a pause after every piece
         bool shortMessage = false;
+        bool cutShort = false;  // at quit only its first part left (up to a SysEx end)
         std::vector<Callback> callbacks;
         std::vector<QByteArray> pieces() const;
     };
@@ -167,7 +170,12 @@ private:
 
     Ticket enqueue(Item item);
     enum class Piece { Sent, Failed, Aborted };
+    // Whether the next waiting item may start: while closing, only the rest of a SysEx
+    // message that the wire was left inside.
+    bool mayStartLocked() const;
     bool takeNextLocked();
+    // While closing: cuts the item after the byte that ends the open SysEx message.
+    void cutAfterSysexEnd(Item& item);
     void runInline();
     void threadMain();
     // Hands the item on the wire over piece by piece, then finishes it; on the clock
@@ -180,6 +188,7 @@ private:
     void deliver(std::vector<Finished> finished);
     void ensureThread();
     void noteDropped(Ticket id);
+    void dropGoneAtQuit();  // the atQuit callbacks whose context is gone
 
     mutable PiMutex m_mutex;
     std::condition_variable_any m_wake;   // sender thread: work queued or stop
@@ -191,6 +200,8 @@ private:
     bool m_failed = false;
     bool m_stop = false;
     bool m_inlineRunning = false;
+    bool m_inSysex = false;           // the bytes handed over end inside a SysEx message
+    bool m_closing = false;           // quit past its bound: nothing new starts
     Ticket m_lastId = 0;
     std::set<Ticket> m_dropped;       // recent tickets that did not leave
     Owner m_holder = nullptr;

@@ -2,10 +2,18 @@
 
 #include <QSaveFile>
 #include <QStringList>
+#include <cstdio>
+
+#include "platform/KeepAside.h"
 
 namespace AtomicFile {
 
 bool write(const QString& path, const QByteArray& data) {
+    if (KeepAside::held(path)) {
+        std::fprintf(stderr, "da1editor: %s was not written: the file there is kept as it is in this run\n",
+                     qPrintable(path));
+        return false;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(data) != data.size()) {

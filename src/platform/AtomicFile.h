@@ -4,7 +4,8 @@
 
 // Every whole-file write of the editor goes through here: the data is written to a
 // temporary file beside the target and renamed over it only when complete, so a
-// failed write leaves the old file whole. Returns false on any failure.
+// failed write leaves the old file whole. Returns false on any failure, and for a
+// file held by the keep-aside rule (one nothing may write over in this run).
 namespace AtomicFile {
 
 bool write(const QString& path, const QByteArray& data);

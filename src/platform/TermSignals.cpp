@@ -1,6 +1,7 @@
 #include "platform/TermSignals.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -12,6 +13,7 @@ namespace {
 int g_termSignalPipe[2] = {-1, -1};
 std::function<void()> g_termSignalAction;
 bool g_termSignalHandled = false;
+QPointer<QSocketNotifier> g_notifier;  // belongs to the application object
 
 void onTermSignal(int) {
     const char byte = 1;
@@ -23,14 +25,22 @@ void onTermSignal(int) {
 
 void install(std::function<void()> onSignal) {
     g_termSignalAction = std::move(onSignal);
-    if (g_termSignalPipe[0] >= 0) return;
-    if (::pipe(g_termSignalPipe) != 0) return;
-    for (int fd : g_termSignalPipe) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    g_termSignalHandled = false;
+    if (g_termSignalPipe[0] < 0) {
+        if (::pipe(g_termSignalPipe) != 0) return;
+        for (int fd : g_termSignalPipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        struct sigaction sa {};
+        sa.sa_handler = onTermSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
     }
-    auto* notifier = new QSocketNotifier(g_termSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    if (g_notifier) return;
+    g_notifier = new QSocketNotifier(g_termSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(g_notifier, &QSocketNotifier::activated, g_notifier, [] {
         char buffer[16];
         while (::read(g_termSignalPipe[0], buffer, sizeof buffer) > 0) {
         }
@@ -38,11 +48,6 @@ void install(std::function<void()> onSignal) {
         g_termSignalHandled = true;
         g_termSignalAction();
     });
-    struct sigaction sa {};
-    sa.sa_handler = onTermSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace TermSignals

@@ -7,7 +7,8 @@
 namespace TermSignals {
 
 // Catches the three signals from now on; `onSignal` runs on the event loop after the
-// first one. Needs the application object; a second call replaces `onSignal`.
+// first one. Needs the application object; a second call (a new application object)
+// replaces `onSignal` and waits for a first signal again.
 void install(std::function<void()> onSignal);
 
 }  // namespace TermSignals

@@ -1,7 +1,6 @@
 #include "prefs/OSUpdateFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/FileIO.h"
 
 namespace OSUpdateFile {
 
@@ -23,18 +22,16 @@ bool isWholeSysex(const QByteArray& bytes) {
 }
 
 Loaded load(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) return {Verdict::Unreadable, {}};
-    if (info.size() > kMaxBytes) return {Verdict::TooLarge, {}};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {Verdict::Unreadable, {}};
-    // Read at most one byte past the cap, in case the file grew since it was measured.
-    QByteArray bytes = f.read(kMaxBytes + 1);
-    if (f.error() != QFileDevice::NoError) return {Verdict::Unreadable, {}};
-    if (bytes.size() > kMaxBytes) return {Verdict::TooLarge, {}};
-    if (bytes.isEmpty()) return {Verdict::Empty, {}};
-    if (!isWholeSysex(bytes)) return {Verdict::NotSysex, {}};
-    return {Verdict::Ok, bytes};
+    ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, kMaxBytes);
+    switch (file.status) {
+    case ZZZZZ::ReadStatus::Missing:
+    case ZZZZZ::ReadStatus::Unreadable: return {Verdict::Unreadable, {}};
+    case ZZZZZ::ReadStatus::TooLarge: return {Verdict::TooLarge, {}};
+    case ZZZZZ::ReadStatus::Read: break;
+    }
+    if (file.data.isEmpty()) return {Verdict::Empty, {}};
+    if (!isWholeSysex(file.data)) return {Verdict::NotSysex, {}};
+    return {Verdict::Ok, std::move(file.data)};
 }
 
 std::vector<QByteArray> sendParts(const QByteArray& update) {

@@ -1,7 +1,5 @@
 #include "prefs/Pref_Module.h"
 
-#include <QFileInfo>
-
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
@@ -15,12 +13,11 @@ std::array<QString, 21> PrefColor;
 bool ReadWritePref(const QString& mode) {
     const QString path = Declarations::App_App_Path + Declaration_Module::PREF_File_Name();
     if (mode == "R") {
-        const auto read = SettingsText::readLines(path, 41);
-        if (!read) {
-            if (QFileInfo::exists(path)) KeepAside::keep(path);
-            return false;
-        }
-        QStringList lineStore = *read;
+        // A file that cannot be read, or holds bytes no text has, is kept aside.
+        const KeepAside::Contents file =
+            KeepAside::read(path, SettingsText::kLargestFile, [](const QByteArray& text) { return !text.contains('\0'); });
+        if (file.found != KeepAside::Found::Read) return false;
+        QStringList lineStore = SettingsText::splitLines(file.data, 41);
         while (lineStore.size() < 41) lineStore << QString();
         for (int i = 0; i <= 5; ++i) PrefColor[size_t(i)] = lineStore[i];
         for (int i = 0; i <= 20; ++i) Pref_Control[size_t(i)] = SettingsText::leadingNumber(lineStore[i + 6]);

@@ -1,6 +1,9 @@
 #include "protocol/Program_Module.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <optional>
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -21,17 +24,27 @@ int64_t drag_prg_count = 0;
 bool Receive_ON = false;
 
 namespace {
+using Clock = std::chrono::steady_clock;
 constexpr int kTrimmedProgramDump = 1178;
 constexpr int kTrimmedEditDump = 1176;
 constexpr int kDiagnosticMax = 15;
 
 void showInEditor() { Declaration_Module::EVL_EDIT.Display_Sound(); }
 
-// Per slot: selection requests still unanswered, and how many of those a later write
-// of the slot overtook (their answers hold the program from before the write).
+// Per slot, the selection requests whose answers may still come, oldest first. The
+// instrument answers a request at once or never (switched off, cable out), so one that
+// has left and heard nothing for RequestTimeout, while no other answer came in either,
+// has expired. A request overtaken by a write of its slot is stale: its answer holds
+// the program from before the write.
+struct Request {
+    uint64_t id = 0;
+    std::optional<Clock::time_point> sentAt;  // none while it waits in the output queue
+    bool stale = false;
+};
 struct SlotRequests {
-    std::array<std::array<int, 99>, 10> pending{};
-    std::array<std::array<int, 99>, 10> stale{};
+    std::array<std::array<std::deque<Request>, 99>, 10> bySlot;
+    uint64_t lastId = 0;
+    Clock::time_point lastAnswerAt{};
 };
 SlotRequests& slotRequests() {
     static SlotRequests r;
@@ -39,23 +52,73 @@ SlotRequests& slotRequests() {
 }
 bool isRequestSlot(int64_t bank, int64_t program) { return bank >= 0 && bank <= 9 && program >= 0 && program <= 98; }
 
-// Takes one answer for the slot off the books; true when it is stale.
+void dropExpired(std::deque<Request>& q, Clock::time_point now) {
+    const Clock::time_point lastAnswerAt = slotRequests().lastAnswerAt;
+    std::erase_if(q, [&](const Request& request) {
+        return request.sentAt && now - std::max(*request.sentAt, lastAnswerAt) >= RequestTimeout;
+    });
+}
+
+// The slot's requests that have not expired.
+std::deque<Request>& liveRequests(int64_t bank, int64_t program) {
+    std::deque<Request>& q = slotRequests().bySlot[size_t(bank)][size_t(program)];
+    dropExpired(q, Clock::now());
+    return q;
+}
+
+// An answer came in: what expired before it goes first, as the answer renews the rest.
+void answerArrived() {
+    SlotRequests& r = slotRequests();
+    const Clock::time_point now = Clock::now();
+    for (auto& bank : r.bySlot)
+        for (std::deque<Request>& q : bank) dropExpired(q, now);
+    r.lastAnswerAt = now;
+}
+
+// Books a selection request of the slot before it is sent (its answer may arrive while
+// it is being sent) and follows it out of the output queue.
+void requestDump(int bank, int program) {
+    const uint64_t id = ++slotRequests().lastId;
+    slotRequests().bySlot[size_t(bank)][size_t(program)].push_back({id, std::nullopt, false});
+    // Left: its time starts. Never left (no output, dropped): no answer will come.
+    const auto left = [bank, program, id](bool sent) {
+        std::deque<Request>& q = slotRequests().bySlot[size_t(bank)][size_t(program)];
+        const auto it = std::find_if(q.begin(), q.end(), [id](const Request& r) { return r.id == id; });
+        if (it == q.end()) return;
+        if (sent)
+            it->sentAt = Clock::now();
+        else
+            q.erase(it);
+    };
+    const MidiOut::Ticket ticket = VEZ_MIDI_Module::Dump_Reqest(5, bank, program);
+    if (ticket == 0)
+        left(false);
+    else
+        MidiOutQueue::instance().whenSent(ticket, nullptr, left);
+}
+
+// Takes the slot's oldest live request off the books (answers come in the order of
+// the requests); true when it is stale.
 bool answerIsStale(int bank, int program) {
     if (!isRequestSlot(bank, program)) return false;
-    SlotRequests& r = slotRequests();
-    int& pending = r.pending[size_t(bank)][size_t(program)];
-    int& stale = r.stale[size_t(bank)][size_t(program)];
-    if (pending > 0) --pending;
-    if (stale <= 0) return false;
-    --stale;
-    return true;
+    std::deque<Request>& q = liveRequests(bank, program);
+    if (q.empty()) return false;
+    const bool stale = q.front().stale;
+    q.pop_front();
+    return stale;
 }
 }  // namespace
 
+std::chrono::milliseconds RequestTimeout{3000};
+
+int OutstandingRequests(int64_t bank, int64_t program) {
+    if (!isRequestSlot(bank, program)) return 0;
+    return static_cast<int>(liveRequests(bank, program).size());
+}
+
 void SlotWritten(int64_t bank, int64_t program) {
     if (!isRequestSlot(bank, program)) return;
-    SlotRequests& r = slotRequests();
-    r.stale[size_t(bank)][size_t(program)] = r.pending[size_t(bank)][size_t(program)];
+    for (Request& request : liveRequests(bank, program)) request.stale = true;
 }
 
 void InstallMidiHooks() {
@@ -80,9 +143,10 @@ void SelectPrg(int64_t bank, int64_t program) {
     const int ch = Key_Piano_Module::MIDI_CH;
     MidiOut::cc(0xB0 + ch, 32, Cur_SBn);
     MidiOut::programChange(0xC0 + ch, Cur_SPr);
-    // Booked before it leaves: the answer may arrive while the request is handed over.
-    if (isRequestSlot(Cur_SBn, Cur_SPr)) ++slotRequests().pending[size_t(Cur_SBn)][size_t(Cur_SPr)];
-    VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+    if (isRequestSlot(Cur_SBn, Cur_SPr))
+        requestDump(Cur_SBn, Cur_SPr);
+    else
+        VEZ_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
 }
 
 void BankList(int bank, int program) {
@@ -111,6 +175,7 @@ void Sound_Dump(const QByteArray& trimmed) {
     }
     const bool programDump = length == kTrimmedProgramDump;
     if (!programDump && length != kTrimmedEditDump) return;
+    answerArrived();
     int bank = 0;
     int program = 0;
     if (programDump) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <chrono>
 #include <cstdint>
 
 class TRZ_program;
@@ -29,6 +30,12 @@ void SelectPrg(int64_t bank, int64_t program);
 // A slot was written to the instrument: answers to selection requests of that slot
 // sent before the write carry the old program and must not be stored in it.
 void SlotWritten(int64_t bank, int64_t program);
+
+// A selection request whose answer has not come within this time after it left, with
+// no other answer from the instrument meanwhile, gets none: it no longer counts.
+extern std::chrono::milliseconds RequestTimeout;
+// Selection requests of the slot that may still be answered.
+int OutstandingRequests(int64_t bank, int64_t program);
 
 // Refreshes one slot's row in the bank views after its data changed.
 void BankList(int bank, int program);

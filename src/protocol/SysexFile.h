@@ -11,6 +11,11 @@
 //  - anything else (global dumps, requests, other devices' messages) is no program.
 namespace SysexFile {
 
+// The largest SysEx file of program dumps that a reader takes (a bank file, a phantom
+// bank, a file for the bank loader): room for every bank of the instrument many times
+// over, with whatever else lies between the dumps.
+constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+
 // Every message from an F0 to the first F7 after it, both kept, in data order. Bytes
 // outside messages are skipped; an F0 without a later F7 ends the split.
 QList<QByteArray> Split(const QByteArray& data);

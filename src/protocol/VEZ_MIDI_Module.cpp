@@ -34,12 +34,12 @@ QByteArray BuildRequest(int type, int bank, int program) {
     return m;
 }
 
-void Dump_Reqest(int type, int bank, int program) {
+uint64_t Dump_Reqest(int type, int bank, int program) {
     if (type == 6) Set_OnOffLine(false);
     const QByteArray m = BuildRequest(type, bank, program);
-    if (m.isEmpty()) return;
+    if (m.isEmpty()) return 0;
     Declaration_Module::MIDIOutXBuffer = m;
-    MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
+    return MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
 }
 
 QByteArray Format_Name(const QByteArray& name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 
 // The instrument's system-exclusive vocabulary: requests, name text, hex text,
 // and the dispatch of every complete received message.
@@ -14,8 +15,9 @@ QByteArray Header();
 QByteArray BuildRequest(int type, int bank, int program);
 
 // Builds the request into Declaration_Module::MIDIOutXBuffer and sends it. Type 6
-// first marks the instrument not connected.
-void Dump_Reqest(int type, int bank, int program);
+// first marks the instrument not connected. Answers the output queue's ticket (0:
+// nothing was queued).
+uint64_t Dump_Reqest(int type, int bank, int program);
 
 // Exactly 16 bytes: blank padded, or the last 16 bytes of a longer name.
 QByteArray Format_Name(const QByteArray& name);

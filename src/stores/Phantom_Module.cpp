@@ -1,7 +1,6 @@
 #include "stores/Phantom_Module.h"
 
-#include <QFile>
-#include <QTextStream>
+#include <QFileInfo>
 
 #include "core/Categories.h"
 #include "core/Declaration_Module.h"
@@ -11,6 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileIO.h"
 #include "platform/FileNames.h"
+#include "platform/KeepAside.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/SysexFile.h"
@@ -30,14 +30,9 @@ std::array<QString, kBanks> PhantomFile;
 Seam<PhantomView*()> phantomView{"Phantom_Module::phantomView"};
 
 namespace {
+constexpr qint64 kLargestListFile = kBanks * 4097;  // 99 lines of the longest path
 bool validBank(int bank) { return bank >= 0 && bank < kBanks; }
 bool validSlot(int slot) { return slot >= 0 && slot < kSlots; }
-
-QByteArray readWhole(const QString& path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 void phanSay(const QString& text) { ProtocolHooks::messageBox(text); }
 
@@ -127,14 +122,20 @@ void Display_Phantom(int bank) {
         ClearPhantomBank(bank);
         return;
     }
-    const QByteArray data = ZZZZZ::Open_File(path);
-    if (data.isEmpty()) {
+    const ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, SysexFile::kLargestFile);
+    if (file.status == ZZZZZ::ReadStatus::Unreadable || file.status == ZZZZZ::ReadStatus::TooLarge) {
+        // The bank keeps its file: it may be readable again later.
+        phanSay(QStringLiteral("Could not read ") + QFileInfo(path).fileName() + QStringLiteral("."));
+        phanShowAllRows();
+        return;
+    }
+    if (file.data.isEmpty()) {
         phanSay(QStringLiteral("Cannot locate file: ") + Declarations::NL + path);
         ClearPhantomBank(bank);
         return;
     }
     // A file that filled nothing still leaves the grid showing this bank's own slots.
-    if (!Load_Phantom_Bank(bank, data, path)) phanShowAllRows();
+    if (!Load_Phantom_Bank(bank, file.data, path)) phanShowAllRows();
 }
 
 void InstertInitialPrograms() {
@@ -154,7 +155,7 @@ void LogPhantomPath(const QString& path, int bank) {
 
 bool Load_Phantom_Bank(int bank, const QByteArray& data, const QString& path) {
     if (!validBank(bank)) return false;
-    const QByteArray bytes = data.size() < 100 ? readWhole(path) : data;
+    const QByteArray bytes = data.size() < 100 ? ZZZZZ::Open_File(path, SysexFile::kLargestFile) : data;
     const QList<QByteArray> messages = SysexFile::Split(bytes);
     if (messages.size() < kSlots) return false;
     bool filled = false;
@@ -232,10 +233,12 @@ QString listFilePath() { return Declarations::App_App_Path + QStringLiteral("da1
 
 bool ReadWritePHAN(const QString& mode) {
     if (mode == QLatin1String("R")) {
-        QFile f(listFilePath());
-        if (!f.open(QIODevice::ReadOnly)) return true;
-        const QByteArray all = f.readAll();
-        QList<QByteArray> lines = all.split('\n');
+        // A list that cannot be read, or holds bytes no path has, is kept aside, so the
+        // quit's write of this run's list never replaces it.
+        const KeepAside::Contents file = KeepAside::read(listFilePath(), kLargestListFile,
+                                                         [](const QByteArray& all) { return !all.contains('\0'); });
+        if (file.found != KeepAside::Found::Read) return true;
+        QList<QByteArray> lines = file.data.split('\n');
         // A last line ended by its line ending leaves an empty piece after it; an
         // empty file still gives one (empty) line.
         if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();

@@ -1,7 +1,10 @@
 #pragma once
+#include <QElapsedTimer>
+
 #include "app/Startup.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
+#include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -24,6 +27,18 @@ struct Arguments {
 struct RunningApp : Arguments {
     App app{argc, argv};
     EditX* window = Startup::open(app);
+
+    // Shows the editor window and waits until its pages are built (MIDI opens after
+    // the bank files are read, once the window is up).
+    bool showUpToPages() {
+        window->show();
+        QElapsedTimer t;
+        t.start();
+        while (!window->EdP()->voicePage() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        return window->EdP()->voicePage() != nullptr;
+    }
 };
 
 }  // namespace apptest

@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "RunningApp.h"
 #include "core/Declaration_Module.h"
+#include "platform/FileIO.h"
+#include "protocol/ProtocolHooks.h"
 #include "editor/win/EditACon.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
@@ -84,6 +87,32 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
                            {"two.vorn_prg", da1test::VirtualDA1::editDump(second)}}));
     EXPECT_TRUE(Declaration_Module::EVL_EDIT.Name().startsWith(QStringLiteral("First Of Two")));
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(first));
+
+    // A file that cannot be read, or one far larger than any program file, is named
+    // and changes nothing; neither is opened (a FIFO would block the editor).
+    QStringList said;
+    ProtocolHooks::messageBox = [&](const QString& text) { said << text; };
+    ASSERT_EQ(mkfifo(dir.filePath("pipe.vorn_prg").toLocal8Bit().constData(), 0600), 0);
+    {
+        QFile huge(dir.filePath("huge.vorn_prg"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 30));  // 1 GB, sparse
+    }
+    const qint64 opened = ZZZZZ::FilesOpenedForReading();
+    for (const char* name : {"pipe.vorn_prg", "huge.vorn_prg"}) {
+        QMimeData unreadable;
+        unreadable.setUrls({QUrl::fromLocalFile(dir.filePath(name))});
+        QDragEnterEvent entering(at, Qt::CopyAction, &unreadable, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &entering);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &unreadable, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &dropped);
+    }
+    t.restart();  // the drop is read once it has ended
+    while (said.size() < 2 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(said, QStringList({"Could not read pipe.vorn_prg.", "Could not read huge.vorn_prg."}));
+    EXPECT_EQ(ZZZZZ::FilesOpenedForReading(), opened);
+    EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(first));
+    ProtocolHooks::messageBox.reset();
 
     // Showing a value on a control record with send off stores and sends nothing.
     const uint8_t sustain = Declaration_Module::EVL_EDIT.byteAt(40);

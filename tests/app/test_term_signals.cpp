@@ -1,32 +1,46 @@
 // Logout, kill or Ctrl+C: the editor shuts down as after an answered Quit, so what it
-// received since it started is saved.
+// received since it started is saved; nobody may be at the screen, so nothing asks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <csignal>
 
 #include "RunningApp.h"
-#include "editor/win/EditACon.h"
+#include "banks/librarian/LibrarianOps.h"
+#include "banks/librarian/win/MBANK.h"
+#include "banks/library/LibraryStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "ui/toolkit/Seams.h"
 
-TEST(TermSignals, AReceivedBankSurvivesSigterm) {
+namespace {
+
+// The running editor, up as far as MIDI (which opens after the bank files are read);
+// the exit question counts how often it is asked.
+class SignalQuit : public ::testing::Test {
+protected:
     apptest::RunningApp running;
-    EditX* w = running.window;
     int asked = 0;
-    EditX::AskExit = [&] {
-        ++asked;
-        return false;
-    };
-    w->show();
-    // Up as far as MIDI, which opens after the bank files are read.
-    QElapsedTimer t;
-    t.start();
-    while (!w->EdP()->voicePage() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_NE(w->EdP()->voicePage(), nullptr);
-    QCoreApplication::processEvents();
+    void SetUp() override {
+        EditX::AskExit = [this] {
+            ++asked;
+            return false;
+        };
+        ASSERT_TRUE(running.showUpToPages());
+    }
+    void TearDown() override {
+        EditX::AskExit.reset();
+        toolkit::setUnattended(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(SignalQuit, AReceivedBankSurvivesSigterm) {
     // As a bank receive leaves it: a new program in a user bank slot.
     Declaration_Module::EVL_PROG[2][41].INITIALIZE();
     Declaration_Module::EVL_PROG[2][41].SetNameA(QStringLiteral("Survivor Pad"));
@@ -39,5 +53,43 @@ TEST(TermSignals, AReceivedBankSurvivesSigterm) {
     QFile user(Declarations::App_App_Path + Declaration_Module::Data_User_File_Name());
     ASSERT_TRUE(user.open(QIODevice::ReadOnly));
     EXPECT_TRUE(user.readAll().contains("Survivor Pad"));
-    EditX::AskExit.reset();
+}
+
+// A save that fails at a signal's quit (an autosave that can't be replaced, as one left
+// by a run under another user) is printed on stderr and the program ends: no box waits
+// for an answer that would never come.
+TEST_F(SignalQuit, AFailedSaveIsPrintedAndNoBoxWaits) {
+    ASSERT_FALSE(MBANK::exists());
+    ASSERT_EQ(PROG_Lib_Module::CountText(1), "-");
+    MBANK::ShowMe();  // the librarian saves the library at quit
+    ASSERT_TRUE(PROG_Lib_Module::Libra_AddItem(Declaration_Module::EVL_EDIT, 1));
+    const QString autosave = Librarian::AutosavePath();
+    ASSERT_TRUE(QDir().mkpath(autosave));  // a folder where the file must go
+    // A box that waits would hold the program for ever: each one is noted and closed.
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxes << box->metaObject()->className();
+            box->close();
+        }
+    });
+    watch.start();
+    QElapsedTimer quitting;
+    QTimer::singleShot(0, [&] {
+        quitting.start();
+        std::raise(SIGTERM);
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(running.app.exec(), 0);
+    const qint64 took = quitting.elapsed();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    QDir(autosave).removeRecursively();
+    PROG_Lib_Module::Libra_ClearCat(1);
+    delete MBANK::MBANK();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_LT(took, 3000);
+    EXPECT_NE(printed.find("save library failed"), std::string::npos) << printed;
+    EXPECT_EQ(asked, 0);
 }

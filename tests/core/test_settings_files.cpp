@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         Declarations::App_App_Path = dir.path() + "/";
         Declarations::NL = "\n";
+        // Every stored port index is kept, whatever a MIDI test listed before.
+        Declaration_Module::PortListed = [](int, int index) { return index >= -1; };
         for (auto& s : Declarations::ssA) s.clear();
         for (auto& c : PROG_Lib_Module::CatLabel) c.clear();
         *midi.inNumber = *midi.outNumber = *midi.kbdNumber = 0;
@@ -131,6 +133,37 @@ TEST_F(SettingsFiles, LinesThatAreNotUtf8ComeBackByteForByte) {
     EXPECT_EQ(written.value(1), QByteArray("\xA9 line two \xFF"));
     EXPECT_EQ(written.value(5), QByteArray("Cat\xE9gorie 0"));
     EXPECT_EQ(written.value(28), QByteArray("Cat\xE9gorie 23"));
+}
+
+// Any name comes back as it was written, also one whose characters, taken one byte
+// each, would look like UTF-8, and one made by an earlier version that wrote such
+// names as UTF-8.
+TEST_F(SettingsFiles, NamesOfAnyCharactersComeBackAsWritten) {
+    const QStringList names{QStringLiteral("USB MIDI – Port €"), QStringLiteral("Café – Pad"),
+                            QStringLiteral("Caf\u00C3\u00A9"), QStringLiteral("\u00FF\u00FE"),
+                            QStringLiteral("日本語"), QStringLiteral("\uFEFFBOM first")};
+    AppModel::InitCat();
+    for (int c = 0; c < names.size(); ++c) PROG_Lib_Module::CatLabel[c + 1] = names[c];
+    *midi.outString = names[0];
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("W"));
+    QFile ini(path("tembrolt.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    ini.close();
+
+    SetUp();
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("R"));
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    for (int c = 0; c < names.size(); ++c) EXPECT_EQ(PROG_Lib_Module::CatLabel[c + 1], names[c]);
+    EXPECT_EQ(*midi.outString, names[0]);
+    ASSERT_TRUE(Declaration_Module::ReadWriteIni("W"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), bytes);
+
+    writeFile("vekdsipas.ini", "0\n0\n0\n\n\nUSB MIDI \xE2\x80\x93 Port \xE2\x82\xAC\n");
+    ASSERT_TRUE(Declaration_Module::ReadWriteMIDI("R"));
+    EXPECT_EQ(*midi.outString, names[0]);
 }
 
 TEST_F(SettingsFiles, SwitchLinesReadByTheirOwnRules) {

@@ -211,12 +211,13 @@ TEST(PreferenceRecords, SaveLoadAndFolder) {
     const QString folder = AppModel::path_Preferences();
     QDir(folder).removeRecursively();
     EXPECT_TRUE(folder.endsWith("Vorn Editor/"));
-    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn").size(), 0);
+    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn", 100).found, KeepAside::Found::Missing);
     EXPECT_FALSE(QDir(folder).exists()) << "loading never creates the folder";
     ASSERT_TRUE(AppModel::Preference_File_Save_Bin("soundPad.prfn", QByteArray(100, 'p')));
-    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn"), QByteArray(100, 'p'));
+    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn", 100).data, QByteArray(100, 'p'));
     ASSERT_TRUE(AppModel::Preference_File_Save_Bin("soundPad.prfn", QByteArray(10, 'q')));
-    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn"), QByteArray(10, 'q'));
+    EXPECT_EQ(AppModel::Preference_File_Load_Bin("soundPad.prfn", 100).data, QByteArray(10, 'q'));
+    QFile::remove(folder + "soundPad.prfn");
     EXPECT_EQ(AppModel::folderOf("/opt/da1/bin/da1editor"), "/opt/da1/bin/");
     EXPECT_EQ(AppModel::folderOf("da1editor"), "");
 }

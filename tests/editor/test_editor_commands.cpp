@@ -71,7 +71,7 @@ protected:
         EditorWindow::ops = &ops;
         EditorTools::windows = &tools;
         ModPop::RenameBankProgram = [](int64_t b, int64_t s) { g_commandCalls << QStringLiteral("rename %1 %2").arg(b).arg(s); };
-        FileChooser::choose = [](FileChooser::Kind k, const QString&, const QString&, const QString& title) {
+        FileChooser::choose = [](FileChooser::Kind k, const QString&, const QString&, const QString& title, const QString&) {
             g_commandCalls << QStringLiteral("%1 '%2'").arg(k == FileChooser::Kind::Open ? "open" : "save", title);
             return std::optional<QString>();
         };
@@ -192,17 +192,24 @@ TEST_F(EditorCommandsTest, EachCommandMakesItsCallAndAnswers) {
     }
 }
 
-// A command whose subsystem is not there yet is unavailable (its item disabled).
-TEST_F(EditorCommandsTest, CommandsOfMissingSubsystemsAreUnavailable) {
+// A command whose subsystem is not there is unavailable (its item disabled), and
+// available again as soon as the subsystem is there: the answer is asked each time,
+// never kept from the moment the window was made.
+TEST_F(EditorCommandsTest, CommandsFollowTheirSubsystems) {
     EditorTools::windows.reset();
     ModPop::RenameBankProgram.reset();
     EditorWindow::ops.reset();
-    for (const char* name : {"AppleAbout", "OptionsXYPad", "FileProgramBanks", "EditUndo", "OptionsMorpher",
-                             "FileZov208BankManagerLibrarian", "EditRenameProgram"}) {
+    const char* const needSubsystem[] = {"AppleAbout",     "OptionsXYPad",     "FileProgramBanks",
+                                         "EditUndo",       "OptionsMorpher",   "FileZov208BankManagerLibrarian",
+                                         "EditRenameProgram", "DisplayFullScreen", "mueMainSet"};
+    for (const char* name : needSubsystem) {
         const EditorCommands::Command* cmd = find(name);
         ASSERT_TRUE(cmd && cmd->available) << name;
         EXPECT_FALSE(cmd->available()) << name;
     }
+    EditorWindow::ops = &ops;
+    EditorTools::windows = &tools;
+    for (const char* name : needSubsystem) EXPECT_TRUE(find(name)->available()) << name;
     for (const char* name : {"MIDIReceiveCurrentProgram", "MIDITransmitCurrentProgram", "EditCopyArp",
                              "SnapShotAddSnapshot", "FileLoadAllZud2Data", "Receive_ProgramBank", "EditPasteProgram",
                              "EditCopyProgram", "ProgramLoadSingleProgram", "EditInitializeProgram"}) {

@@ -175,7 +175,7 @@ TEST_F(ProgramActionsTest, SaveWritesAnEditBufferDumpUnderASafeName) {
     QTemporaryDir dir;
     slot(2, 8).SetData(VirtualDA1::testRecord(9, "Bass/Lead: 1"));
     QString suggested;
-    FileChooser::choose = [&](FileChooser::Kind, const QString& name, const QString&, const QString&) {
+    FileChooser::choose = [&](FileChooser::Kind, const QString& name, const QString&, const QString&, const QString&) {
         suggested = name;
         return std::optional<QString>(dir.filePath("out.vorn_prg"));
     };

@@ -31,7 +31,7 @@ class FilesTest : public ::testing::Test {
 protected:
     struct Dialog {
         FileChooser::Kind kind;
-        QString name, types, title;
+        QString name, types, title, extension;
     };
 
     da1test::FakeBankViews grids;
@@ -51,11 +51,12 @@ protected:
         grids.onRedraw = [this](int b) { redrawn << b; };
         ProtocolHooks::bankViews = &grids;
         ProtocolHooks::librarianViews = &librarian;
+        // Answers as the dialog does: a save with a default extension gives the saved name.
         FileChooser::choose = [this](FileChooser::Kind k, const QString& name, const QString& types,
-                                     const QString& title) -> std::optional<QString> {
-            dialogs.append({k, name, types, title});
+                                     const QString& title, const QString& extension) -> std::optional<QString> {
+            dialogs.append({k, name, types, title, extension});
             if (answers.isEmpty()) return std::nullopt;
-            return answers.takeFirst();
+            return FileChooser::SavedName(answers.takeFirst(), extension);
         };
         for (auto& bank : Declaration_Module::EVL_PROG)
             for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
@@ -85,7 +86,7 @@ protected:
         f.write(bytes);
         return path(name);
     }
-    QByteArray read(const QString& name) const { return ZZZZZ::Open_File(path(name)); }
+    QByteArray read(const QString& name) const { return ZZZZZ::Open_File(path(name), qint64(1) << 40); }
 
     static QByteArray rec(int seed, const QByteArray& name = {}) { return da1test::VirtualDA1::testRecord(seed, name); }
     static QByteArray withCategory(QByteArray r, int category) {

@@ -71,15 +71,15 @@ TEST(BankFiles, SaveWritesTaggedFileAndAFailedSaveKeepsTheOldOne) {
     PreLoad_Factory(bankFile(5));
     ASSERT_TRUE(PreSave_App());
     ASSERT_TRUE(PreSave_Factory());
-    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_user.dat"), bankFile(3));
-    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_factory.dat"), bankFile(5));
+    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_user.dat", kLargestBankFile), bankFile(3));
+    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_factory.dat", kLargestBankFile), bankFile(5));
 
     // A program without a record fails before the file is touched.
     Declaration_Module::EVL_PROG[2][2] = TRZ_program();
     EXPECT_THROW(PreSave_App(), std::invalid_argument);
-    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_user.dat"), bankFile(3));
+    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/vorn_user.dat", kLargestBankFile), bankFile(3));
     EXPECT_FALSE(ZZZZZ::Save_Settings(dir.path() + "/missing/x.dat", "x"));
-    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/nothing.dat"), QByteArray());
+    EXPECT_EQ(ZZZZZ::Open_File(dir.path() + "/nothing.dat", kLargestBankFile), QByteArray());
     Declarations::App_App_Path.clear();
 }
 

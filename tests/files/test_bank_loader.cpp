@@ -39,6 +39,23 @@ TEST_F(BankLoaderModel, TheExportListsFiveUserBanksAndLoadAllSendsThem) {
     EXPECT_EQ(Declaration_Module::EVL_PROG[0][0].Data, QByteArray(1024, '\0'));
 }
 
+TEST_F(BankLoaderModel, AnEditDumpBesideProgramDumpsTakesNoSlot) {
+    QByteArray file;
+    for (int b = 0; b < 5; ++b) file += dumps(b, allSlots(), b * 100);
+    file += VirtualDA1::editDump(rec(900));
+    BankLoader::EmptyStaging();
+    EXPECT_EQ(BankLoader::Stage(split(file)), 495);
+    EXPECT_EQ(Declaration_Module::BCK_PROG[0][0].Data, rec(0));
+    EXPECT_EQ(BankLoader::SummaryRows().at(2), "Bank U-1    99");
+    EXPECT_EQ(BankLoader::QueueAll(), 495);
+    EXPECT_EQ(VEZ_Format::Q_BANK_SYX.first(), VirtualDA1::programDump(0, 0, rec(0)));
+
+    // Before the program dumps as well: still passed over, whatever the order.
+    BankLoader::EmptyStaging();
+    EXPECT_EQ(BankLoader::Stage(split(VirtualDA1::editDump(rec(900)) + dumps(0, {0}))), 1);
+    EXPECT_EQ(Declaration_Module::BCK_PROG[0][0].Data, rec(0));
+}
+
 TEST_F(BankLoaderModel, AFactoryBankGoesOnlyWhereItIsSent) {
     BankLoader::EmptyStaging();
     BankLoader::Stage(split(dumps(7, allSlots(), 700)));

@@ -3,6 +3,8 @@
 #include "files/File_Manager.h"
 #include "files/Files_Module.h"
 
+#include <sys/stat.h>
+
 using namespace VEZ_FileL_Module;
 using da1test::VirtualDA1;
 
@@ -35,6 +37,9 @@ TEST_F(FileDispatch, SavesAddTheDefaultExtensionAndSayWhenAWriteFails) {
     EXPECT_EQ(read("all.vorn_synth"), Save_Synth_All_Banks());
     EXPECT_EQ(read("dump.syx"), SaveAllBanksasSysexFile());
     EXPECT_EQ(dialogs[0].types, "Vavede AS  All Banks Data (*.vorn_synth)");
+    // The dialog is told the extension, so the name it asks about is the one written.
+    EXPECT_EQ(dialogs[0].extension, ".vorn_synth");
+    EXPECT_EQ(dialogs[2].extension, ".syx");
 
     // Empty template lists offer no dialog.
     const int before = dialogs.size();
@@ -56,6 +61,7 @@ TEST_F(FileDispatch, LoadsHandTheFileToItsReader) {
     Files_Module::F_LOAD(15, QString(), 0);
     EXPECT_EQ(dialogs[0].title, "Load Raw SysEx Data");
     EXPECT_EQ(dialogs[0].kind, FileChooser::Kind::Open);
+    EXPECT_EQ(dialogs[0].extension, "");
     EXPECT_EQ(Files_Module::FILEMANData, "F0 update bytes F7");
     EXPECT_TRUE(messages.isEmpty());
     Files_Module::F_LOAD(15, QString(), 0);  // cancelled: no stale bytes
@@ -165,4 +171,61 @@ TEST_F(FileDispatch, CutOrGarbledFilesLeaveEveryStoreWhole) {
     answers << write("cut.syx", single.left(1100) + syx.mid(1184 * 5, 700));
     Files_Module::FileLoadSysexFile();
     EXPECT_EQ(messages, QStringList{"No Vavede DA-1 Programs Data found in this file!"});
+}
+
+// A file the user chose or dropped that cannot be read (a folder, a FIFO that would
+// block a read) or is larger than any file of its kind (never read) is named in
+// "Could not read <name>." and changes nothing.
+TEST_F(FileDispatch, ChosenOrDroppedFilesThatCannotBeReadSaySoAndChangeNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.syx"));
+    ASSERT_EQ(mkfifo(path("pipe.syx").toLocal8Bit().constData(), 0600), 0);
+    {
+        QFile huge(path("huge.syx"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 30));  // 1 GB, sparse
+    }
+    int loaderOpened = 0;
+    BankLoader::openWindow = [&] { ++loaderOpened; };
+    auto stores = [] {
+        QByteArray all = Declaration_Module::EVL_EDIT.Data;
+        for (const auto& bank : Declaration_Module::EVL_PROG)
+            for (const auto& p : bank) all += p.Data;
+        for (int c = 0; c < 26; ++c) all += QByteArray::number(PROG_Lib_Module::LIB_SIZE[size_t(c)]) + ',';
+        all += QByteArray::number(Seq_Module::SEQ_COL_count + Seq_Module::ARP_COL_count + Seq_Module::FLT_COL_count);
+        all += QByteArray::number(QSnapShots::SnapPrgCount) + Phantom_Module::PHANP[0][0].Data;
+        return all + Phantom_Module::PhantomPath[0].toUtf8();
+    };
+    const QByteArray before = stores();
+    struct Operation {
+        const char* what;
+        std::function<void(const QString&)> run;  // given the chosen or dropped path
+    };
+    const QList<Operation> operations = {
+        {"Load Program Bank To", [](const QString&) { Files_Module::LoadProgramBank(0); }},
+        {"Load SysEx File", [](const QString&) { Files_Module::FileLoadSysexFile(); }},
+        {"Load Single Program", [](const QString&) { Files_Module::LoadSingleProgram(); }},
+        {"Load All Data", [](const QString&) { Files_Module::FileLoadAllData(); }},
+        {"Load Sequencer Templates", [](const QString&) { Files_Module::F_LOAD(12, QString(), 0); }},
+        {"library import", [](const QString&) { File_Manager::Load_Library_Import_As(QString()); }},
+        {"snapshots", [](const QString&) { File_Manager::Load_Snap_Shots(QString()); }},
+        {"phantom bank", [](const QString&) { File_Manager::Load_Bank_Phantom_As(0, QString()); }},
+        {"dropped on the edit page", [](const QString& p) { File_Manager::Drop_File(p, 0, "ProgEdit", 0); }},
+        {"dropped on the bank list", [](const QString& p) { File_Manager::Drop_File(p, 0, "BankData", 2); }},
+        {"dropped on the bank page", [](const QString& p) { File_Manager::Drop_File(p, 0, "AllData", 0); }},
+        {"dropped on the library", [](const QString& p) { File_Manager::Drop_File(p, 0, "Library", 0); }},
+    };
+    for (const char* name : {"folder.syx", "pipe.syx", "huge.syx"}) {
+        for (const Operation& op : operations) {
+            SCOPED_TRACE(std::string(op.what) + " " + name);
+            messages.clear();
+            answers = {path(name)};
+            const qint64 opened = ZZZZZ::FilesOpenedForReading();
+            op.run(path(name));
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Could not read %1.").arg(name)});
+            EXPECT_EQ(ZZZZZ::FilesOpenedForReading(), opened);
+            EXPECT_TRUE(questions.isEmpty());
+            EXPECT_EQ(stores(), before);
+        }
+    }
+    EXPECT_EQ(loaderOpened, 0);
 }

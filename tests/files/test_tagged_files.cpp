@@ -1,5 +1,7 @@
 #include "FilesFixture.h"
 
+#include <sys/stat.h>
+
 using namespace VEZ_FileL_Module;
 
 namespace {
@@ -43,13 +45,49 @@ TEST(TaggedFiles, RecordFilesLookForTheEndTagWhereARecordEnds) {
 TEST(TaggedFiles, WholeFileReadAndWrite) {
     QTemporaryDir dir;
     const QString p = dir.path() + "/f.dat";
-    EXPECT_EQ(ZZZZZ::Open_File(p), QByteArray());
+    EXPECT_EQ(ZZZZZ::Open_File(p, 100), QByteArray());
     ASSERT_TRUE(ZZZZZ::Save_Settings(p, QByteArray(100, 'L')));
     ASSERT_TRUE(ZZZZZ::Save_Settings(p, "short"));
-    EXPECT_EQ(ZZZZZ::Open_File(p), "short");  // nothing of the longer file remains
+    EXPECT_EQ(ZZZZZ::Open_File(p, 100), "short");  // nothing of the longer file remains
     ASSERT_TRUE(ZZZZZ::Save_Settings(p, QByteArray()));
-    EXPECT_EQ(ZZZZZ::Open_File(p), QByteArray());
+    EXPECT_EQ(ZZZZZ::Open_File(p, 100), QByteArray());
     EXPECT_FALSE(ZZZZZ::Save_Settings(dir.path() + "/missing/f.dat", "x"));
+}
+
+// A read tells a missing file from one that is there but cannot be read, and never
+// opens what is no file (a FIFO would block) or what is larger than the reader takes.
+TEST(TaggedFiles, AWholeFileReadTellsWhatItFound) {
+    QTemporaryDir dir;
+    auto at = [&](const char* name) { return dir.path() + "/" + name; };
+    ASSERT_TRUE(ZZZZZ::Save_Settings(at("ten"), QByteArray(10, 't')));
+    ASSERT_TRUE(ZZZZZ::Save_Settings(at("empty"), QByteArray()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(at("fifo").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(at("gone"), at("link")));
+    {
+        QFile big(at("big"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(1) << 30));  // 1 GB, sparse
+    }
+    using S = ZZZZZ::ReadStatus;
+    struct Case {
+        const char* name;
+        qint64 limit;
+        S status;
+        QByteArray data;
+    } cases[] = {
+        {"ten", 10, S::Read, QByteArray(10, 't')},  {"ten", 9, S::TooLarge, {}},
+        {"empty", 10, S::Read, {}},                 {"nothing", 10, S::Missing, {}},
+        {"folder", 10, S::Unreadable, {}},          {"fifo", 10, S::Unreadable, {}},
+        {"link", 10, S::Unreadable, {}},            {"big", 4 << 20, S::TooLarge, {}},
+    };
+    for (const Case& c : cases) {
+        const qint64 opened = ZZZZZ::FilesOpenedForReading();
+        const ZZZZZ::FileRead r = ZZZZZ::ReadFile(at(c.name), c.limit);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.data, c.data) << c.name;
+        EXPECT_EQ(ZZZZZ::FilesOpenedForReading() - opened, c.status == S::Read ? 1 : 0) << c.name;
+    }
 }
 
 class TemplateFiles : public FilesTest {};

@@ -139,6 +139,30 @@ TEST_F(Backends, ShutdownReportsAnUnwrittenSettingsFileAndStillClosesThePorts) {
     }
 }
 
+// Names beyond Latin-1 (as the system lists them) are kept at quit and matched again
+// at the next start.
+TEST_F(Backends, APortNamedBeyondLatin1IsMatchedAgainAfterARestart) {
+    for (bool macStyle : {true, false})
+        for (const QString& name : {QStringLiteral("USB MIDI – Port €"), QStringLiteral("Café – Port €")}) {
+            SCOPED_TRACE((macStyle ? "macOS-style " : "device-style ") + name.toStdString());
+            Declarations::MACX = macStyle;
+            Device other(QStringLiteral("Other"));
+            Device port(name);
+            startWith(port);
+            ASSERT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+            const QString listed = MIDI_Module::MIDI_IN_STRING;
+            ASSERT_TRUE(MIDI_Module::StopMIDI());
+            MIDI_Module::MIDI_IN_STRING.clear();
+            MIDI_Module::MIDI_OUT_STRING.clear();
+
+            MIDI_Module::StartMIDI();
+            EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, listed);
+            EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+            EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
+            MIDI_Module::StopMIDI();
+        }
+}
+
 // ------------------------------------------------------------------ device-style back end
 
 class PcBackend : public MidiTest {

@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "midi/MidiFixture.h"
 #include "midi/MidiOutQueue.h"
@@ -200,22 +202,39 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
     // Within the bound everything leaves, whole.
     for (int i = 0; i < 3; ++i) MIDI_Module::Send_sysex(filledSysex(150, char(i + 1)));
     bool asked = false;
-    QObject window;
-    out.atQuit(&window, [&] {
-        asked = true;
-        MIDI_Module::Send_CC(0xB0, 123, 0);  // a send held back until now
-    });
-    out.shutDown(3000);
+    {
+        QObject window;
+        out.atQuit(&window, [&] {
+            asked = true;
+            MIDI_Module::Send_CC(0xB0, 123, 0);  // a send held back until now
+        });
+        out.shutDown(3000);
+    }
     EXPECT_TRUE(asked);
     EXPECT_EQ(synth.receivedBytes(), filledSysex(150, 1) + filledSysex(150, 2) + filledSysex(150, 3) + hex("B07B00"));
 
-    // Past the bound the rest is dropped and the call comes back.
+    // Past the bound the dump on the wire still finishes whole; the waiting ones are
+    // dropped, and counted so.
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     synth.clearReceived();
-    for (int i = 0; i < 5; ++i) MIDI_Module::Send_sysex(filledSysex(1184));
-    out.shutDown(50);
-    EXPECT_LT(synth.receivedBytes().size(), 2 * 1184);
+    std::vector<MidiOutQueue::Ticket> dumps;
+    for (int i = 0; i < 5; ++i) dumps.push_back(MIDI_Module::Send_sysex(filledSysex(1184, char(i + 1))));
+    std::map<MidiOutQueue::Ticket, bool> told;
+    for (auto t : dumps) out.whenSent(t, nullptr, [&told, t](bool sent) { told[t] = sent; });
+    ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));
+    testing::internal::CaptureStderr();
+    out.shutDown(0);
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(out.waitIdle(0));
+    const QByteArray received = synth.receivedBytes();
+    // A busy machine may have let one more dump start before the bound was looked at.
+    ASSERT_TRUE(received == filledSysex(1184, 1) || received == filledSysex(1184, 1) + filledSysex(1184, 2))
+        << received.size() << " bytes";
+    const size_t whole = size_t(received.size() / 1184);
+    EXPECT_NE(printed.find(std::to_string(5 - whole) + " MIDI message(s) still queued were not sent"), std::string::npos)
+        << printed;
+    ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(told[dumps[i]], i < whole) << i;
 }
 
 }  // namespace

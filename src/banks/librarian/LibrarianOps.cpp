@@ -10,10 +10,8 @@
 #include "files/File_Manager.h"
 #include "files/VEZ_FileL_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "protocol/BankNames.h"
-#include "protocol/FactoryBanks.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/ZZZZZ.h"
@@ -28,7 +26,6 @@ using Declaration_Module::EVL_PROG;
 namespace {
 
 constexpr int kLastSlot = 98;
-bool g_autosaveKeptAside = false;  // the unreadable autosave could not be moved away
 
 int ask(const QString& text, bool no) {
     if (!ProtocolHooks::askMOK) return 0;
@@ -317,29 +314,32 @@ void InitializeProgram(int bank, int slot) {
 
 QString AutosavePath() { return Declarations::App_App_Path + QStringLiteral("da1lib.ini"); }
 
-void PreLoad_Lib() {
+QString PreLoad_Lib() {
     const QString path = AutosavePath();
-    const QByteArray data = ZZZZZ::Open_File(path);
-    if (data.size() < 100) return;
-    const QByteArrayView payload =
-        FactoryBanks::RecordPayloadView(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
-    if (payload.size() < TRZ_program::kSize) {
-        // A library that cannot be read is moved aside before the quit could write over it.
-        if (KeepAside::keep(path).isEmpty()) g_autosaveKeptAside = true;
-        return;
+    const KeepAside::Contents file =
+        KeepAside::read(path, VEZ_FileL_Module::kLargestLibrary, [](const QByteArray& data) {
+            return data.size() < 100 ||
+                   VEZ_FileL_Module::IsWholeTaggedFile(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
+        });
+    if (file.data.size() < 100) return {};
+    const VEZ_FileL_Module::LibraryLoad loaded = VEZ_FileL_Module::LoadLibraryRecords(file.data);
+    if (loaded.refused == 0) return {};
+    // The library now lacks programs that only the file holds: the quit must not
+    // replace it (a file kept aside is safe as it is).
+    if (file.found == KeepAside::Found::Read) {
+        KeepAside::hold(path);
+        return VEZ_FileL_Module::RefusedText(loaded.refused) + QStringLiteral(" They stay in ") +
+               QFileInfo(path).fileName() + QStringLiteral(", which is not saved over when the editor quits.");
     }
-    VEZ_FileL_Module::Load_Library_File(data);
+    return VEZ_FileL_Module::RefusedText(loaded.refused);
 }
 
 bool PreSave_Lib() {
-    if (g_autosaveKeptAside) return false;
     bool any = false;
     for (int c = 0; c < kNamedCategories && !any; ++c) any = LIB_SIZE[size_t(c)] > 0;
     if (!any) return true;
     return Migration_Module::Save_File(AutosavePath(), VEZ_FileL_Module::Save_Library_Data());
 }
-
-void ResetAutosaveState() { g_autosaveKeptAside = false; }
 
 // ---------------------------------------------------------------- bank names
 

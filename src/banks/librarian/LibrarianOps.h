@@ -58,14 +58,14 @@ void InitializeProgram(int bank, int slot);
 
 // ---- autosave "da1lib.ini" in the application folder
 QString AutosavePath();
-// Reads the autosave into the library. A file that exists but holds no library is
-// kept aside (and never written over).
-void PreLoad_Lib();
+// Reads the autosave into the library. A file that exists but cannot be read or is
+// not a whole library file is kept aside. A load that full categories cut short
+// leaves the file held, never written over in this run. Answers the message to show
+// once the librarian is up ("" for none).
+QString PreLoad_Lib();
 // Writes categories 0..25; an empty library writes nothing. False when the file could
 // not be written (the old file stays whole).
 bool PreSave_Lib();
-// Forgets that the autosave was kept aside (tests).
-void ResetAutosaveState();
 
 // ---- bank names listing
 QString PrintBank(int bank, bool numbers, bool categories);

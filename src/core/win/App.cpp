@@ -14,11 +14,15 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "ui/toolkit/Seams.h"
 
 Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
-                                                 QMessageBox::warning(nullptr, QStringLiteral("DA-1 Editor"), text);
+                                                 QMessageBox box(QMessageBox::Warning, QStringLiteral("DA-1 Editor"),
+                                                                 text, QMessageBox::Ok);
+                                                 toolkit::runModal(box);
                                              }};
 Seam<void()> App::ShowEditor{"App::ShowEditor"};
+Seam<QWidget*()> App::MainWindow{"App::MainWindow"};
 
 namespace {
 App* g_app = nullptr;
@@ -117,7 +121,9 @@ void App::Event_Close() {
     if (m_closed) return;
     m_closed = true;
     const QStringList failures = AppModel::Event_Close();
-    if (!failures.isEmpty())
+    // Each failed step was printed on stderr; a quit that a signal started asks nothing
+    // more, since nobody may be there to answer.
+    if (!failures.isEmpty() && !toolkit::unattended())
         ShowWarning(QStringLiteral("Some data could not be saved at exit:\n") + failures.join('\n'));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     static Seam<void(const QString& text)> ShowWarning;
     // Shows the editor window and brings it to the front (menu "Edit" > "Voice").
     static Seam<void()> ShowEditor;
+    // The editor window, null while there is none: the floating tool windows stay above
+    // it, and the windows opened from it open on its screen.
+    static Seam<QWidget*()> MainWindow;
 
 private:
     void runAfterFirstShow();

@@ -11,9 +11,9 @@
 
 namespace Declaration_Module {
 
-void CenterWithSize(QWidget* window) {
+void CenterWithSize(QWidget* window, const QWidget* onScreenOf) {
     if (!window) return;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = onScreenOf ? onScreenOf->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int x = (area.width() - window->width()) / 2;
     const int y = (area.height() - window->height()) / 2;

@@ -1,6 +1,5 @@
 #include "editor/win/EditX.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -32,14 +31,19 @@
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamViews.h"
 #include "ui/toolkit/Displays.h"
+#include "ui/toolkit/Seams.h"
 
 using namespace EditorPages;
 
 Seam<bool()> EditX::AskExit{"EditX::AskExit", [] {
-                                 return QMessageBox::question(EditX::instance(), QString(),
-                                                              QStringLiteral("Are you sure you want to exit?"),
-                                                              QMessageBox::Yes | QMessageBox::No,
-                                                              QMessageBox::No) != QMessageBox::No;
+                                 // No title: the platform shows the application's name
+                                 // for an empty one, so the box gets a blank.
+                                 QMessageBox box(QMessageBox::Question, QStringLiteral(" "),
+                                                 QStringLiteral("Are you sure you want to exit?"),
+                                                 QMessageBox::Yes | QMessageBox::No, EditX::instance());
+                                 box.setDefaultButton(QMessageBox::No);
+                                 toolkit::runModal(box);
+                                 return box.clickedButton() == box.button(QMessageBox::Yes);
                              }};
 Seam<void()> EditX::RequestEditBuffer{"EditX::RequestEditBuffer"};
 
@@ -268,13 +272,13 @@ void EditX::Event_Open() {
 
 void EditX::loadBanks() {
     VEZ_FileL_Module::LoadBankFilesAtStart();
-    // Files that could not be read and were kept aside are named once the window shows.
-    QTimer::singleShot(0, this, [] {
-        const QString text = KeepAside::message();
-        if (text.isEmpty()) return;
-        KeepAside::clear();
-        if (App::ShowWarning) App::ShowWarning(text);
-    });
+    // Files kept aside are named once the window shows: those read at start in one
+    // message, and in the running program those read later as their windows open.
+    auto tell = [](const QString& text) { App::ShowWarning(text); };
+    if (App::instance())
+        KeepAside::reportFromNowOn(tell);
+    else
+        KeepAside::reportWaiting(tell);
 }
 
 void EditX::showEvent(QShowEvent* event) {
@@ -340,13 +344,9 @@ void EditX::keyPressEvent(QKeyEvent* event) {
     playKeyText(text);
 }
 
-void EditX::SetMenu_Undo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditUndo"))) a->setText(text);
-}
+void EditX::SetMenu_Undo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditUndo"), text); }
 
-void EditX::SetMenu_Redo(const QString& text) {
-    if (QAction* a = findChild<QAction*>(QStringLiteral("EditRedo"))) a->setText(text);
-}
+void EditX::SetMenu_Redo(const QString& text) { MenuBars::setItemText(this, QStringLiteral("EditRedo"), text); }
 
 void EditX::showOnline(bool connected) { m_dspl->OLED()->setONLINE(connected); }
 

@@ -44,7 +44,7 @@ PstLoader::PstLoader() {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(525, 313);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     StaticText1 = label(this, QStringLiteral("Bank data:"), 17, 3, 75, 12);
     StaticText2 = label(this, QStringLiteral("Bank contents:"), 84, 3, 112, 12);

@@ -64,6 +64,7 @@ public:
     static constexpr int kFileBytes = 2100;     // what a save writes
     static constexpr int kFileMinBytes = 1000;  // the least a load accepts
     static constexpr int kButtonFlagsRead = 121;  // group-button flags 0..120 are loaded
+    static constexpr int kLargestFile = 64 * 1024;  // a larger settings file is not read
     static constexpr int64_t kChannelGenerator = 77;
     static constexpr int64_t kChannelMorpher = 88;
     static constexpr int64_t kMenuNone = -1;      // Pad_Pop: "NONE" chosen
@@ -103,8 +104,7 @@ public:
     std::array<uint8_t, kFlagBytes> GF_FILTER{};  // one byte per row: not 0 = excluded
     QByteArray GF_PADSET;                        // the page's XY pad record, always kPadBytes
     std::array<uint8_t, kMomDadBytes> GF_MOMDAD{};  // parent record
-    // Message about the last load for the person at the page ("" when none).
-    QString Load_Message;
+    bool PadFromFile = false;  // the last load took GF_PADSET from the file
 
     // ---- grouped parameter menu
     // The menu's items under the root: "NONE" (-1), then one submenu per group.
@@ -135,8 +135,9 @@ public:
 
     // ---- settings files: 77 "soundGen.prfn", 88 "soundMorph.prfn"
     static QString SettingsFileName(int64_t channel);  // "" for any other channel
-    // True when a file of at least 1000 bytes was read; a shorter one is kept aside
-    // and Load_Message names it. Copies only the bytes the file holds.
+    // True when a file of at least 1000 bytes was read; a shorter one, or one that
+    // cannot be read, is kept aside. Copies only the bytes the file holds; the pad
+    // record only when the file holds all of it (PadFromFile).
     bool File_Load_Instance(int64_t channel);
     // Writes 2100 bytes: row flags, group-button flags, pad record. False when nothing
     // could be written (the old file then stays whole) or the channel names no file.
@@ -183,9 +184,9 @@ struct Page {
     std::function<QByteArray()> savePad;             // the XY pad's SavePad
 };
 
-// First showing: reads the file once and shows what it held. Answers the message to
-// show once the page is up ("" for none).
-QString ReadOnFirstShow(const Page& page);
+// First showing: reads the file once and shows what it held: the flags, and the pad
+// record when the file held one.
+void ReadOnFirstShow(const Page& page);
 // Leaving the page (and at quit): once the file was read, stores the pad's record
 // and writes the file. Answers the message to show when the write failed ("" none).
 QString WriteOnLeave(const Page& page);

@@ -1,7 +1,5 @@
 // The generator settings files: the row flags, the group-button flags and the XY pad
 // record of one page, 2100 bytes without a header.
-#include <QFileInfo>
-
 #include "core/AppModel.h"
 #include "generators/engine/GeneratParClass.h"
 #include "platform/KeepAside.h"
@@ -22,27 +20,25 @@ QString GeneratParClass::SettingsFileName(int64_t channel) {
 }
 
 bool GeneratParClass::File_Load_Instance(int64_t channel) {
-    Load_Message.clear();
+    PadFromFile = false;
     const QString name = SettingsFileName(channel);
     if (name.isEmpty()) return false;
-    const QString folder = AppModel::path_Preferences();
-    if (folder.size() < 6) return false;
-    const QString path = folder + name;
-    if (!QFileInfo::exists(path)) return false;  // never saved: not an error
-
-    const QByteArray file = AppModel::Preference_File_Load_Bin(name);
+    // A file too short to hold the row flags, or one that cannot be read, is kept aside
+    // before the next departure from the page can write over it.
+    const KeepAside::Contents read = AppModel::Preference_File_Load_Bin(
+        name, kLargestFile, [](const QByteArray& file) { return file.size() >= kFileMinBytes; });
+    if (read.found != KeepAside::Found::Read) return false;
+    const QByteArray& file = read.data;
     const int size = int(file.size());
-    if (size < kFileMinBytes) {
-        // Kept aside before the next departure from the page can write over it.
-        KeepAside::keep(path);
-        Load_Message = QStringLiteral("The generator settings file %1 is damaged and was not loaded.").arg(name);
-        return false;
-    }
     auto at = [&file](int i) { return uint8_t(file[i]); };
     for (int64_t r = 0; r <= GenPar_Count && r < kFlagBytes; ++r) GF_FILTER[size_t(r)] = at(int(r));
     // A shorter file gives what it holds; the rest keeps its values.
     for (int k = 0; k < kButtonFlagsRead && kButtonsAt + k < size; ++k) GF_BUTSET[size_t(k)] = at(kButtonsAt + k);
-    for (int j = 0; j < kPadBytes && kPadAt + j < size; ++j) GF_PADSET[j] = file[kPadAt + j];
+    // Only a whole pad record is taken: a file that ends inside it holds none.
+    if (size >= kPadAt + kPadBytes) {
+        GF_PADSET = file.mid(kPadAt, kPadBytes);
+        PadFromFile = true;
+    }
     if (size < kWithMomDad) {
         default_MOMDAD(channel);
         return true;
@@ -65,19 +61,21 @@ bool GeneratParClass::File_Save_Instance(int64_t channel) {
 
 namespace GeneratorSettings {
 
-QString ReadOnFirstShow(const Page& page) {
-    if (!page.gen || page.gen->Pref_Loaded) return {};
+void ReadOnFirstShow(const Page& page) {
+    if (!page.gen || page.gen->Pref_Loaded) return;
     GeneratParClass& g = *page.gen;
     if (g.File_Load_Instance(page.channel)) {
         if (page.showFlags) page.showFlags();
-        if (page.loadPad) page.loadPad(g.GF_PADSET);
+        if (page.loadPad && g.PadFromFile) page.loadPad(g.GF_PADSET);
     }
     g.Pref_Loaded = true;
-    return g.Load_Message;
 }
 
 QString WriteOnLeave(const Page& page) {
     if (!page.gen || !page.gen->Pref_Loaded) return {};
+    // A file left in place by the keep-aside rule is not written, as its message said;
+    // every page change need not say so again.
+    if (KeepAside::held(AppModel::path_Preferences() + GeneratParClass::SettingsFileName(page.channel))) return {};
     GeneratParClass& g = *page.gen;
     if (page.savePad) g.SetPadRecord(page.savePad());
     if (g.File_Save_Instance(page.channel)) return {};

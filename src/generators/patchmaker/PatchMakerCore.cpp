@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Declaration_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "protocol/ModuleNew.h"
 #include "protocol/ZZZZZ.h"
@@ -25,6 +26,9 @@ PatchMakerCore::PatchMakerCore(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kSendDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &PatchMakerCore::Send);
+    // A quit ends the program without closing the window: changes waiting for the send
+    // still reach the instrument, so it keeps the sound the editor shows.
+    MidiOutQueue::instance().atQuit(this, [this] { FlushPending(); });
 }
 
 bool PatchMakerCore::Take(int64_t group, int64_t bank, int64_t program) {

@@ -43,7 +43,7 @@ public:
     // (Re)starts the single-shot send timer.
     void Arm();
     bool Pending() const { return m_timer.isActive(); }
-    // Runs a pending send at once (the window is closing).
+    // Runs a pending send at once (the window closes, the program quits).
     void FlushPending();
     // The delayed send: the edit buffer goes out as one dump, shown in the editor,
     // then each engaged lock puts back the value the editor showed before it.

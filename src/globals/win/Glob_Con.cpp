@@ -1,6 +1,5 @@
 #include "globals/win/Glob_Con.h"
 
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -8,7 +7,6 @@
 #include "core/win/WindowHelpers.h"
 #include "globals/win/GlobalNotices.h"
 #include "globals/win/VirMainCont.h"
-#include "performance/Key_Piano_Module.h"
 #include "ui/params/ParamServices.h"
 #include "ui/toolkit/Drawing.h"
 
@@ -209,17 +207,6 @@ bool Glob_Con::mouseWheelAt(int, int, int, int deltaY) {
     const int64_t p = FindControl(msX, msY);
     if (p < 0) return false;
     return GlobalControls::MprV(p).MouseWheel(deltaY);
-}
-
-// Typed letters play the keyboard piano; keys without text (Escape, arrows) go on to the window.
-void Glob_Con::keyPressEvent(QKeyEvent* e) {
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint()) {
-        e->ignore();
-        return;
-    }
-    Key_Piano_Module::PlayNoteON(t);
-    e->accept();
 }
 
 void Glob_Con::changeEvent(QEvent* e) {

@@ -97,7 +97,6 @@ protected:
     void openMe() override;
     void paintMe(QPainter& g) override;
     void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;

@@ -41,7 +41,9 @@ RecWarn::RecWarn()
 }
 
 RecWarn::~RecWarn() {
-    if (g_recWarn == this) g_recWarn = nullptr;
+    // A notice closed earlier was let go at its close: a newer one may be on show.
+    if (g_recWarn != this) return;
+    g_recWarn = nullptr;
     Declaration_Module::RecWarn_ON = false;
 }
 
@@ -77,6 +79,9 @@ void RecWarn::closeEvent(QCloseEvent* e) {
     e->accept();
     if (m_closed) return;
     m_closed = true;
+    // Its deletion is still to come: the next notice is a new window, not this one
+    // shown again and then deleted under the instrument's recording.
+    if (g_recWarn == this) g_recWarn = nullptr;
     Declaration_Module::RecWarn_ON = false;
     MIDI_Module::Send_NRPN(kRecordingNrpn, 0);  // whatever the busy flag: the instrument stops recording
 }

@@ -114,7 +114,11 @@ void GrandPiano_Class::mouseDragAt(int x, int y) {
     }
 }
 
-void GrandPiano_Class::mouseUpAt(int, int) {
+void GrandPiano_Class::mouseUpAt(int, int) { releaseAll(); }
+
+void GrandPiano_Class::pressLost() { releaseAll(); }
+
+void GrandPiano_Class::releaseAll() {
     for (int k = 0; k < 128; ++k) {
         if (!KON[size_t(k)]) continue;
         PaintKeyUP(k, false);

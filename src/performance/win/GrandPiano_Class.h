@@ -38,4 +38,10 @@ protected:
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    // A press that ends without its release (the window hides, a modal box opens, the
+    // button goes up elsewhere) lets go of the keys as the release does.
+    void pressLost() override;
+
+private:
+    void releaseAll();
 };

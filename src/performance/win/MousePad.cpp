@@ -25,11 +25,14 @@ void MousePadWindow::Event_Open() {
 }
 
 bool MousePadWindow::File_Load_Pad() {
-    // An unreadable file reads as empty: nothing is loaded, as for a missing one.
-    const QByteArray file = AppModel::Preference_File_Load_Bin(QString::fromLatin1(kFileName));
-    if (file.size() < PadControl::kRecordBytes) return false;
-    QByteArray block(file.size(), '\0');
-    for (int i = 0; i < PadControl::kRecordBytes; ++i) block[i] = file[i];
+    // A file too short for a pad record, or one that cannot be read, is kept aside
+    // before the quit can write over it; the pad keeps its defaults.
+    const KeepAside::Contents file =
+        AppModel::Preference_File_Load_Bin(QString::fromLatin1(kFileName), kLargestFile,
+                                           [](const QByteArray& f) { return f.size() >= PadControl::kRecordBytes; });
+    if (file.found != KeepAside::Found::Read) return false;
+    QByteArray block(file.data.size(), '\0');
+    for (int i = 0; i < PadControl::kRecordBytes; ++i) block[i] = file.data[i];
     GF_PADSET = block;
     return true;
 }

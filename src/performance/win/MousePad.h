@@ -12,13 +12,15 @@ class MousePadWindow : public PerformanceWindow {
     Q_OBJECT
 public:
     static constexpr const char* kFileName = "soundPad.prfn";
+    static constexpr qint64 kLargestFile = 64 * 1024;  // a larger record file is not read
 
     explicit MousePadWindow(QWidget* parent = nullptr);
 
     PadControl* PadC() const { return m_pad; }
     QByteArray GF_PADSET;
 
-    // Reads the file into GF_PADSET; false (nothing changed) when it holds under 100 bytes.
+    // Reads the file into GF_PADSET; false (nothing changed) when there is none, or it
+    // was kept aside (under 100 bytes, or unreadable).
     bool File_Load_Pad();
     // Writes the pad's current preset to the file; false when it could not be written.
     bool File_Save_Pad();

@@ -57,3 +57,5 @@ void ParameterP::mouseDragAt(int, int y) {
 }
 
 void ParameterP::mouseUpAt(int, int) { emit MouseUp(); }
+
+void ParameterP::pressLost() { emit MouseUp(); }

@@ -38,6 +38,9 @@ protected:
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    // A press that ends without its release is let go of all the same (a pitch wheel
+    // springs back).
+    void pressLost() override;
 
 private:
     bool isWheel() const { return CntType == kModulation || CntType == kPitch; }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "core/win/App.h"
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/PianoKeys.h"
 
@@ -11,9 +12,14 @@ namespace {
 bool g_quitting = false;
 }
 
-PerformanceWindow::PerformanceWindow(const QString& title, QWidget* parent) : QWidget(parent, Qt::Tool) {
+// A tool window of the editor window: the window system keeps it above the editor.
+// Without an owner it would be a free window that one click on the editor covers.
+PerformanceWindow::PerformanceWindow(const QString& title, QWidget* parent)
+    : QWidget(parent ? parent : App::MainWindow(), Qt::Tool) {
     setWindowTitle(title);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // Close and minimise only: without CustomizeWindowHint X11 adds a maximise button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     setFocusPolicy(Qt::StrongFocus);
 }
 

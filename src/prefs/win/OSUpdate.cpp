@@ -138,7 +138,7 @@ QByteArray ADOSUP::OpenUpdate() {
     FileType* type = Orv_FileTypes::RawSysex();
     const QString filter = type ? type->FilterText() : QStringLiteral("Raw SysEx Data (*.syx)");
     const std::optional<QString> path =
-        FileChooser::choose(FileChooser::Kind::Open, QString(), filter, QStringLiteral("Load Raw SysEx Data"));
+        FileChooser::choose(FileChooser::Kind::Open, QString(), filter, QStringLiteral("Load Raw SysEx Data"), QString());
     if (!path || path->isEmpty()) return {};
     const OSUpdateFile::Loaded loaded = OSUpdateFile::load(*path);
     const QString text = OSUpdateFile::message(loaded.verdict);

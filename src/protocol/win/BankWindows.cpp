@@ -11,6 +11,7 @@
 #include "protocol/BankReceive.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/ProtocolHooks.h"
+#include "ui/toolkit/Seams.h"
 
 namespace {
 
@@ -171,11 +172,15 @@ void install() {
         w.raise();
     });
     if (!ProtocolHooks::messageBox)
-        ProtocolHooks::messageBox = [](const QString& text) { QMessageBox::information(nullptr, QString(), text); };
+        ProtocolHooks::messageBox = [](const QString& text) {
+            QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok);
+            toolkit::runModal(box);
+        };
     if (!ProtocolHooks::askYesNo)
         ProtocolHooks::askYesNo = [](const QString& text) {
-            return QMessageBox::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No) ==
-                   QMessageBox::Yes;
+            QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No);
+            toolkit::runModal(box);
+            return box.clickedButton() == box.button(QMessageBox::Yes);
         };
     if (!ProtocolHooks::askMOK)
         ProtocolHooks::askMOK = [](const QString& text, bool cancel, bool ok, bool no) {
@@ -184,7 +189,7 @@ void install() {
             QAbstractButton* bCancel = cancel ? box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole) : nullptr;
             QAbstractButton* bOk = ok ? box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole) : nullptr;
             QAbstractButton* bNo = no ? box.addButton(QStringLiteral("&NO"), QMessageBox::DestructiveRole) : nullptr;
-            box.exec();
+            toolkit::runModal(box);
             if (box.clickedButton() == bOk && bOk) return 1;
             if (box.clickedButton() == bNo && bNo) return 2;
             (void)bCancel;

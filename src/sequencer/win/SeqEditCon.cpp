@@ -1,6 +1,5 @@
 #include "sequencer/win/SeqEditCon.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,7 +13,6 @@
 #include "ui/params/Group_Class.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
-#include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/ScrollBars.h"
 
@@ -247,6 +245,9 @@ void SeqEditCon::ResizeMe() {
 }
 
 void SeqEditCon::ShowMe() {
+    // Bounds set while the page was hidden reach resizeEvent only once it shows, which
+    // would put the view back at step 0 and row 0 after it was centred: lay out now.
+    if (size() != m_laidOut) ResizeMe();
     m_functions->setEnabled(static_cast<bool>(SeqFunAccess));
     edit().Update_Sequencer();
     m_surf->CenterIt();
@@ -364,9 +365,4 @@ void SeqEditCon::StepSetValueSend(int64_t kind, int64_t step, int64_t value) {
 void SeqEditCon::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow()) setFocus();
-}
-
-void SeqEditCon::keyPressEvent(QKeyEvent* e) {
-    toolkit::keyToPiano(e);
-    e->ignore();  // the key stays unhandled for the window
 }

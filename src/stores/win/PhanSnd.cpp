@@ -202,8 +202,9 @@ void PhanSnd::CreateControls() {
     };
     m_grid->cellClicked = [this](int row, int column, const QPoint&, bool contextual) {
         const bool claimed = LPrGrid_CellClick(row, column, contextual);
-        if (contextual && row >= 0) ContextualMenu();
-        return claimed;
+        if (!contextual) return claimed;
+        ContextualMenu();  // below the last row too, on the current slot
+        return true;
     };
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { LPrGrid_DoubleClick(); });
     connect(m_grid, &toolkit::ListBox::cellTextEdited, this, [](int row, int, const QString& text) {

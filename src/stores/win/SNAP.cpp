@@ -12,6 +12,7 @@
 #include "core/Declarations.h"
 #include "core/win/App.h"
 #include "core/win/CellPainters.h"
+#include "core/win/WindowHelpers.h"
 #include "editor/ModPop.h"
 #include "files/File_Manager.h"
 #include "performance/Key_Piano_Module.h"
@@ -28,7 +29,7 @@ QPointer<SNAP> g_snapWindow;
 }
 
 SNAP* SNAP::SNAP_() {
-    if (!g_snapWindow) new SNAP;
+    if (!g_snapWindow) Declaration_Module::CenterWithSize(new SNAP, App::MainWindow());
     return g_snapWindow.data();
 }
 
@@ -47,6 +48,7 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_grid->setRowHeightPx(20);
     m_grid->setFont(QFont(QStringLiteral("Helvetica"), 12));
     m_grid->setSelection(toolkit::ListBox::Selection::Single);
+    m_grid->setPaintBelowLastRow(true);  // striped down to the bottom, an empty list too
     m_file = new QPushButton(QStringLiteral("File"), this);
     m_file->setGeometry(8, 3, 60, 18);
     m_file->setFocusPolicy(Qt::NoFocus);
@@ -77,12 +79,12 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     });
     m_grid->cellClicked = [this](int row, int column, const QPoint&, bool contextual) {
         const bool claimed = SnGrid_CellClick(row, column, contextual);
-        if (contextual && row >= 0) {
-            const QStringList t = contextMenuTexts();
-            const QList<toolkit::MenuEntry> entries{{t[0], 1}, {t[1], 2}, {t[2], 3}};
-            if (const auto chosen = toolkit::popUpMenu(entries, QCursor::pos())) ContextualMenuAction(*chosen);
-        }
-        return claimed;
+        if (!contextual) return claimed;
+        // Below the last row too: in an empty list it is the only way to paste.
+        const QStringList t = contextMenuTexts();
+        const QList<toolkit::MenuEntry> entries{{t[0], 1}, {t[1], 2}, {t[2], 3}};
+        if (const auto chosen = toolkit::popUpMenu(entries, QCursor::pos())) ContextualMenuAction(*chosen);
+        return true;
     };
     m_grid->paintCell = [](QPainter& g, const toolkit::ListBox::Cell& c) {
         if (!Additions_Module::isDarkAppearance())

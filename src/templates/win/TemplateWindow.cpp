@@ -217,9 +217,10 @@ void show(Templates::Kind kind) {
 }
 
 bool saveAll() {
+    bool saved = true;
     for (const QPointer<TemplateWindow>& w : g_templateWindows)
-        if (w) w->PreSave_Lib();  // a failed autosave is not reported
-    return true;
+        if (w) saved = w->PreSave_Lib() && saved;
+    return saved;
 }
 
 void destroyAll() {

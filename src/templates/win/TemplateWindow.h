@@ -85,7 +85,8 @@ namespace TemplateWindows {
 TemplateWindow* window(Templates::Kind kind);    // creates it when needed
 TemplateWindow* existing(Templates::Kind kind);  // null when not made in this run
 void show(Templates::Kind kind);
-// Writes the autosave file of every window made in this run (the quit's step).
+// Writes the autosave file of every window made in this run (the quit's step); false
+// when any of them could not be written.
 bool saveAll();
 void destroyAll();  // tests
 }  // namespace TemplateWindows

@@ -9,6 +9,7 @@
 #include "editor/ToolWindows.h"
 #include "ui/menus/MenuBuilder.h"
 #include "ui/menus/MenuTables.h"
+#include "ui/toolkit/Seams.h"
 
 namespace MenuBars {
 namespace {
@@ -90,6 +91,10 @@ menus::Dispatcher* dispatcherOf(QWidget* window) {
 QAction* item(QWidget* window, const QString& name, int index) {
     auto* mw = qobject_cast<QMainWindow*>(window);
     return mw ? menus::findItem(mw->menuBar(), name, index) : nullptr;
+}
+
+void setItemText(QWidget* window, const QString& name, const QString& text) {
+    if (QAction* a = item(window, name)) a->setText(toolkit::menuItemText(text));
 }
 
 }  // namespace MenuBars

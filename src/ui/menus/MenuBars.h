@@ -26,6 +26,10 @@ menus::Dispatcher* dispatcherOf(QWidget* window);
 // An item of the window's bar by name (and index for item arrays), e.g. "EditUndo".
 QAction* item(QWidget* window, const QString& name, int index = -1);
 
+// Gives an item of the window's bar a text of the running program (a program's name in
+// "Restore ...", a bank's name), shown exactly as it is.
+void setItemText(QWidget* window, const QString& name, const QString& text);
+
 // True when the developers' menu is wanted (DA1_DEBUG set, not empty, not "0").
 bool debugMenuWanted();
 

@@ -1,6 +1,7 @@
 #include "ui/menus/MenuBuilder.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,22 @@ void refreshMenu(QMenu* menu, const Dispatcher* d) {
     }
 }
 
+// Keeps the items of a bar enabled exactly while their handlers can run, at the moments
+// that matters: when the window becomes active and when a key may be a shortcut (Qt
+// ignores the shortcut of a disabled item, so the state is brought up to date before
+// the shortcut is looked up). The handlers' seams are set after the bar is built.
+class EnabledWatch : public QObject {
+public:
+    EnabledWatch(QMenuBar* bar, QWidget* window) : QObject(bar), m_bar(bar) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::WindowActivate) refreshEnabled(m_bar);
+        return false;
+    }
+
+private:
+    QMenuBar* m_bar;
+};
+
 }  // namespace
 
 QKeySequence shortcutOf(const char* notation) {
@@ -69,6 +86,7 @@ QMenuBar* build(std::span<const Row> rows, Dispatcher* dispatcher, QWidget* pare
         if (*r.parent && *r.text) holdsText[QString::fromUtf8(r.parent)] = true;
 
     QHash<QString, QMenu*> menus;
+    QList<QAction*> items;
     for (const Row& r : rows) {
         const QString name = QString::fromUtf8(r.name);
         const QString text = textOf(r);
@@ -98,6 +116,13 @@ QMenuBar* build(std::span<const Row> rows, Dispatcher* dispatcher, QWidget* pare
         QObject::connect(a, &QAction::triggered, a, [d, name, index = r.index] {
             if (d) d->dispatch(name, index);
         });
+        items.append(a);
+    }
+    if (parent) {
+        // The window holds the items too, so their shortcuts still work while the bar
+        // is hidden (full screen); an item triggers once whoever holds it.
+        parent->addActions(items);
+        new EnabledWatch(bar, parent);
     }
     refreshEnabled(bar);
     return bar;

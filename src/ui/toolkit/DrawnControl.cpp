@@ -41,10 +41,16 @@ void DrawnControl::runOpen() {
     openMe();
 }
 
-bool DrawnControl::isContextualClick() const {
-    // Qt maps the Command key to Control on macOS, so Control-click stays a plain
-    // modified click here; the right button is the contextual click.
-    return m_button == Qt::RightButton;
+bool DrawnControl::isContextualClick() const { return toolkit::isContextualClick(m_button, m_mods); }
+
+bool isContextualClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button == Qt::RightButton) return true;
+#ifdef Q_OS_MACOS
+    return button == Qt::LeftButton && modifiers.testFlag(Qt::MetaModifier);
+#else
+    (void)modifiers;
+    return false;
+#endif
 }
 
 void DrawnControl::showEvent(QShowEvent* e) {

@@ -64,7 +64,7 @@ public:
     Qt::KeyboardModifiers eventModifiers() const { return m_mods; }
     Qt::MouseButton eventButton() const { return m_button; }
     QPoint eventGlobalPos() const { return m_global; }
-    // The press is a contextual click (the right button).
+    // The press is a contextual click (toolkit::isContextualClick).
     bool isContextualClick() const;
 
     // Test entry points: deliver events exactly as the framework would, in control
@@ -122,6 +122,11 @@ private:
     int m_wheelRestX = 0;
     int m_wheelRestY = 0;
 };
+
+// Whether a press opens a context menu: the right button, and on macOS a left press
+// with the physical Control key, which Qt reports there as Meta. Ctrl (Linux, Windows)
+// and Command (macOS) both arrive as ControlModifier and add to a selection instead.
+bool isContextualClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 // Runs the open step of every drawn control below root (deepest first, so children
 // open before their parents), then of root itself when it is a drawn control.

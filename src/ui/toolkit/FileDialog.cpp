@@ -24,9 +24,36 @@ QString nameOf(const QString& filter) {
     return (open < 0 ? filter : filter.left(open)).trimmed();
 }
 
+// A save dialog that, given a default extension, turns the chosen name into the one the
+// file will be written under before it accepts, so that its question whether to replace
+// an existing file is asked about that file.
+class SaveNameDialog : public QFileDialog {
+public:
+    explicit SaveNameDialog(const QString& defaultExtension) : m_extension(defaultExtension) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptSave && !m_extension.isEmpty() && !chosen.isEmpty() && !chosen.first().isEmpty() &&
+            !QFileInfo(chosen.first()).isDir()) {
+            const QString saved = FileChooser::SavedName(chosen.first(), m_extension);
+            if (saved != chosen.first()) {
+                // The name box keeps its text on selectFile while it has the focus.
+                QWidget* focused = focusWidget();
+                if (focused) focused->clearFocus();
+                selectFile(saved);
+                if (focused) focused->setFocus();
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_extension;
+};
+
 std::optional<QString> runDialog(FileKind kind, const QString& suggestedName, const QString& fileTypes,
-                                 const QString& title) {
-    QFileDialog dialog;
+                                 const QString& title, const QString& defaultExtension) {
+    SaveNameDialog dialog(kind == FileKind::Save ? defaultExtension : QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowTitle(title);
     dialog.setNameFilters(dialogFilters(kind, fileTypes));
@@ -72,9 +99,9 @@ QString filterExtension(const QString& filter) {
 }
 
 std::optional<QString> chooseFile(FileKind kind, const QString& suggestedName, const QString& fileTypes,
-                                  const QString& title) {
-    if (chooser()) return chooser()(kind, suggestedName, fileTypes, title);
-    return runDialog(kind, suggestedName, fileTypes, title);
+                                  const QString& title, const QString& defaultExtension) {
+    if (chooser()) return chooser()(kind, suggestedName, fileTypes, title, defaultExtension);
+    return runDialog(kind, suggestedName, fileTypes, title, defaultExtension);
 }
 
 void setFileChooser(FileChooserFn c) { chooser() = std::move(c); }

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "core/Orv_FileTypes.h"
+#include "ui/toolkit/DrawnControl.h"
 #include "ui/toolkit/FileDrop.h"
 #include "ui/toolkit/ProgramDrag.h"
 #include "ui/toolkit/Seams.h"
@@ -189,8 +190,46 @@ void ListBox::setRowTag(int row, const QVariant& tag) {
 
 QVariant ListBox::rowTag(int row) const { return row >= 0 && row < rowCount() ? m_model->rows[row].tag : QVariant(); }
 
-void ListBox::setRowHeightPx(int height) { verticalHeader()->setDefaultSectionSize(std::max(1, height)); }
+void ListBox::setRowHeightPx(int height) {
+    m_rowHeight = std::max(1, height);
+    // The header's minimum follows its font; a larger font set later would raise the rows.
+    verticalHeader()->setMinimumSectionSize(m_rowHeight);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+}
+
 void ListBox::setHeadingVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+
+void ListBox::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange && m_rowHeight > 0) setRowHeightPx(m_rowHeight);
+}
+
+void ListBox::setPaintBelowLastRow(bool on) {
+    m_paintBelowLastRow = on;
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!m_paintBelowLastRow || !paintCell || columnCount() == 0) return;
+    const int rows = rowCount();
+    const int step = rows > 0 ? rowHeight(rows - 1) : verticalHeader()->defaultSectionSize();
+    int top = rows > 0 ? rowViewportPosition(rows - 1) + step : 0;
+    if (step <= 0 || top >= viewport()->height()) return;
+    QPainter g(viewport());
+    for (int row = rows; top < viewport()->height(); ++row, top += step)
+        for (int column = 0; column < columnCount(); ++column) {
+            if (isColumnHidden(column)) continue;
+            Cell cell;
+            cell.row = row;
+            cell.column = column;
+            cell.rect = QRect(columnViewportPosition(column), top, columnWidth(column), step);
+            g.save();
+            g.setClipRect(cell.rect);
+            paintCell(g, cell);
+            g.restore();
+        }
+}
 
 // ---- selection
 
@@ -248,9 +287,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     if (cellClicked) {
         const QPoint pos = e->position().toPoint();
         const QModelIndex index = indexAt(pos);
-        const bool contextual = e->button() == Qt::RightButton ||
-                                (e->button() == Qt::LeftButton &&
-                                 (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+        const bool contextual = isContextualClick(e->button(), e->modifiers());
         const int row = index.isValid() ? index.row() : -1;
         const int column = index.isValid() ? index.column() : columnAt(pos.x());
         if (cellClicked(row, column, pos, contextual)) {
@@ -311,6 +348,17 @@ bool ListBox::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    const QString text = e->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_typedKeysPassOn && typed) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 // ---- drags and drops

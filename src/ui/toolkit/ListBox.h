@@ -24,7 +24,7 @@ class ListBoxModel;
 //   setColumns(headings, widths)   column headings and widths in pixels; clears nothing
 //   addRow / insertRow / removeRow / deleteAllRows / setAllRows, cell / setCell, rowCount
 //   setRowTag / rowTag             any value a host keeps with a row (a store position)
-//   setRowHeightPx, setHeadingVisible, setFont (QWidget) for the look
+//   setRowHeightPx, setHeadingVisible, setFont (QWidget), setPaintBelowLastRow for the look
 //
 // Selection
 //   setSelection(Single | Extended)  one row, or any rows (Shift and Ctrl extend)
@@ -38,9 +38,9 @@ class ListBoxModel;
 //   the text                   in textColor(cell) when the host gives one, else the palette's
 //
 // Clicks: cellClicked(row, column, position, contextual) runs on every press on a cell
-//   (row -1 below the last row); contextual is true for the right button or a left
-//   press with Ctrl (the platform's contextual click). Answer true to claim the press:
-//   the selection then stays as it was.
+//   (row -1 below the last row); contextual is the platform's contextual click
+//   (toolkit::isContextualClick: a Ctrl or Command press is not one, it extends the
+//   selection). Answer true to claim the press: the selection then stays as it was.
 //
 // In-place edit: editCell(row, column, maxLength) opens an editor over the cell;
 //   signal cellTextEdited(row, column, text) reports each keystroke (text never longer
@@ -57,6 +57,11 @@ class ListBoxModel;
 //
 // File drops: with setFileDropTypes(types) and fileDropped set, a file of one of those
 //   document types dropped from the desktop calls fileDropped(path, row).
+//
+// Typed keys: with setTypedKeysPassOn(true) a key that types a character (a letter,
+//   a digit, Space) is left to the window around the list, which plays it on the
+//   computer-keyboard piano: no jump to a row by its first letter, no selection by
+//   Space. Arrows and the other keys still move through the rows.
 class ListBox : public QTableView {
     Q_OBJECT
 public:
@@ -77,8 +82,12 @@ public:
     void setCell(int row, int column, const QString& text);
     void setRowTag(int row, const QVariant& tag);
     QVariant rowTag(int row) const;
+    // The height of every row, whatever font is set before or after.
     void setRowHeightPx(int height);
     void setHeadingVisible(bool visible);
+    // paintCell also paints the places of rows below the last one (row >= rowCount(),
+    // never selected, no text), so that a striped list is striped down to its bottom.
+    void setPaintBelowLastRow(bool on);
 
     // ---- selection
     enum class Selection { Single, Extended };
@@ -115,6 +124,9 @@ public:
     // The row at a point of the viewport; rowCount() below the last row, -1 outside.
     int rowAtPoint(const QPoint& viewportPos) const;
 
+    // ---- keys
+    void setTypedKeysPassOn(bool passOn) { m_typedKeysPassOn = passOn; }
+
 signals:
     void rowSelectionChanged();
     void cellTextEdited(int row, int column, const QString& text);
@@ -122,11 +134,14 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void startDrag(Qt::DropActions supported) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool acceptsDrop(const QMimeData* mime, QString* path) const;
@@ -138,6 +153,9 @@ private:
     int m_editRow = -1;
     int m_editColumn = -1;
     QByteArray m_dropPayload;
+    int m_rowHeight = 0;  // 0: the style's
+    bool m_paintBelowLastRow = false;
+    bool m_typedKeysPassOn = false;
 };
 
 }  // namespace toolkit

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QDrag>
+#include <QLabel>
 #include <QMenu>
+#include <cstdio>
 
 namespace toolkit {
 namespace {
@@ -15,10 +17,10 @@ void fillMenu(QMenu& menu, const QList<MenuEntry>& entries) {
             continue;
         }
         if (!e.children.isEmpty()) {
-            fillMenu(*menu.addMenu(e.text), e.children);
+            fillMenu(*menu.addMenu(menuItemText(e.text)), e.children);
             continue;
         }
-        QAction* a = menu.addAction(e.text);
+        QAction* a = menu.addAction(menuItemText(e.text));
         a->setData(e.tag);
         if (e.checked) {
             a->setCheckable(true);
@@ -38,6 +40,17 @@ std::optional<int> defaultPopup(const QList<MenuEntry>& entries, const QPoint& p
 
 void defaultModal(QDialog& d) { d.exec(); }
 
+bool g_unattended = false;
+
+// What the dialog says, as far as its labels tell it.
+QString dialogText(const QDialog& d) {
+    QStringList parts;
+    if (!d.windowTitle().isEmpty()) parts << d.windowTitle();
+    for (const QLabel* label : d.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) parts << label->text();
+    return parts.join(QStringLiteral(": ")).simplified();
+}
+
 PopupRunner& popupRunner() {
     static PopupRunner r;
     return r;
@@ -54,6 +67,11 @@ DragRunner& dragRunner() {
 }
 
 }  // namespace
+
+QString menuItemText(const QString& shown) {
+    QString text = shown;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 void setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
 
@@ -73,7 +91,16 @@ std::optional<int> popUpMenu(const QList<MenuEntry>& entries, const QPoint& scre
 
 void setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
 
+void setUnattended(bool unattended) { g_unattended = unattended; }
+bool unattended() { return g_unattended; }
+
 void runModal(QDialog& dialog) {
+    if (g_unattended) {
+        std::fprintf(stderr, "da1editor: quitting; not shown: %s\n", qPrintable(dialogText(dialog)));
+        std::fflush(stderr);
+        dialog.reject();
+        return;
+    }
     if (modalRunner())
         modalRunner()(dialog);
     else

@@ -19,6 +19,11 @@ struct MenuEntry {
     QList<MenuEntry> children = {};
 };
 
+// The text to give a menu item so that it shows `shown` unchanged: Qt reads a single
+// "&" as the mark of an access key and drops it ("R&B Lead" would read "RB Lead").
+// Every item text made from data (names, categories, file names) goes through it.
+QString menuItemText(const QString& shown);
+
 // Pops a menu up at a screen position and gives back the chosen entry's tag, or
 // nothing when the menu was dismissed. The default runs a QMenu; tests install
 // their own runner so no menu ever blocks.
@@ -31,6 +36,12 @@ std::optional<int> popUpMenu(const QList<MenuEntry>& entries, const QPoint& scre
 using ModalRunner = std::function<void(QDialog&)>;
 void setModalRunner(ModalRunner runner);  // an empty runner restores the default
 void runModal(QDialog& dialog);
+
+// A quit that a signal started (logout, kill, Ctrl+C) may find nobody at the screen:
+// from then on runModal shows nothing, prints the dialog's text on stderr and returns
+// with the dialog rejected, whatever runner is installed.
+void setUnattended(bool unattended);
+bool unattended();
 
 // Runs a drag and drop to its end. The default calls QDrag::exec; tests install a
 // runner that delivers the drag where they want it.

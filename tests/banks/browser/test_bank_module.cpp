@@ -20,6 +20,7 @@
 #include "performance/Key_Piano_Module.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
+#include "protocol/ZZZZZ.h"
 #include "support/SeamFakes.h"
 #include "support/SimLink.h"
 #include "support/VirtualDA1.h"
@@ -263,6 +264,36 @@ TEST_F(BankBrowserModel, ExchangeSwapsInStoreAndOnTheInstrument) {
     Program_Module::SelectPrg(0, 0);
     slot(0, 0).Data[5] = char(slot(0, 0).Data[5] + 1);
     ASSERT_TRUE(waitFor([&] { return slot(0, 0).Data == f5p99; }));
+}
+
+// Selections the instrument never answered (it was switched off) expire, so a later
+// write of the slot does not keep the instrument's genuine answers out of the store.
+TEST_F(BankBrowserModel, UnansweredSelectionsExpire) {
+    VirtualDA1 da1;
+    for (int b = 0; b < 10; ++b)
+        for (int p = 0; p < 99; ++p) slot(b, p).SetData(da1.banks[size_t(b)][size_t(p)]);
+    da1test::SimLink link(da1, true);
+    const auto timeout = Program_Module::RequestTimeout;
+    Program_Module::RequestTimeout = std::chrono::milliseconds(0);  // expired once it has left
+
+    da1.stallAfterProgram = 0;  // off: no program request above slot 0 is answered
+    for (int i = 0; i < 3; ++i) Program_Module::SelectPrg(2, 5);
+    const bool expired = waitFor(
+        [&] { return da1.programRequests.size() == 3 && Program_Module::OutstandingRequests(2, 5) == 0; });
+    Program_Module::RequestTimeout = timeout;
+    da1.stallAfterProgram = -1;
+    ASSERT_TRUE(expired);
+
+    // The editor writes the slot; the program is then changed on the instrument.
+    const QByteArray written = VirtualDA1::testRecord(11), changed = VirtualDA1::testRecord(12);
+    TRZ_program program;
+    program.SetData(written);
+    ZZZZZ::Send_Write_Program(program, 2, 5);
+    ASSERT_TRUE(waitFor([&] { return da1.banks[2][5] == written; }));
+    da1.banks[2][5] = changed;
+    Program_Module::SelectPrg(2, 5);
+    EXPECT_TRUE(waitFor([&] { return slot(2, 5).Data == changed; }));
+    EXPECT_EQ(Program_Module::OutstandingRequests(2, 5), 0);
 }
 
 TEST_F(BankBrowserModel, SearchListsEveryNamedSlotAndSelectsTheFirstMatch) {

@@ -6,6 +6,7 @@
 #include "banks/librarian/LibrarianOps.h"
 #include "core/AppModel.h"
 #include "files/FilesFixture.h"
+#include "platform/KeepAside.h"
 #include "midi/MIDI_Hooks.h"
 #include "protocol/Program_Module.h"
 #include "support/SimLink.h"
@@ -36,7 +37,7 @@ protected:
                 Declaration_Module::EVL_PROG[size_t(b)][size_t(p)].SetData(r);
                 da1.banks[size_t(b)][size_t(p)] = r;
             }
-        Librarian::ResetAutosaveState();
+        KeepAside::clear();
         link = std::make_unique<da1test::SimLink>(da1);
     }
     void TearDown() override {

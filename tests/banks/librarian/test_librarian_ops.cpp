@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/InitProgram.h"
+#include "files/File_Manager.h"
 #include "platform/KeepAside.h"
 
 using namespace PROG_Lib_Module;
@@ -286,6 +287,42 @@ TEST_F(LibrarianTest, BadAutosavesLoadNothingAndAreKeptAside) {
     EXPECT_TRUE(Librarian::PreSave_Lib());
     EXPECT_EQ(read("da1lib.ini.bad"), cut);  // the quit writes beside it, never over it
     EXPECT_EQ(read("da1lib.ini").size(), 26 + 1024);
+    KeepAside::clear();
+}
+
+// A category holds at most 10,001 programs. An autosave read while the library
+// already holds programs (a library file loaded before the librarian was opened) may
+// lose its tail to that limit: the count is told, and the quit leaves the file as it
+// is rather than replace it with a library that lacks them.
+TEST_F(LibrarianTest, AnAutosaveCutByAFullCategoryIsToldAndNotWrittenOver) {
+    QList<QByteArray> saved;
+    for (int i = 0; i < 5; ++i) saved << withCategory(rec(600 + i), 3);
+    saved << withCategory(rec(610), 4);
+    const QByteArray file = tagged(VEZ_FileL_Module::kLibStartTag, saved, VEZ_FileL_Module::kLibEndTag);
+    write("da1lib.ini", file);
+    fillLibrary(3, kCategoryCapacity - 2);
+    const QString said = Librarian::PreLoad_Lib();
+    EXPECT_EQ(said,
+              "3 programs were not added to the library: a category holds at most 10,001 programs. They stay in "
+              "da1lib.ini, which is not saved over when the editor quits.");
+    EXPECT_EQ(LIB_SIZE[3], kCategoryCapacity);
+    EXPECT_EQ(LIB_SIZE[4], 1);
+    EXPECT_FALSE(Librarian::PreSave_Lib());
+    EXPECT_EQ(read("da1lib.ini"), file);
+
+    // A library file the user loads into full categories says how many it lost.
+    messages.clear();
+    EXPECT_TRUE(VEZ_FileL_Module::Load_Library_File(file));
+    EXPECT_EQ(messages, QStringList{"5 programs were not added to the library: a category holds at most 10,001 programs."});
+    EXPECT_EQ(LIB_SIZE[4], 2);
+    // Dropped, a library none of whose programs fit is still a library: no other
+    // reader is tried.
+    messages.clear();
+    File_Manager::Drop_File(write("full.vorn_lib", tagged(VEZ_FileL_Module::kLibStartTag, saved.mid(0, 2),
+                                                          VEZ_FileL_Module::kLibEndTag)),
+                            0, "Library", 0);
+    EXPECT_EQ(messages, QStringList{"2 programs were not added to the library: a category holds at most 10,001 programs."});
+    EXPECT_TRUE(questions.isEmpty());
     KeepAside::clear();
 }
 

@@ -61,6 +61,7 @@ void firstOpening() {
     EXPECT_TRUE(warnings[0].contains("kept as vorn_user.dat.bad"));
     EXPECT_TRUE(QFile::exists(dir.path() + "/vorn_user.dat.bad"));
     EXPECT_TRUE(KeepAside::message().isEmpty());  // named once
+    KeepAside::clear();  // no longer told from here on
 }
 
 }  // namespace

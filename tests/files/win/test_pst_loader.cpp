@@ -89,6 +89,10 @@ TEST_F(BankLoaderWindow, TheAllBanksExportListsFiveUserBanksAndLoadAllQueuesThem
     load(file, [&](PstLoader& w) {
         EXPECT_EQ(w.windowTitle(), "Bank Loader");
         EXPECT_EQ(w.size(), QSize(525, 313));
+        // A close box only: the hints count only with CustomizeWindowHint, else X11
+        // window managers add minimise and maximise.
+        const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        EXPECT_EQ(w.windowFlags() & frame, Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
         EXPECT_EQ(loaderColumn(*w.LDbank, 1), QStringList({"Content:", "", "Bank U-1    99", "Bank U-2    99",
                                                       "Bank U-3    99", "Bank U-4    99", "Bank U-5    99"}));
         for (int b = 0; b < 10; ++b) EXPECT_EQ(w.PushL[b]->isVisible(), b < 5) << b;

@@ -69,9 +69,10 @@ TEST_F(GeneratorSettingsFile, SaveWrites2100BytesThatLoadBack) {
     EXPECT_EQ(back.GF_FILTER, g.GF_FILTER);
     EXPECT_EQ(back.GF_BUTSET, g.GF_BUTSET);
     EXPECT_EQ(back.GF_PADSET, pad);
-    EXPECT_TRUE(back.Load_Message.isEmpty());
+    EXPECT_TRUE(back.PadFromFile);
     EXPECT_FALSE(back.File_Load_Instance(88));  // the other page's file does not exist
-    EXPECT_TRUE(back.Load_Message.isEmpty());
+    EXPECT_FALSE(back.PadFromFile);
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 
     // Only 77 and 88 name a file.
     EXPECT_FALSE(g.File_Save_Instance(5));
@@ -100,9 +101,10 @@ TEST_F(GeneratorSettingsFile, LoadTakesWhatTheFileHolds) {
         EXPECT_EQ(g.GF_BUTSET[2], c.buttons ? 0 : 1) << c.size;
         EXPECT_EQ(g.GF_BUTSET[3], c.buttons ? 1 : 0) << c.size;
         EXPECT_EQ(g.GF_BUTSET[121], 0);  // 0..120 only
-        QByteArray pad(100, '\x7');  // what the file lacks keeps its value
-        for (int j = 0; j < 100 && 2000 + j < c.size; ++j) pad[j] = file[2000 + j];
-        EXPECT_EQ(g.GF_PADSET, pad) << c.size;
+        // Only a whole pad record is taken; a file that ends inside it holds none.
+        const bool padHeld = c.size >= 2100;
+        EXPECT_EQ(g.PadFromFile, padHeld) << c.size;
+        EXPECT_EQ(g.GF_PADSET, padHeld ? file.mid(2000, 100) : QByteArray(100, '\x7')) << c.size;
         EXPECT_EQ(g.GF_MOMDAD[5], c.momdad ? uint8_t(file[2105]) : 9) << c.size;
     }
     // A 2200-byte file's parent record is never written back.
@@ -114,7 +116,7 @@ TEST_F(GeneratorSettingsFile, LoadTakesWhatTheFileHolds) {
     EXPECT_TRUE(KeepAside::thisRun().isEmpty());
 }
 
-TEST_F(GeneratorSettingsFile, ShortFileIsKeptAsideWithAMessage) {
+TEST_F(GeneratorSettingsFile, ShortFileIsKeptAside) {
     for (const int size : {999, 0}) {
         KeepAside::clear();
         writeFile("soundGen.prfn", QByteArray(size, '\1'));
@@ -123,7 +125,6 @@ TEST_F(GeneratorSettingsFile, ShortFileIsKeptAsideWithAMessage) {
         const auto before = g.GF_FILTER;
         EXPECT_FALSE(g.File_Load_Instance(77)) << size;
         EXPECT_EQ(g.GF_FILTER, before);
-        EXPECT_EQ(g.Load_Message, "The generator settings file soundGen.prfn is damaged and was not loaded.");
         EXPECT_FALSE(QFile::exists(path("soundGen.prfn")));
         EXPECT_EQ(readFile("soundGen.prfn.bad").size(), size);
         ASSERT_EQ(KeepAside::thisRun().size(), 1);
@@ -142,7 +143,7 @@ TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     EXPECT_FALSE(QFile::exists(path("soundMorph.prfn")));
 
     // No file: nothing shown, but the next departure writes one.
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(page), "");
+    GeneratorSettings::ReadOnFirstShow(page);
     EXPECT_TRUE(g.Pref_Loaded);
     EXPECT_EQ(flagsShown, 0);
     EXPECT_EQ(GeneratorSettings::WriteOnLeave(page), "");
@@ -152,19 +153,31 @@ TEST_F(GeneratorSettingsFile, PageReadsOnceAndWritesOnlyAfterReading) {
     GeneratParClass second;
     const GeneratorSettings::Page again{&second, 88, [&] { ++flagsShown; },
                                         [&](const QByteArray& r) { padLoaded = r; }, [&] { return padNow; }};
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(again), "");
+    GeneratorSettings::ReadOnFirstShow(again);
     EXPECT_EQ(flagsShown, 1);
     EXPECT_EQ(padLoaded, padNow);
     writeFile("soundMorph.prfn", QByteArray(10, '\0'));
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(again), "");
+    GeneratorSettings::ReadOnFirstShow(again);
     EXPECT_EQ(flagsShown, 1);
 
-    // A damaged file: the message, nothing shown; a later departure writes a good file.
+    // A file that holds the flags but no pad record shows the flags and leaves the
+    // pad as it is.
+    writeFile("soundMorph.prfn", image(1500));
+    GeneratParClass shortFile;
+    padLoaded.clear();
+    const GeneratorSettings::Page noPad{&shortFile, 88, [&] { ++flagsShown; },
+                                        [&](const QByteArray& r) { padLoaded = r; }, [&] { return padNow; }};
+    GeneratorSettings::ReadOnFirstShow(noPad);
+    EXPECT_EQ(flagsShown, 2);
+    EXPECT_TRUE(padLoaded.isEmpty());
+
+    // A damaged file: kept aside, nothing shown; a later departure writes a good file.
+    writeFile("soundMorph.prfn", QByteArray(10, '\0'));
     GeneratParClass third;
     const GeneratorSettings::Page damaged{&third, 88, [&] { ++flagsShown; }, {}, [&] { return padNow; }};
-    EXPECT_EQ(GeneratorSettings::ReadOnFirstShow(damaged),
-              "The generator settings file soundMorph.prfn is damaged and was not loaded.");
-    EXPECT_EQ(flagsShown, 1);
+    GeneratorSettings::ReadOnFirstShow(damaged);
+    EXPECT_EQ(flagsShown, 2);
+    EXPECT_EQ(readFile("soundMorph.prfn.bad"), QByteArray(10, '\0'));
     EXPECT_EQ(GeneratorSettings::WriteOnLeave(damaged), "");
     EXPECT_EQ(readFile("soundMorph.prfn").size(), 2100);
 

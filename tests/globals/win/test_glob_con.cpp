@@ -108,17 +108,16 @@ TEST_F(GlobalPage, ResizeRepaintsFromTheControls) {
     EXPECT_EQ(p.BUFF.pixel(int(control(0).Left) + 35, int(control(0).Top) + 20), qRgb(30, 0, 0));
 }
 
-TEST_F(GlobalPage, TypedLettersPlayThePiano) {
+// Keys go on to the editor window, which plays them (Esc leaves full screen there).
+TEST_F(GlobalPage, KeysGoOnToTheWindow) {
     Glob_Con& p = openPage();
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(&p, &z);
-    EXPECT_TRUE(z.isAccepted());
+    EXPECT_FALSE(z.isAccepted());
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&p, &esc);
-    EXPECT_FALSE(esc.isAccepted()) << "keys without text go on to the window";
-    ASSERT_TRUE(waitFor([&] { return !link->sent.isEmpty(); }));
-    EXPECT_EQ(link->sent[0], globaltest::bytes({0x90, 60, 100}));
-    Key_Piano_Module::PlayNoteOff('z');
+    EXPECT_FALSE(esc.isAccepted());
+    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 0) << "the page plays nothing itself";
 }
 
 // The page and a value menu as the editor shows them, with the bundle's own pictures,

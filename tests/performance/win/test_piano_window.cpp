@@ -8,6 +8,7 @@
 #include "performance/win/GrandPiano_Class.h"
 #include "performance/win/ParameterP.h"
 #include "performance/win/VPiano.h"
+#include "support/Gestures.h"
 #include "ui/toolkit/Pictures.h"
 
 namespace {
@@ -15,15 +16,7 @@ namespace {
 using LoopbackMidi::Device;
 using miditest::hex;
 
-void click(QWidget* w) {
-    const QPointF at(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
+using da1test::click;
 
 struct Recorder {
     std::vector<int> on, off;

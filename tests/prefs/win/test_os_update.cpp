@@ -104,7 +104,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        FileChooser::choose = [path](FileChooser::Kind, const QString&, const QString&, const QString&) {
+        FileChooser::choose = [path](FileChooser::Kind, const QString&, const QString&, const QString&, const QString&) {
             return std::optional<QString>(path);
         };
     }

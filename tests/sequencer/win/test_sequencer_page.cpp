@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "SeqFixture.h"
+#include "performance/Key_Piano_Module.h"
 #include "sequencer/win/SeqFrame.h"
 #include "sequencer/win/SqS_Surface_Control.h"
 #include "sequencer/win/SqS_Velocity_Control.h"
@@ -170,9 +171,16 @@ TEST_F(SeqPage, FunctionsButtonWaitsForItsWindowAndKeysPlayThePiano) {
     EXPECT_EQ(opened, 1);
     SeqFunAccess = nullptr;
 
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
-    QCoreApplication::sendEvent(page.get(), &key);
-    EXPECT_FALSE(key.isAccepted()) << "the key is left for the window";
+    // Keys go on to the editor window, which plays them: the page plays nothing itself,
+    // or each key would sound twice.
+    const int64_t octave = Key_Piano_Module::octave;
+    for (auto [k, text] : {std::pair{Qt::Key_Z, "z"}, std::pair{Qt::Key_P, "p"}}) {
+        QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(page.get(), &key);
+        EXPECT_FALSE(key.isAccepted()) << text;
+    }
+    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 0);
+    EXPECT_EQ(Key_Piano_Module::octave, octave);
 }
 
 TEST_F(SeqPage, UndoTakesBackEveryKindOfStepEdit) {

@@ -73,6 +73,9 @@ TEST_F(PhantomWindow, OpensWithItsRowsAndBankZero) {
         EXPECT_EQ(w->LPrGrid()->size(), QSize(584, 360));
     }
     EXPECT_EQ(w->pathList()->height(), 93);
+    // Rows of 22 whatever font is set after the height.
+    EXPECT_EQ(w->LPrGrid()->rowHeight(0), 22);
+    EXPECT_EQ(w->pathList()->rowHeight(0), 22);
     shot(w, "phantom_banks.png");
 
     // Closing hides; the list file is written at quit only.

@@ -4,12 +4,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <memory>
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
+#include "core/win/CellPainters.h"
 #include "midi/MIDI_Module.h"
 #include "protocol/ZZZZZ.h"
 #include "stores/QSnapShots.h"
@@ -118,4 +120,32 @@ TEST_F(SnapshotsWindow, ContextMenuCopyPasteAndSend) {
     // A selection that clears leaves no current snapshot.
     g->setListIndex(-1);
     EXPECT_EQ(w->CurSnap, -1);
+}
+
+// The grid is striped down to its bottom, below the last snapshot and in an empty list;
+// the window opens in the middle of the screen.
+TEST_F(SnapshotsWindow, StripedBelowTheLastRowAndOpenedCentred) {
+    QSnapShots::AddSnapShot(Declaration_Module::EVL_EDIT);
+    SNAP* w = SNAP::SNAP_();
+    EXPECT_TRUE(w->isVisible());
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_LE((w->geometry().center() - area.center()).manhattanLength(), 8)  // the frame aside
+        << w->geometry().center().x() << "," << w->geometry().center().y();
+
+    toolkit::ListBox* g = w->SnGrid();
+    const bool dark = Additions_Module::isDarkAppearance();
+    constexpr int kRow = 20;
+    auto rowColour = [&](const QImage& shot, int row) {
+        const int y = g->viewport()->y() + row * kRow + kRow / 2;
+        return shot.pixelColor(g->viewport()->x() + 20, y).rgb() & 0xFFFFFF;
+    };
+    for (int rows : {1, 0}) {
+        ASSERT_EQ(g->rowCount(), rows);
+        const QImage shot = g->grab().toImage();
+        if (const QByteArray dir = qgetenv("DA1_SCREENSHOTS"); !dir.isEmpty())
+            shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/snapshots_rows_%1.png").arg(rows));
+        for (int row = rows; row < 6 && !dark; ++row)  // dark: the list's own look
+            EXPECT_EQ(rowColour(shot, row), row % 2 == 0 ? 0x353535u : 0x242424u) << rows << " rows, row " << row;
+        w->FileMenuAction(3);  // "Clear the list"
+    }
 }

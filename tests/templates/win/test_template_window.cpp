@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -288,4 +289,9 @@ TEST_F(TemplateGridTest, AutosaveIsReadOnOpenAndWrittenOnlyAtQuit) {
     EXPECT_EQ(QFile(fltFile).size(), 26);
     EXPECT_FALSE(QFile::exists(dir.path() + "/da1arplib.ini")) << "a window never opened writes nothing";
     EXPECT_FALSE(QFile::exists(dir.path() + "/da1seqlib.ini"));
+
+    // A list that cannot be written reaches the quit's report.
+    ASSERT_TRUE(QFile::remove(fltFile));
+    ASSERT_TRUE(QDir().mkpath(fltFile + "/in the way"));
+    EXPECT_FALSE(TemplateWindows::saveAll());
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTest>
 
 #include "editor/EditorCommands.h"
 #include "ui/menus/MenuBars.h"
@@ -391,6 +392,47 @@ TEST(MenuBars, ItemsReachTheirHandlersByName) {
     calls.clear();
     EXPECT_FALSE(MenuBars::dispatcherOf(&w)->dispatch("BankPaste"));
     EXPECT_TRUE(calls.empty());
+}
+
+// An item is enabled as soon as its handler can run, with no menu opened since: its
+// shortcut, typed into the window, runs it; and it still does while the bar is hidden
+// (full screen). While the handler cannot run the item is disabled and the key does
+// nothing.
+TEST(MenuBars, ShortcutsFollowTheirHandlersAndOutliveAHiddenBar) {
+    QMainWindow w;
+    bool there = false;
+    int runs = 0;
+    MenuBars::installLibrarianBar(&w, {{"MIDIMIDISetup",
+                                        [&runs](int) {
+                                            ++runs;
+                                            return true;
+                                        },
+                                        [&there] { return there; }}});
+    QAction* setup = MenuBars::item(&w, "MIDIMidiSetup");
+    EXPECT_FALSE(setup->isEnabled());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    there = true;
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(setup->isEnabled());
+    w.menuBar()->hide();
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2) << "once, though the window holds the item too";
+    there = false;
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(setup->isEnabled());
+}
+
+// Texts of the running program are shown as they are: an "&" marks no access key.
+TEST(MenuBars, ItemTextsFromDataKeepTheirAmpersands) {
+    QMainWindow w;
+    MenuBars::installEditorBar(&w);
+    MenuBars::setItemText(&w, "EditUndo", "Restore R&B Lead");
+    EXPECT_EQ(MenuBars::item(&w, "EditUndo")->iconText(), "Restore R&B Lead");
+    EXPECT_EQ(MenuBars::item(&w, "FileMenu")->iconText(), "File") << "the bar's own access keys stay";
 }
 
 // Of the editor bar's 88 names, the 40 without a handler (menus, submenu parents,

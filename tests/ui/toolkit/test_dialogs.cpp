@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Seams.h"
 
 using DialogTest = ToolkitTest;
 
@@ -100,6 +102,28 @@ TEST_F(DialogTest, DialogsAnsweredThroughTheRealExec) {
     EXPECT_EQ(nameBytes(slot), QByteArray("Through exec        "));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(renwin::exists());
+}
+
+// At a quit that a signal started nobody may be there to answer: no dialog is shown,
+// whatever runner is installed; each is printed and taken as cancelled.
+TEST_F(DialogTest, WhileUnattendedNoDialogWaits) {
+    int shown = 0;
+    toolkit::ScopedModalRunner r([&](QDialog&) { ++shown; });
+    toolkit::setUnattended(true);
+    testing::internal::CaptureStderr();
+    const int64_t answer = MesQ::MOKBox(QStringLiteral("Send Banks to Vavede DA-1?"), true, true, false);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("DA-1 Editor"), QStringLiteral("Some data could not be saved"),
+                    QMessageBox::Ok);
+    toolkit::runModal(box);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    toolkit::setUnattended(false);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(box.clickedButton(), nullptr);
+    EXPECT_NE(printed.find("Send Banks to Vavede DA-1?"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Some data could not be saved"), std::string::npos) << printed;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MesQ::exists());
 }
 
 TEST_F(DialogTest, RenameBankSlotStoresNameAndCategoryAndWritesIt) {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -32,15 +34,16 @@ TEST(FileDialog, TestsAnswerWithAPathOrCancel) {
     QList<QString> seen;
     {
         toolkit::ScopedFileChooser chooser([&](FileKind k, const QString& name, const QString& types,
-                                               const QString& title) -> std::optional<QString> {
-            seen << QStringLiteral("%1|%2|%3|%4").arg(int(k)).arg(name, types, title);
+                                               const QString& title,
+                                               const QString& extension) -> std::optional<QString> {
+            seen << QStringLiteral("%1|%2|%3|%4|%5").arg(int(k)).arg(name, types, title, extension);
             if (k == FileKind::Open) return std::nullopt;
             return QStringLiteral("/tmp/x.syx");
         });
-        EXPECT_EQ(toolkit::chooseFile(FileKind::Save, "Pad", "Raw SysEx Data (*.syx)", "Save"), "/tmp/x.syx");
+        EXPECT_EQ(toolkit::chooseFile(FileKind::Save, "Pad", "Raw SysEx Data (*.syx)", "Save", ".syx"), "/tmp/x.syx");
         EXPECT_FALSE(toolkit::chooseFile(FileKind::Open, "", "Raw SysEx Data (*.syx)", "Load").has_value());
     }
-    EXPECT_EQ(seen, QStringList({"1|Pad|Raw SysEx Data (*.syx)|Save", "0||Raw SysEx Data (*.syx)|Load"}));
+    EXPECT_EQ(seen, QStringList({"1|Pad|Raw SysEx Data (*.syx)|Save|.syx", "0||Raw SysEx Data (*.syx)|Load|"}));
 }
 
 // The shipping dialog, answered by a timer: a save adds the type's extension to a
@@ -92,4 +95,75 @@ TEST(FileDialog, TheRealDialogAnsweredByATimer) {
               dir.path() + "/one.syx");
     answerWith("", false, &title);
     EXPECT_FALSE(toolkit::chooseFile(FileKind::Open, "", "Raw SysEx Data (*.syx)", "Load").has_value());
+}
+
+// A save given a default extension writes "Banks.v2" as "Banks.v2.vorn_synth": the
+// dialog's question whether to replace a file must be about that file, and "No" keeps
+// it; a name that already ends in the extension is kept as typed.
+TEST(FileDialog, ASaveAsksAboutTheFileItWillWrite) {
+    QTemporaryDir dir;
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("Banks.v2", "other file");
+    put("Banks.v2.vorn_synth", "older banks");
+    const QString types = "Vavede AS  All Banks Data (*.vorn_synth)";
+    const QString folder = dir.path();
+
+    // Types the name and accepts, answers the question with `reply` (recording its
+    // text), and cancels the dialog when it is still open after the answer. Kept until
+    // the dialog has returned.
+    const auto drive = [folder](const QString& typed, QMessageBox::StandardButton reply, QStringList* questions) {
+        auto owned = std::make_unique<QTimer>();
+        QTimer* timer = owned.get();
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        auto typedIn = std::make_shared<bool>(false);
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    *questions << box->text();
+                    *answered = true;
+                    box->button(reply)->click();
+                    return;
+                }
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+            }
+            if (!dialog) return;
+            if (*answered || clock->elapsed() > 20000) {
+                dialog->reject();
+            } else if (!*typedIn) {
+                *typedIn = true;
+                dialog->setDirectory(folder);
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(typed);
+                // Queued, so that the timer keeps running while the question waits.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        timer->start(50);
+        return owned;
+    };
+    const auto save = [&] { return toolkit::chooseFile(FileKind::Save, "", types, "Save", ".vorn_synth"); };
+
+    QStringList questions;
+    auto driver = drive("Banks.v2", QMessageBox::No, &questions);
+    EXPECT_FALSE(save().has_value());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("Banks.v2.vorn_synth already exists.")) << qPrintable(questions[0]);
+
+    questions.clear();
+    driver = drive("Banks.v2", QMessageBox::Yes, &questions);
+    EXPECT_EQ(save(), dir.filePath("Banks.v2.vorn_synth"));
+    EXPECT_EQ(questions.size(), 1);
+
+    questions.clear();
+    driver = drive("New.v2", QMessageBox::Yes, &questions);
+    EXPECT_EQ(save(), dir.filePath("New.v2.vorn_synth"));
+    driver = drive("Kept.vorn_synth", QMessageBox::Yes, &questions);
+    EXPECT_EQ(save(), dir.filePath("Kept.vorn_synth"));
+    EXPECT_TRUE(questions.isEmpty()) << "no file of either name: nothing to ask";
 }

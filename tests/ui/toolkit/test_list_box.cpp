@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "core/Orv_FileTypes.h"
+#include "ui/toolkit/DrawnControl.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ProgramDrag.h"
 #include "ui/toolkit/Seams.h"
@@ -114,8 +115,8 @@ TEST(ListBox, CellClicksReportTheCellAndTheContextualTest) {
     };
     b.press(2, 1);
     b.press(4, 0, Qt::RightButton);
-    b.press(5, 1, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(clicks, QStringList({"2,1,0", "4,0,1", "5,1,1"}));
+    b.press(5, 1, Qt::LeftButton, Qt::ControlModifier);  // Ctrl (Command on a Mac) extends a selection
+    EXPECT_EQ(clicks, QStringList({"2,1,0", "4,0,1", "5,1,0"}));
     EXPECT_EQ(b.list.listIndex(), 5);  // unclaimed presses select as usual
     claim = true;
     b.press(8, 0);
@@ -124,6 +125,45 @@ TEST(ListBox, CellClicksReportTheCellAndTheContextualTest) {
     b.list.addRow({"1", "only"});
     listMouse(b.list.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, {}, QPoint(20, 150));
     EXPECT_EQ(clicks.last(), "-1,0,0");  // below the last row
+}
+
+// Only the platform's contextual click opens a menu: a host that claims contextual
+// presses (the librarian, the phantom banks) still lets Ctrl (Command) add rows.
+TEST(ListBox, CtrlAddsToAnExtendedSelectionAndOnlyTheContextualClickIsClaimed) {
+    ListUnderTest b(ListBox::Selection::Extended);
+    int menus = 0;
+    b.list.cellClicked = [&](int, int, const QPoint&, bool contextual) {
+        menus += contextual;
+        return contextual;
+    };
+    b.press(3, 0);
+    b.press(4, 1, Qt::LeftButton, Qt::ControlModifier);
+    b.press(9, 0, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(b.list.selectedRows(), (QList<int>{3, 4, 9}));
+    EXPECT_EQ(menus, 0);
+    b.press(6, 0, Qt::RightButton);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(b.list.selectedRows(), (QList<int>{3, 4, 9}));
+
+    struct Case {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool contextual;
+    };
+#ifdef Q_OS_MACOS
+    constexpr bool kControlKey = true;  // the physical Control key, reported as Meta
+#else
+    constexpr bool kControlKey = false;
+#endif
+    const Case cases[] = {
+        {Qt::RightButton, Qt::NoModifier, true},         {Qt::RightButton, Qt::ControlModifier, true},
+        {Qt::LeftButton, Qt::NoModifier, false},         {Qt::LeftButton, Qt::ControlModifier, false},
+        {Qt::LeftButton, Qt::ShiftModifier, false},      {Qt::MiddleButton, Qt::MetaModifier, false},
+        {Qt::LeftButton, Qt::MetaModifier, kControlKey},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toolkit::isContextualClick(c.button, c.modifiers), c.contextual)
+            << int(c.button) << " " << int(c.modifiers);
 }
 
 TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
@@ -177,6 +217,26 @@ TEST(ListBox, PaintsTheHostsBackgroundUnderTheHighlight) {
     for (int x = row0.left(); x < row0.left() + 60; ++x)
         for (int y = row0.top(); y <= row0.bottom(); ++y) cyanText = cyanText || shot.pixelColor(x, y).blue() > 200;
     EXPECT_TRUE(cyanText);
+}
+
+// A list whose window plays the piano leaves it the typed keys: a letter, a digit or
+// Space neither jumps to a row nor selects one, and goes on; arrows still move.
+TEST(ListBox, TypedKeysCanPassOnToTheWindow) {
+    ListUnderTest t;
+    t.list.setTypedKeysPassOn(true);
+    t.list.setListIndex(2);
+    for (auto [key, text] : {std::pair{Qt::Key_P, "P"}, std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_Space, " "}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&t.list, &press);
+        EXPECT_FALSE(press.isAccepted()) << text;
+    }
+    EXPECT_EQ(t.list.selectedRows(), QList<int>{2});
+    listKey(&t.list, Qt::Key_Down);
+    EXPECT_EQ(t.list.listIndex(), 3);
+
+    ListUnderTest typeAhead;  // by default a typed number jumps to its row
+    listKeys(&typeAhead.list, "7");
+    EXPECT_EQ(typeAhead.list.listIndex(), 6);
 }
 
 TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {

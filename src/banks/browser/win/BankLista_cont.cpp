@@ -1,6 +1,5 @@
 #include "banks/browser/win/BankLista_cont.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
@@ -9,7 +8,6 @@
 #include "banks/browser/win/BankBrowserHooks.h"
 #include "core/Declaration_Module.h"
 #include "core/win/WindowHelpers.h"
-#include "performance/Key_Piano_Module.h"
 #include "protocol/Program_Module.h"
 #include "ui/toolkit/Drawing.h"
 
@@ -88,11 +86,6 @@ void BankLista_cont::fitGridHeights() {
     const double rows = std::trunc(double(height() - first->y() - 4) / double(first->RowHeight));
     const int h = std::max(0, int(rows) * int(first->RowHeight));
     for (VekGridCont* grid : m_grids) grid->resize(grid->width(), h);
-}
-
-void BankLista_cont::keyPressEvent(QKeyEvent* e) {
-    Key_Piano_Module::PlayNoteON(e->text());
-    e->ignore();
 }
 
 void BankLista_cont::PBGrid_ValueChanged(int64_t bank, int row) {

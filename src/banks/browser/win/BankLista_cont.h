@@ -32,7 +32,6 @@ protected:
     void openMe() override;
     void paintMe(QPainter& g) override;
     void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void PBGrid_ValueChanged(int64_t bank, int row);

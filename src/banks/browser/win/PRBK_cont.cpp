@@ -1,6 +1,5 @@
 #include "banks/browser/win/PRBK_cont.h"
 
-#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "banks/browser/Bank_Module.h"
@@ -8,7 +7,6 @@
 #include "banks/browser/win/BankLista_cont.h"
 #include "banks/browser/win/CatBankCont.h"
 #include "banks/browser/win/ProgSearch.h"
-#include "performance/Key_Piano_Module.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ScrollBars.h"
 
@@ -96,11 +94,6 @@ void PRBK_cont::ResizeMe() {
 void PRBK_cont::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ResizeMe();
-}
-
-void PRBK_cont::keyPressEvent(QKeyEvent* e) {
-    Key_Piano_Module::PlayNoteON(e->text());
-    e->ignore();
 }
 
 void PRBK_cont::changeEvent(QEvent* e) {

@@ -32,7 +32,6 @@
 #include "midi/MIDI_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
-#include "platform/KeepAside.h"
 #include "protocol/BankNames.h"
 #include "protocol/BankReceive.h"
 #include "protocol/Program_Module.h"
@@ -187,8 +186,9 @@ void LibrarianWindow::Layout() {
     auto access = [](int code) { return [code] { ModPop::AccessPRO(code, 0, 0); }; };
     auto hasAccess = [](int code) { return [code] { return ModPop::AccessAvailable(code); }; };
     plain("BankLoadUserBankData", [this] { File_Manager::Load_Single_Bank_As(Cur_Bank, QString()); });
+    // The menu item suggests the name without "Bank"; the bank row's Save button keeps it.
     plain("BankSaveUserBankDataAs", [this] {
-        File_Manager::Save_Single_Bank_As(Cur_Bank, QStringLiteral("Vavede DA-1 Bank ") + Window_Menus::GetBankName(Cur_Bank));
+        File_Manager::Save_Single_Bank_As(Cur_Bank, QStringLiteral("Vavede DA-1 ") + Window_Menus::GetBankName(Cur_Bank));
     });
     plain("mnuLFUB", [this] { Librarian::LoadBankIntoLibrary(Cur_Bank); });
     plain("mnuMS", [] {});
@@ -498,25 +498,18 @@ void LibrarianWindow::_CreateControls() {
 }
 
 void LibrarianWindow::Event_Open() {
-    if (QAction* a = MenuBars::item(this, QStringLiteral("FileLoadAllZov208Data")))
-        a->setText(QStringLiteral(" Load All Vavede DA-1 Data"));
-    if (QAction* a = MenuBars::item(this, QStringLiteral("FileSaveAllZov208Data")))
-        a->setText(QStringLiteral(" Save All Vavede DA-1 Data"));
+    MenuBars::setItemText(this, QStringLiteral("FileLoadAllZov208Data"), QStringLiteral(" Load All Vavede DA-1 Data"));
+    MenuBars::setItemText(this, QStringLiteral("FileSaveAllZov208Data"), QStringLiteral(" Save All Vavede DA-1 Data"));
     Declaration_Module::Win_Lib = 1;
     m_lbGrid->setColumns({QStringLiteral("No."), QStringLiteral("Program"), QString()}, {70, 200, 0});
     for (int i = 0; i < 26; ++i) m_catN[size_t(i)]->setText(CatLabel[size_t(i)]);
     m_catN[0]->setText(QStringLiteral("Library (Not Assigned)"));
     showCounts();
-    Librarian::PreLoad_Lib();
+    const QString cut = Librarian::PreLoad_Lib();
     ResizeMe();
     Bank_DisplayAll();
-    // An autosave that could not be read is named once the window is up.
-    QTimer::singleShot(0, this, [] {
-        const QString text = KeepAside::message();
-        if (text.isEmpty()) return;
-        KeepAside::clear();
-        ProtocolHooks::messageBox(text);
-    });
+    // A load cut short by full categories is told once the window is up.
+    if (!cut.isEmpty()) QTimer::singleShot(0, this, [cut] { ProtocolHooks::messageBox(cut); });
 }
 
 void LibrarianWindow::Event_Activate() {
@@ -621,8 +614,7 @@ void LibrarianWindow::Bank_DisplayAll() {
                                                          {"BankSaveUserBankDataAs", "Save Bank "},
                                                          {"mnuTR", "Transmit Bank "},
                                                          {"mnuRC", "Receive Bank "}};
-    for (auto [name, text] : texts)
-        if (QAction* a = MenuBars::item(this, QString::fromLatin1(name))) a->setText(QString::fromLatin1(text) + bank);
+    for (auto [name, text] : texts) MenuBars::setItemText(this, QString::fromLatin1(name), QString::fromLatin1(text) + bank);
 }
 
 // ---------------------------------------------------------------- library view

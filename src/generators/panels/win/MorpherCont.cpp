@@ -1,6 +1,5 @@
 #include "generators/panels/win/MorpherCont.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <optional>
 
@@ -13,7 +12,6 @@
 #include "generators/panels/win/GeneratorPageMessages.h"
 #include "generators/panels/win/ParentLists.h"
 #include "params/Zuruzov_DA1_Module.h"
-#include "performance/Key_Piano_Module.h"
 #include "performance/win/PadControl.h"
 #include "protocol/ZZZZZ.h"
 #include "ui/toolkit/Buttons.h"
@@ -264,8 +262,8 @@ void MorpherCont::resizeEvent(QResizeEvent*) {
     m_gft->ResizeMe(h);
 }
 
-QString MorpherCont::FirstShow() {
-    if (Loaded) return {};
+void MorpherCont::FirstShow() {
+    if (Loaded) return;
     // The editor runs this before the page comes on screen; the controls' open steps
     // (the graph's fresh picture, the lists' row counts) must come first, not wipe
     // what the set-up below draws.
@@ -276,10 +274,9 @@ QString MorpherCont::FirstShow() {
     page.channel = GeneratParClass::kChannelMorpher;
     page.showFlags = [this] { m_gft->LoadPref(); };
     page.loadPad = [&pad](const QByteArray& record) { pad = record; };
-    const QString message = GeneratorSettings::ReadOnFirstShow(page);
+    GeneratorSettings::ReadOnFirstShow(page);
     OpenMe();
     if (pad) m_pad->LoadPad(*pad);
-    return message;
 }
 
 QString MorpherCont::SaveSettings() {
@@ -290,7 +287,7 @@ QString MorpherCont::SaveSettings() {
     return GeneratorSettings::WriteOnLeave(page);
 }
 
-void MorpherCont::pageShowing() { GeneratorPageMessages::showLater(FirstShow()); }
+void MorpherCont::pageShowing() { FirstShow(); }
 
 void MorpherCont::pageHidden(bool) { GeneratorPageMessages::showLater(SaveSettings()); }
 
@@ -315,9 +312,4 @@ void MorpherCont::paintEvent(QPaintEvent*) {
     init_BUFF();
     QPainter p(this);
     p.drawImage(0, 0, BUFF);
-}
-
-void MorpherCont::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().left(1));
-    e->ignore();
 }

@@ -57,8 +57,8 @@ public:
 
     // Page switch: the first showing reads "soundMorph.prfn" (exclusions before the
     // preset, so its steps honour them; the stored pad record after it) and runs the
-    // set-up. Answers the message to show once the page is up ("" for none).
-    QString FirstShow();
+    // set-up.
+    void FirstShow();
     // Stores the settings once they were read ("" or the message of a failed write).
     QString SaveSettings();
     void pageShowing() override;
@@ -68,7 +68,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "generators/panels/win/SndMutCont.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -18,7 +17,6 @@
 #include "generators/panels/win/GenFilters_cont.h"
 #include "generators/panels/win/GeneratorPageMessages.h"
 #include "generators/panels/win/ParentLists.h"
-#include "performance/Key_Piano_Module.h"
 #include "performance/win/PadControl.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
@@ -120,6 +118,8 @@ void SndMutCont::buildControls() {
             if (!rgb) return std::nullopt;
             return toolkit::rgb(*rgb);
         };
+        // Every key typed on this page plays the piano, also while a list has the focus.
+        l->setTypedKeysPassOn(true);
         // A press begins a new gesture: the drag list starts empty.
         l->cellClicked = [](int, int, const QPoint&, bool) {
             Program_Module::drag_prg_count = 0;
@@ -397,7 +397,7 @@ void SndMutCont::resizeEvent(QResizeEvent*) {
     m_gft->ResizeMe(panelHeight);
 }
 
-QString SndMutCont::FirstShow() {
+void SndMutCont::FirstShow() {
     // As on the morpher page: the controls open before the set-up fills them.
     toolkit::openTree(this);
     if (!Loaded) OpenMe();
@@ -406,7 +406,7 @@ QString SndMutCont::FirstShow() {
     page.channel = GeneratParClass::kChannelGenerator;
     page.showFlags = [this] { m_gft->LoadPref(); };
     page.loadPad = [this](const QByteArray& record) { m_pad->LoadPad(record); };
-    return GeneratorSettings::ReadOnFirstShow(page);
+    GeneratorSettings::ReadOnFirstShow(page);
 }
 
 QString SndMutCont::SaveSettings() {
@@ -417,7 +417,7 @@ QString SndMutCont::SaveSettings() {
     return GeneratorSettings::WriteOnLeave(page);
 }
 
-void SndMutCont::pageShowing() { GeneratorPageMessages::showLater(FirstShow()); }
+void SndMutCont::pageShowing() { FirstShow(); }
 
 void SndMutCont::pageHidden(bool) { GeneratorPageMessages::showLater(SaveSettings()); }
 
@@ -431,9 +431,4 @@ void SndMutCont::paintEvent(QPaintEvent*) {
     g.drawText(m_kids->x() + 8, m_kids->y() - 5, QStringLiteral("The Kids"));
     g.drawText(m_topList->x() + 8, m_topList->y() - 5, QStringLiteral("Top Offspring"));
     g.drawText(m_autoA->x() + 23, m_autoA->y() + 12, QStringLiteral("Auto Audition"));
-}
-
-void SndMutCont::keyPressEvent(QKeyEvent* e) {
-    if (!e->text().isEmpty()) Key_Piano_Module::PlayNoteON(e->text().left(1));
-    e->ignore();
 }

@@ -68,8 +68,7 @@ public:
     void ResizeMe(int height);
 
     // Page switch: the first showing runs the set-up and reads "soundGen.prfn".
-    // Answers the message to show once the page is up ("" for none).
-    QString FirstShow();
+    void FirstShow();
     // Stores the settings once they were read ("" or the message of a failed write).
     QString SaveSettings();
     void pageShowing() override;
@@ -77,7 +76,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

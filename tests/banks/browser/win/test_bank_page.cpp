@@ -88,9 +88,11 @@ protected:
         while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return done();
     }
-    static void key(QWidget* w, int k, const QString& text = {}) {
+    // True when the key was taken (not passed on to the window).
+    static bool key(QWidget* w, int k, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
         QCoreApplication::sendEvent(w, &press);
+        return press.isAccepted();
     }
     // Saves a picture of the widget when DA1_SCREENSHOTS names a folder.
     static void shot(QWidget* w, const QString& name) {
@@ -237,12 +239,11 @@ TEST_F(BankPage, ClicksArrowsBrowserAndSearchSelectOnTheInstrument) {
     EXPECT_EQ(grid(3)->Row, 13);
     ASSERT_GE(link.sent.size(), 3);
     EXPECT_EQ(link.sent[2], hex("F0 00 40 05 00 00 01 08 10 05 03 0D F7"));
-    // A letter plays the piano and selects nothing.
+    // A letter selects nothing and goes on to the editor window, which plays it.
     link.sent.clear();
-    key(grid(3), Qt::Key_Z, "z");
+    EXPECT_FALSE(key(grid(3), Qt::Key_Z, "z"));
     EXPECT_EQ(grid(3)->Row, 13);
-    ASSERT_FALSE(link.sent.isEmpty());
-    EXPECT_EQ(quint8(link.sent[0][0]) & 0xF0, 0x90);
+    EXPECT_TRUE(link.sent.isEmpty()) << "the page plays nothing itself";
 
     // A row of the category browser's list.
     page->BUT_CT_Changed();

@@ -189,16 +189,19 @@ TEST_F(LibrarianWindowTest, MenuRegistrationsAndForwarding) {
     struct Case {
         const char* item;
         const char* title;
+        const char* suggested;
     };
-    const Case cases[] = {{"BankLoadUserBankData", "Load Vavede DA-1 Program Bank"},
-                          {"BankSaveUserBankDataAs", "Save Vavede DA-1 Program Bank"},
-                          {"mnuLibLoad", "Load Vavede DA-1 Programs"},
-                          {"LibrarianLoadSingleProgram", "Load Vavede DA-1 Program"}};
+    const Case cases[] = {{"BankLoadUserBankData", "Load Vavede DA-1 Program Bank", ""},
+                          {"BankSaveUserBankDataAs", "Save Vavede DA-1 Program Bank", "Vavede DA-1 U-2"},
+                          {"mnuLibLoad", "Load Vavede DA-1 Programs", ""},
+                          {"LibrarianLoadSingleProgram", "Load Vavede DA-1 Program", ""}};
+    w->ButB(1)->Changed();
     for (const Case& c : cases) {
         dialogs.clear();
         MenuBars::item(w, QString::fromLatin1(c.item))->trigger();
         ASSERT_EQ(dialogs.size(), 1) << c.item;
         EXPECT_EQ(dialogs[0].title, c.title) << c.item;
+        EXPECT_EQ(dialogs[0].name, c.suggested) << c.item;
     }
     dialogs.clear();
     for (const char* item : {"FileLoadAllZov208Data", "FileSaveAllZov208Data", "FileLoadSysexFile",

@@ -211,7 +211,7 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
         ASSERT_TRUE(stored.File_Save_Instance(GeneratParClass::kChannelMorpher));
     }
     page->resize(page->width(), 600);
-    EXPECT_EQ(page->FirstShow(), "");
+    page->FirstShow();
     EXPECT_EQ(page->GFT()->GEN_OBJ->GF_FILTER[0], 1);
     const int64_t byte0 = page->GFT()->GEN_OBJ->GenPar_Inx[0];
     EXPECT_EQ(step(41).Data[int(byte0)], Declaration_Module::EVL_PROG[4][50].Data[int(byte0)]);
@@ -224,7 +224,7 @@ TEST_F(MorpherPage, SettingsAreReadOnTheFirstShowingOnly) {
     EXPECT_EQ(page->PrGA()->height(), 600 - 281);
 
     page->SCR()->SetPosition(7);
-    EXPECT_EQ(page->FirstShow(), "");
+    page->FirstShow();
     EXPECT_EQ(page->SCR()->Value, 7);
     EXPECT_EQ(page->SaveSettings(), "");
     GeneratParClass reread;
@@ -244,11 +244,12 @@ TEST_F(MorpherPage, ResizeKeepsListsAboveTenPixels) {
     EXPECT_EQ(page->PrGB()->height(), 10);
 }
 
-TEST_F(MorpherPage, KeysPlayThePianoAndGoOn) {
+// Keys go on to the editor window, which plays them; the page plays nothing itself.
+TEST_F(MorpherPage, KeysGoOnToTheWindow) {
     Key_Piano_Module::resetHeld();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(page.get(), &press);
-    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 1);
+    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 0);
     EXPECT_FALSE(press.isAccepted());
     Key_Piano_Module::resetHeld();
 }

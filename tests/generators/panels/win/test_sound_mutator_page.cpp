@@ -218,11 +218,12 @@ TEST_F(SoundMutatorPage, ResizeFitsListsAndPanel) {
     EXPECT_EQ(page->GFT()->height(), 700 - 51);
 }
 
-TEST_F(SoundMutatorPage, KeysPlayThePianoAndGoOn) {
+// Keys go on to the editor window, which plays them; the page plays nothing itself.
+TEST_F(SoundMutatorPage, KeysGoOnToTheWindow) {
     Key_Piano_Module::resetHeld();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QApplication::sendEvent(page.get(), &press);
-    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 1);
+    EXPECT_EQ(Key_Piano_Module::notes[size_t('z')], 0);
     EXPECT_FALSE(press.isAccepted());
     Key_Piano_Module::resetHeld();
 }

@@ -1,0 +1,213 @@
+#include "Rig.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/Declaration_Module.h"
+#include "core/win/IntroCon.h"
+#include "editor/EditorPage.h"
+#include "editor/win/EditACon.h"
+#include "editor/win/EmptyPage.h"
+#include "midi/MIDI_Module.h"
+#include "ui/menus/MenuBars.h"
+
+namespace apptest {
+
+bool waitFor(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < capMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+Instrument::Instrument() {
+    auto& bus = LoopbackMidi::Bus::instance();
+    bus.resetOptions();
+    device = std::make_unique<LoopbackMidi::Device>(QStringLiteral("vavede da-1"));
+    device->onReceive = [this](const QByteArray& p) { da1.receive(p); };
+    da1.output = [this](const QByteArray& p) { device->send(p); };
+}
+
+Instrument::~Instrument() {
+    da1.output = nullptr;
+    device->onReceive = nullptr;
+}
+
+void Instrument::clear() {
+    device->clearReceived();
+    da1.sysexLog.clear();
+    da1.channelLog.clear();
+    da1.nrpnLog.clear();
+}
+
+bool startupDone(EditX* window) {
+    if (!window->EdP()->voicePage()) return false;
+    for (int code = EditorPages::kFirst; code <= EditorPages::kLast; ++code)
+        if (qobject_cast<EmptyPage*>(window->pageWidget(code))) return false;
+    return true;
+}
+
+Rig::Rig() : m_instrument(std::make_unique<Instrument>()), m_running(std::make_unique<RunningApp>()) {
+    EditX::AskExit = [] { return true; };
+    EditX* w = window();
+    w->show();
+    if (!waitFor([w] { return startupDone(w); })) ADD_FAILURE() << "the start-up work did not end";
+    // The port search opens the instrument's ports a second after MIDI starts and
+    // polls it; the editor counts it as there once it has answered the edit-buffer
+    // request made when the window is next activated: the user clicks elsewhere and back.
+    if (!waitFor([this] { return MIDI_Module::MIDI_OUT_NUMBER >= 0 && m_instrument->da1.globalRequests > 0; }))
+        ADD_FAILURE() << "the editor did not open the instrument's ports";
+    {
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 40, 40);
+        activate(&elsewhere);
+    }
+    activate(w);
+    if (!waitFor([] { return Declaration_Module::offline; })) ADD_FAILURE() << "the instrument did not answer";
+    // The intro panel covers the window and takes every click while it shows: wait
+    // until it has come and gone, as a user does.
+    if (!waitFor([w] { return !w->TimerIntr()->isActive() && !w->IntroPanel()->isVisible(); }))
+        ADD_FAILURE() << "the intro panel did not go";
+    m_instrument->clear();
+}
+
+Rig::~Rig() {
+    if (!m_quit) quit();
+    EditX::AskExit.reset();
+}
+
+void Rig::activate(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "window not active";
+}
+
+QWidget* Rig::keyTarget() {
+    if (QWidget* f = QApplication::focusWidget()) return f;
+    return QApplication::activeWindow();
+}
+
+void Rig::type(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "no window has the focus";
+        return;
+    }
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void Rig::type(const QKeySequence& shortcut) {
+    QWidget* target = keyTarget();
+    if (!target || shortcut.isEmpty()) {
+        ADD_FAILURE() << "no window has the focus, or no shortcut";
+        return;
+    }
+    QTest::keySequence(target, shortcut);
+}
+
+void Rig::press(int key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* target = keyTarget()) QTest::keyPress(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void Rig::release(int key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* target = keyTarget()) QTest::keyRelease(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+QWidget* Rig::widgetAt(QWidget* widget, QPoint pos) {
+    QWidget* top = widget->window();
+    const QPoint inTop = widget->mapTo(top, pos);
+    QWidget* under = top->childAt(inTop);
+    return under ? under : top;
+}
+
+namespace {
+// The widget under a point of a widget's window, and the point in its coordinates.
+std::pair<QWidget*, QPoint> under(QWidget* widget, QPoint pos) {
+    QWidget* target = Rig::widgetAt(widget, pos);
+    return {target, target->mapFrom(widget->window(), widget->mapTo(widget->window(), pos))};
+}
+}  // namespace
+
+QWidget* Rig::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const auto [target, local] = under(widget, pos);
+    QTest::mouseClick(target, button, modifiers, local);
+    return target;
+}
+
+QWidget* Rig::mouseDown(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    const auto [target, local] = under(widget, pos);
+    QTest::mousePress(target, button, modifiers, local);
+    return target;
+}
+
+void Rig::mouseDrag(QWidget* grabber, QPoint pos) { QTest::mouseMove(grabber, pos); }
+
+void Rig::mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button) {
+    QTest::mouseRelease(grabber, button, Qt::NoModifier, pos);
+}
+
+void Rig::closeBox(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+QWidget* Rig::wheel(QWidget* widget, QPoint pos, int notches) {
+    QWidget* under = widgetAt(widget, pos);
+    const QPointF local = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));
+    const QPointF global = under->mapToGlobal(local);
+    QMouseEvent rest(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &rest);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent turn(local, global, QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &turn);
+    }
+    return under;
+}
+
+bool Rig::chooseMenuItem(QWidget* window, const QString& name) {
+    QAction* item = MenuBars::item(window, name);
+    auto* mainWindow = qobject_cast<QMainWindow*>(window);
+    if (!item || !mainWindow || !mainWindow->menuBar()->isVisible()) return false;
+    // The menus from the bar down to the item: each menu is the parent of its items
+    // and of its submenus.
+    QList<QMenu*> chain;
+    for (QObject* o = item->parent(); qobject_cast<QMenu*>(o); o = o->parent()) chain.prepend(static_cast<QMenu*>(o));
+    if (chain.isEmpty()) return false;
+    QMenuBar* bar = mainWindow->menuBar();
+    click(bar, bar->actionGeometry(chain.first()->menuAction()).center());
+    for (int i = 0; i < chain.size(); ++i) {
+        QMenu* menu = chain[i];
+        if (!waitFor([menu] { return menu->isVisible(); })) {
+            ADD_FAILURE() << "menu " << menu->objectName().toStdString() << " did not open";
+            return false;
+        }
+        QAction* next = i + 1 < chain.size() ? chain[i + 1]->menuAction() : item;
+        click(menu, menu->actionGeometry(next).center());
+    }
+    if (waitFor([] { return !QApplication::activePopupWidget(); })) return true;
+    ADD_FAILURE() << "the menu stayed open";
+    return false;
+}
+
+int Rig::quit() {
+    m_quit = true;
+    EditX::AskExit = [] { return true; };
+    QTimer::singleShot(0, window(), [w = window()] { w->close(); });
+    return app().exec();
+}
+
+}  // namespace apptest

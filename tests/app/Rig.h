@@ -1,0 +1,99 @@
+#pragma once
+// The assembled editor driven as a musician drives it: started through the real
+// start-up, with the simulated instrument on the cables where the editor's own port
+// search finds it, and real key and mouse events sent to the widget that has the focus
+// or lies under the pointer. A test that calls a handler proves the handler; a test
+// through the rig proves the editor.
+#include <QByteArray>
+#include <QKeySequence>
+#include <QList>
+#include <QPoint>
+#include <functional>
+#include <memory>
+
+#include "RunningApp.h"
+#include "platform/midi/LoopbackMidi.h"
+#include "support/VirtualDA1.h"
+
+class QWidget;
+
+namespace apptest {
+
+// Waits for a condition while the event loop runs; false when it did not come within
+// the cap (generous: a loaded two-core machine runs sanitizer builds slowly).
+bool waitFor(const std::function<bool()>& done, int capMs = 30000);
+
+// The instrument at the other end of the cables: made before the editor starts, so
+// that the start-up's port search opens it as a user's editor opens theirs.
+struct Instrument {
+    Instrument();
+    ~Instrument();
+    da1test::VirtualDA1 da1;
+    std::unique_ptr<LoopbackMidi::Device> device;
+    // Every byte the editor sent, in order.
+    QByteArray wire() const { return device->receivedBytes(); }
+    void clear();
+};
+
+class Rig {
+public:
+    // Starts the editor, shows its window and waits until the start-up work after the
+    // first frame is done and the instrument's ports are open; the window is active.
+    Rig();
+    ~Rig();
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    EditX* window() const { return m_running->window; }
+    App& app() const { return m_running->app; }
+    Instrument& instrument() { return *m_instrument; }
+
+    // Makes a window the active one, as a click on its title bar does.
+    static void activate(QWidget* window);
+    // The widget a key goes to: the focus widget of the active window, else the window.
+    static QWidget* keyTarget();
+
+    // Keys, to the widget that has the focus.
+    static void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void type(const QKeySequence& shortcut);
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void release(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // A click at a point of a widget, delivered to whatever lies under that point of
+    // its window (which is the widget itself unless something covers it). Returns the
+    // widget that received it.
+    static QWidget* click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static QWidget* widgetAt(QWidget* widget, QPoint pos);
+    // A press held down, delivered like a click; returns the widget that took it. Moves
+    // with the button held and the release go to that widget (the mouse grab), at
+    // points in its own coordinates.
+    static QWidget* mouseDown(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    static void mouseDrag(QWidget* grabber, QPoint pos);
+    static void mouseUp(QWidget* grabber, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+    // The window's close box, as the window system reports a press on it.
+    static void closeBox(QWidget* window);
+    // Turns the mouse wheel by notches (positive: away from the user, negative: towards
+    // the user) over a point of a widget, the pointer resting there first. Returns the
+    // widget that received it.
+    static QWidget* wheel(QWidget* widget, QPoint pos, int notches);
+
+    // Chooses an item of a window's menu bar as the user does: a click on its menu's
+    // title, then on the item in the menu that opens. False when the item is not
+    // there, not shown or the menu did not open.
+    static bool chooseMenuItem(QWidget* window, const QString& name);
+
+    // Ends the program as File > Quit answered Yes does; the event loop's exit code.
+    int quit();
+
+private:
+    std::unique_ptr<Instrument> m_instrument;
+    std::unique_ptr<RunningApp> m_running;
+    bool m_quit = false;
+};
+
+// True once every page the start-up builds after the first frame exists.
+bool startupDone(EditX* window);
+
+}  // namespace apptest
