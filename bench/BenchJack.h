@@ -1,7 +1,7 @@
 #pragma once
 // A JACK server with the dummy driver (no sound hardware needed) for a benchmark run,
-// under a name of its own that is put into JACK_DEFAULT_SERVER for this process and
-// its children. It dies with this process.
+// under a name no other running server has, put into JACK_DEFAULT_SERVER for this
+// process and its children. It ends with this process.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -19,15 +19,22 @@ public:
     bool start(int period = 1024) {
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("jackd"));
         if (exe.isEmpty()) return false;
-        const QString name = QStringLiteral("da1bench-%1").arg(::getpid());
-        qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        // JACK keeps at most eight server names, and a server killed before it could
+        // leave keeps its name until a server of that name starts again: names come
+        // from a small pool, and one in use by another run makes jackd exit at once.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p",
-                                QString::number(period)});
-        if (!m_process.waitForStarted()) return false;
-        QThread::msleep(1500);
-        return m_process.state() == QProcess::Running;
+        for (int slot = 0; slot < 4; ++slot) {
+            const QString name = QStringLiteral("da1bench-%1").arg(slot);
+            qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
+            m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p",
+                                    QString::number(period)});
+            if (!m_process.waitForStarted()) return false;
+            QThread::msleep(1500);
+            if (m_process.state() == QProcess::Running) return true;
+        }
+        qunsetenv("JACK_DEFAULT_SERVER");
+        return false;
     }
     void stop() {
         if (m_process.state() == QProcess::NotRunning) return;

@@ -11,10 +11,12 @@ using TestApp = QApplication;
 using TestApp = QCoreApplication;
 #endif
 
+#include "support/LeftAsFound.h"
 #include "support/TempHome.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    da1test::LeftAsFound::install();
     da1test::TempHome home;  // sets DA1_HOME for the whole process
     // Test discovery runs the binary at build time without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -27,11 +27,24 @@ void resetAll() {
     for (const Info& s : registry()) s.reset();
 }
 
+Snapshot::Snapshot() {
+    for (const Info& s : registry()) m_entries.push_back({s.owner, s.name, s.save()});
+}
+
+void Snapshot::restore() const {
+    for (const Entry& e : m_entries) {
+        const auto& all = registry();
+        const bool alive = std::any_of(all.begin(), all.end(),
+                                       [&](const Info& s) { return s.owner == e.owner && s.name == e.name; });
+        if (alive) e.putBack();
+    }
+}
+
 namespace detail {
 
 void enrol(const char* name, bool hasDefault, std::function<bool()> isSet, std::function<void()> reset,
-           const void* owner) {
-    registry().push_back({name, hasDefault, std::move(isSet), std::move(reset), owner});
+           std::function<std::function<void()>()> save, const void* owner) {
+    registry().push_back({name, hasDefault, std::move(isSet), std::move(reset), std::move(save), owner});
 }
 
 void leave(const void* owner) {

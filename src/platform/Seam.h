@@ -26,6 +26,7 @@ struct Info {
     bool hasDefault = false;
     std::function<bool()> isSet;  // true when something other than the default is installed
     std::function<void()> reset;  // back to the default, or unset
+    std::function<std::function<void()>()> save;  // what is installed now, as a call that puts it back
     const void* owner = nullptr;
 };
 
@@ -41,9 +42,25 @@ std::vector<std::string> installed();
 // Puts every seam back to its default, or unset (tests of the wiring).
 void resetAll();
 
+// What every seam holds at its making, put back by restore() (tests leave the seams as
+// they found them). A seam made since is left alone, one gone since is skipped.
+class Snapshot {
+public:
+    Snapshot();
+    void restore() const;
+
+private:
+    struct Entry {
+        const void* owner;
+        std::string name;
+        std::function<void()> putBack;
+    };
+    std::vector<Entry> m_entries;
+};
+
 namespace detail {
 void enrol(const char* name, bool hasDefault, std::function<bool()> isSet, std::function<void()> reset,
-           const void* owner);
+           std::function<std::function<void()>()> save, const void* owner);
 void leave(const void* owner);
 }  // namespace detail
 
@@ -112,7 +129,9 @@ public:
 
 private:
     void enrol(const char* name, bool hasDefault) {
-        seams::detail::enrol(name, hasDefault, [this] { return installed_; }, [this] { reset(); }, this);
+        seams::detail::enrol(
+            name, hasDefault, [this] { return installed_; }, [this] { reset(); },
+            [this]() -> std::function<void()> { return [this, s = state()] { restore(s); }; }, this);
     }
     Fn fallback_;
     Fn fn_;
@@ -163,7 +182,9 @@ private:
         return &nothing;
     }
     void enrol(const char* name, bool hasDefault) {
-        seams::detail::enrol(name, hasDefault, [this] { return installed_; }, [this] { reset(); }, this);
+        seams::detail::enrol(
+            name, hasDefault, [this] { return installed_; }, [this] { reset(); },
+            [this]() -> std::function<void()> { return [this, s = state()] { restore(s); }; }, this);
     }
     I* fallback_ = nullptr;
     I* p_ = nullptr;

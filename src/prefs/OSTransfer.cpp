@@ -58,7 +58,6 @@ void OSTransfer::end(const QString& failure) {
     if (!m_running) return;
     m_running = false;
     m_failure = failure;
-    release();
     emit finished(failure.isEmpty());
 }
 

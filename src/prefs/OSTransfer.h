@@ -4,9 +4,11 @@
 #include <QString>
 
 // Sends an operating-system update through the MIDI output queue, paced as one SysEx
-// send, while holding the output so that nothing else goes out in between. It never
-// blocks: the queue's sender thread paces the bytes, and the end is reported from the
-// event loop with how many bytes left.
+// send, and holds the output so that nothing else reaches the instrument. The hold
+// outlasts the last byte: the instrument is still writing the update to its flash
+// then, so it lasts until release() (the transfer window closing) or destruction. It
+// never blocks: the queue's sender thread paces the bytes, and the end is reported
+// from the event loop with how many bytes left.
 class OSTransfer : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     qint64 bytesTotal() const { return m_total; }
     // "" when the whole update left, else what the user is told.
     QString failure() const { return m_failure; }
+    // Lets other senders through again, dropping what of the update has not started.
+    void release();
 
 signals:
     // The last byte left (ok), or the output was missing, busy or lost.
@@ -29,7 +33,6 @@ signals:
 private:
     void partDone(qint64 bytes, bool sent);
     void end(const QString& failure);
-    void release();
 
     qint64 m_total = 0;
     qint64 m_sent = 0;

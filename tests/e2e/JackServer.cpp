@@ -23,31 +23,42 @@ bool serverAnswers() {
 }
 }  // namespace
 
-JackServer::JackServer() : m_name(QStringLiteral("da1test-%1").arg(::getpid())) {
-    qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+JackServer::JackServer() {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // SIGTERM, not SIGKILL: the server then leaves JACK's registry as it goes.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 JackServer::~JackServer() { stop(); }
 
 bool JackServer::start(int timeoutMs) {
-    // -r: no real-time scheduling (containers often refuse it). -S with -t: every
-    // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
-    // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
-    m_process.start(QStringLiteral(DA1_JACKD),
-                    {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
-                     QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                     QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
-    if (!m_process.waitForStarted(5000)) return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (m_process.state() != QProcess::Running) return false;
-        if (serverAnswers()) return true;
-        QThread::msleep(100);
+    // JACK keeps at most eight server names in its registry, and a server killed before
+    // it could leave stays there until a server of the same name starts. Names from a
+    // small pool are reclaimed that way; one that another run is using is skipped.
+    constexpr int kNames = 4;
+    for (int slot = 0; slot < kNames; ++slot) {
+        m_name = QStringLiteral("da1test-%1").arg(slot);
+        qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+        if (serverAnswers()) continue;
+        // -r: no real-time scheduling (containers often refuse it). -S with -t: every
+        // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
+        // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
+        m_process.start(QStringLiteral(DA1_JACKD),
+                        {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
+                         QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                         QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+        if (!m_process.waitForStarted(5000)) return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
+            // A server that answers while ours has just refused its name is another run's.
+            if (serverAnswers()) return !m_process.waitForFinished(300);
+            QThread::msleep(100);
+        }
+        if (m_process.state() == QProcess::Running) return false;
+        m_log += QString::fromLocal8Bit(m_process.readAll());
     }
     return false;
 }
@@ -61,6 +72,6 @@ void JackServer::stop() {
     }
 }
 
-QString JackServer::log() const { return QString::fromLocal8Bit(const_cast<QProcess&>(m_process).readAll()); }
+QString JackServer::log() const { return m_log + QString::fromLocal8Bit(const_cast<QProcess&>(m_process).readAll()); }
 
 }  // namespace e2e

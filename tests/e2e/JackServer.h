@@ -4,9 +4,9 @@
 
 namespace e2e {
 
-// A JACK server with the dummy driver under a name of its own, so runs never meet.
-// The name is put into JACK_DEFAULT_SERVER for this process; the server is stopped
-// when the object goes, and dies with this process if it ends early.
+// A JACK server with the dummy driver under a name no other running server has, so
+// runs never meet. The name is put into JACK_DEFAULT_SERVER for this process; the
+// server is stopped when the object goes, and ends with this process if it ends early.
 class JackServer {
 public:
     JackServer();
@@ -18,6 +18,7 @@ public:
 
 private:
     QString m_name;
+    QString m_log;
     QProcess m_process;
 };
 

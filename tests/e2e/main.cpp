@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "JackServer.h"
+#include "support/LeftAsFound.h"
 #include "support/TempHome.h"
 
 namespace e2e {
@@ -12,6 +13,7 @@ JackServer* server = nullptr;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    da1test::LeftAsFound::install();
     da1test::TempHome home;
     QCoreApplication app(argc, argv);
     e2e::JackServer jack;

@@ -206,6 +206,10 @@ TEST_F(JackInstrument, AnOSUpdateArrivesWholeAndAlone) {
     ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
     EXPECT_TRUE(ok) << qPrintable(transfer.failure());
     EXPECT_EQ(transfer.bytesSent(), update.size());
+    // The hold lasts beyond the last byte, until the transfer lets go.
+    EXPECT_EQ(MidiOutQueue::instance().holder(), &transfer);
+    EXPECT_EQ(MIDI_Module::Send_sysex(QByteArray::fromHex("F07D0102F7")), 0u);
+    transfer.release();
     EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
 
     QCryptographicHash hash(QCryptographicHash::Sha1);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/KeepAside.h"
 #include "platform/Seam.h"
@@ -47,6 +48,34 @@ TEST(Seam, UnsetAnswersNothingDefaultRunsInstalledWins) {
     testWithDefault.reset();
     EXPECT_EQ(testWithDefault(5), 6);
     EXPECT_TRUE(listedUnset("Test::plain"));
+}
+
+// A snapshot puts back what each seam held, installed or not; a seam gone since is skipped.
+TEST(Seam, SnapshotPutsBackWhatEachSeamHeld) {
+    struct View {
+        virtual ~View() = default;
+        virtual int id() { return 0; }
+    };
+    struct Seven : View {
+        int id() override { return 7; }
+    } seven;
+    testPlain = [](int x) { return x * 3; };
+    testWithDefault.reset();
+    const seams::Snapshot found;
+    auto gone = std::make_unique<Seam<View*>>("Test::gone");
+    const seams::Snapshot withGone;
+    testPlain.reset();
+    testWithDefault = [](int) { return 0; };
+    *gone = &seven;
+    gone.reset();
+
+    withGone.restore();
+    found.restore();
+    EXPECT_TRUE(testPlain.installed());
+    EXPECT_EQ(testPlain(2), 6);
+    EXPECT_FALSE(testWithDefault.installed());
+    EXPECT_EQ(testWithDefault(2), 3);
+    testPlain.reset();
 }
 
 TEST(SuggestedName, HouseRule) {

@@ -18,8 +18,8 @@
 #include "protocol/ProtocolHooks.h"
 #include "protocol/VEZ_Format.h"
 
-// Fresh shared state for every protocol test: empty banks of blank records, no
-// transfer running, no hooks.
+// Fresh shared state for every protocol test: empty banks of blank records, an empty
+// clipboard, no transfer running, no hooks.
 class ProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +36,8 @@ protected:
         for (auto& bank : Declaration_Module::BCK_PROG)
             for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
         Declaration_Module::EVL_EDIT.SetData(QByteArray(1024, '\0'));
+        for (auto& p : Declaration_Module::COPY_PRG) p = TRZ_program();
+        Declaration_Module::COPY_PROG_COUNT = 0;
         Program_Module::Cur_SBn = 0;
         Program_Module::Cur_SPr = 0;
         Program_Module::Receive_ON = false;

@@ -196,6 +196,22 @@ TEST_F(Dispatch, RealTimeBytesAmongTheBytesOfADumpLeaveItWhole) {
     }
 }
 
+// An answer that comes back while its request is still being handed over is the
+// answer to that request: a later write of the slot does not make the next one stale.
+TEST_F(Dispatch, AnAnswerArrivingAtOnceLeavesNoRequestOpen) {
+    VirtualDA1 da1;
+    da1test::SimLink link(da1, false);
+    Program_Module::SelectPrg(3, 40);
+    ASSERT_EQ(Declaration_Module::EVL_PROG[3][40].Data, da1.banks[3][40]);
+    TRZ_program written;
+    written.SetData(VirtualDA1::testRecord(77));
+    ZZZZZ::Send_Write_Program(written, 3, 40);
+    ASSERT_EQ(da1.banks[3][40], written.Data);
+    da1.banks[3][40] = VirtualDA1::testRecord(4040);  // changed on the instrument
+    Program_Module::SelectPrg(3, 40);
+    EXPECT_EQ(Declaration_Module::EVL_PROG[3][40].Data, da1.banks[3][40]);
+}
+
 TEST_F(Dispatch, SelectingAProgramSelectsItOnTheInstrumentAndLoadsIt) {
     VirtualDA1 da1;
     da1test::SimLink link(da1, false);

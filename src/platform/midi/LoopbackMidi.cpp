@@ -47,6 +47,8 @@ void Bus::resetOptions() {
     realDelays = false;
     realTime = false;
     failSends = false;
+    failAfterBytes = -1;
+    m_bytesReceived = 0;
     portsNamedByClient = false;
     failClientInit = false;
     externalObjects.clear();
@@ -129,6 +131,13 @@ void Bus::removeDevice(Device* d) {
 
 bool Bus::receiveAt(int64_t destinationId, const QByteArray& packet) {
     if (failSends) return false;
+    if (const qint64 limit = failAfterBytes; limit >= 0) {
+        if (m_bytesReceived + packet.size() > limit) {
+            failSends = true;
+            return false;
+        }
+        m_bytesReceived += packet.size();
+    }
     const auto now = std::chrono::steady_clock::now();
     bool notify = false;
     {

@@ -74,6 +74,9 @@ public:
     bool realTime = false;
     // Every send to a device fails from now on (a port that breaks).
     std::atomic<bool> failSends = false;
+    // The port breaks once this many bytes have reached devices: the packet that would
+    // go beyond fails, and every send after it (-1: never).
+    std::atomic<qint64> failAfterBytes = -1;
     // The layers say that ports are named under their device's name (as ALSA does).
     bool portsNamedByClient = false;
 
@@ -111,6 +114,7 @@ private:
     std::map<int64_t, Listener> m_listeners;
     int64_t m_lastId = 1000;
     int m_pending = 0;
+    std::atomic<qint64> m_bytesReceived = 0;  // counted while failAfterBytes is set
     mutable std::recursive_mutex m_devicesLock;  // the editor's sender thread looks devices up
     struct Context;
     std::unique_ptr<Context> m_ctx;

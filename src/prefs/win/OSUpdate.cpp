@@ -1,6 +1,7 @@
 #include "prefs/win/OSUpdate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "core/Orv_FileTypes.h"
 #include "files/FileChooser.h"
@@ -33,7 +34,6 @@ QPushButton* osButton(QWidget* parent, const QString& text, int left, int top, i
 M_UP::M_UP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("M_UP"));
     setWindowTitle(QStringLiteral("Raw SysEx dumping utility."));
-    setFixedSize(481, 119);
     setModal(true);
     Stat = osLabel(this, QStringLiteral("---"), 43, 9, 396);
     PushButton1 = osButton(this, QStringLiteral("Cancel"), 277, 38, 75);
@@ -44,12 +44,19 @@ M_UP::M_UP(QWidget* parent) : QDialog(parent) {
                     QStringLiteral("If you are using USB cable, you may have to restart the editor after the synth "
                                    "reboots."),
                     20, 91, 443);
-    // The two hints are long for their width: a smaller face keeps them whole.
+    // The two hints are long for their width: a smaller face, and where a font is
+    // still too wide, a second line, with the window grown to show it whole.
+    int below = Stat11->y();
     for (QLabel* hint : {Stat11, Stat1}) {
         QFont f = hint->font();
         f.setPixelSize(11);
         hint->setFont(f);
+        hint->setWordWrap(true);
+        const int top = std::max(hint->y(), below);
+        hint->setGeometry(hint->x(), top, hint->width(), std::max(20, hint->heightForWidth(hint->width())));
+        below = hint->geometry().bottom() + 1;
     }
+    setFixedSize(481, std::max(119, below + 8));
     for (QTimer* t : {&Timer1, &TimerWait, &TimerE}) t->setSingleShot(true);
     connect(StartCom, &QPushButton::clicked, this, &M_UP::StartCom_Action);
     connect(PushButton1, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
@@ -79,6 +86,12 @@ void M_UP::PushButton1_Action() {
 
 // Escape and the close box end the window only before the transfer or after it failed.
 void M_UP::reject() { PushButton1_Action(); }
+
+// The instrument takes nothing else until the window has closed, flash wait included.
+void M_UP::done(int result) {
+    m_transfer.release();
+    QDialog::done(result);
+}
 
 void M_UP::SendOS() {
     m_state = State::Sending;

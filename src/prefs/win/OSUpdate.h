@@ -10,8 +10,8 @@
 
 // The operating-system update: a small window that picks the update file and a
 // transfer window that sends it. The file is checked before anything is sent; the
-// transfer holds the MIDI output for itself while it runs and never blocks the
-// event loop.
+// transfer holds the MIDI output for itself from the send until its window closes
+// (through the instrument's flash wait) and never blocks the event loop.
 
 // The transfer window "Raw SysEx dumping utility.".
 class M_UP : public QDialog {
@@ -41,6 +41,7 @@ public:
     void PushButton1_Action();
     void SendOS();
     void reject() override;
+    void done(int result) override;
 
 private:
     void sent(bool ok);

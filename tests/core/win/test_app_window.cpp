@@ -17,6 +17,7 @@
 #include "core/win/MenuBarApp.h"
 #include "editor/win/EditX.h"
 #include "editor/win/TopFrame.h"
+#include "support/FreshProcess.h"
 #include "ui/toolkit/Displays.h"
 
 namespace {
@@ -29,9 +30,10 @@ public:
 };
 }  // namespace
 
-// Runs before the window is first opened in this process (first of its suite, and
-// ctest runs each suite alone).
-TEST(EditorWindow, OpeningNamesTheProgramAndTheBankFilesKeptAside) {
+namespace {
+
+// The window's first opening.
+void firstOpening() {
     QTemporaryDir dir;
     Declarations::App_App_Path = dir.path() + "/";
     QFile bad(dir.path() + "/vorn_user.dat");
@@ -61,6 +63,10 @@ TEST(EditorWindow, OpeningNamesTheProgramAndTheBankFilesKeptAside) {
     EXPECT_TRUE(KeepAside::message().isEmpty());  // named once
     KeepAside::clear();  // no longer told from here on
 }
+
+}  // namespace
+
+TEST(EditorWindow, OpeningNamesTheProgramAndTheBankFilesKeptAside) { da1test::inFreshProcess(firstOpening); }
 
 TEST(EditorWindow, FillsEveryBankSlotAndAsksBeforeClosing) {
     Declaration_Module::EVL_EDIT.INITIALIZE();

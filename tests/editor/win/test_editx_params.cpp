@@ -8,12 +8,17 @@
 #include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "editor/win/TopFrame.h"
+#include "support/FreshProcess.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
 #include "ui/params/VoicePage.h"
 
-TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
+namespace {
+
+// The panels as the window's first opening builds them: tests of other windows before
+// this one in a process rebuild the shared control records under an open window.
+void panelsFollowTheEditBuffer() {
     Declaration_Module::EVL_EDIT.INITIALIZE();
     EditX* w = EditX::instance();
     ProgramHooks::views = w->views();  // as the start-up wiring does
@@ -28,4 +33,10 @@ TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
     QDir().mkpath(dir);
     EXPECT_TRUE(w->grab().save(dir + "/editor_window.png"));
     ProgramHooks::views = nullptr;
+}
+
+}  // namespace
+
+TEST(EditorWindowControls, PageAreaShowsThePanelsAndFollowsTheEditBuffer) {
+    da1test::inFreshProcess(panelsFollowTheEditBuffer);
 }

@@ -100,6 +100,7 @@ protected:
         for (int b = 0; b < 10; ++b)
             for (int p = 0; p < 99; ++p)
                 Declaration_Module::EVL_PROG[size_t(b)][size_t(p)].SetData(da1test::VirtualDA1::testRecord(b * 1000 + p));
+        for (TRZ_program& p : Declaration_Module::EVL_PROG[10]) p = TRZ_program();  // no generated programs
         link = std::make_unique<da1test::SimLink>(da1, false);
         MIDI_Hooks::globalSettings = &settings;
         Glob_Con::MakeQuickSlot = [](int i, QWidget* parent) -> QuickSlot* { return new QProgClass(i, parent); };

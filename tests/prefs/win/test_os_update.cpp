@@ -91,8 +91,8 @@ protected:
     void TearDown() override {
         toolkit::setModalRunner({});
         FileChooser::choose.reset();
-        LoopbackMidi::Bus::instance().failSends = false;
         link.reset();
+        LoopbackMidi::Bus::instance().resetOptions();
         M_UP::kArmMs = 500;
         M_UP::kAfterSendMs = 30000;
         M_UP::kCloseMs = 10000;
@@ -117,31 +117,55 @@ protected:
 
 }  // namespace
 
-TEST_F(OSUpdateRun, AValidUpdateArrivesByteExactAndTheWindowsCloseByThemselves) {
-    link = std::make_unique<da1test::SimLink>(da1, true, false);
+// Paced as on real ports, so the send takes a while. The pauses after it are long and
+// the test ends each one itself, so every state is seen however slow the machine is.
+TEST_F(OSUpdateRun, AValidUpdateArrivesByteExactAndNothingElseGoesOutUntilTheWindowCloses) {
+    link = std::make_unique<da1test::SimLink>(da1, true, true);
+    M_UP::kAfterSendMs = M_UP::kCloseMs = 3600 * 1000;
     const QByteArray update = osUpdateBytes(3, 2000);
     chooseFile(update);
-    bool heldDuringSend = false;
-    bool othersDropped = false;
+    using S = M_UP::State;
+    // In each state: the output is held and a message sent meanwhile is dropped.
+    QList<S> probed, held, dropped;
+    auto probe = [&](M_UP& m) {
+        probed << m.state();
+        if (MidiOutQueue::instance().holder() != nullptr) held << m.state();
+        if (MIDI_Module::Send_CC(0xB0, 7, 1) == 0) dropped << m.state();
+    };
     drive = [&](M_UP& m) {
+        // Runs right after the update was queued.
+        QObject::connect(&m.Timer1, &QTimer::timeout, &m, [&] { probe(m); });
         m.StartCom->click();
         EXPECT_FALSE(m.StartCom->isEnabled());
         EXPECT_FALSE(m.PushButton1->isVisible());
         EXPECT_EQ(m.Stat->text(), "Transmitting OS... DO NOT TURN OFF POWER! ");
-        osWaitFor([&] { return m.state() != M_UP::State::Armed; });
-        heldDuringSend = MidiOutQueue::instance().holder() != nullptr;
-        othersDropped = MIDI_Module::Send_CC(0xB0, 7, 1) == 0;
+        osWaitFor([&] { return !link->sent.isEmpty() || m.state() > S::Sending; });
+        if (m.state() == S::Sending) probe(m);  // part of the update has arrived
+        EXPECT_TRUE(osWaitFor([&] { return m.state() == S::Waiting; }));
+        probe(m);
+        m.TimerWait.start(0);
+        EXPECT_TRUE(osWaitFor([&] { return m.state() == S::Closing; }));
+        probe(m);
+        m.TimerE.start(0);
     };
     OSUpdate::OSUPDATER();
     EXPECT_TRUE(transferOpened);
-    EXPECT_TRUE(heldDuringSend);
-    EXPECT_TRUE(othersDropped) << "nothing else goes out while the update does";
-    EXPECT_EQ(lastState, M_UP::State::Closing);
+    ASSERT_GE(probed.size(), 3);
+    EXPECT_EQ(probed.first(), S::Sending);
+    EXPECT_EQ(probed.mid(probed.size() - 2), QList<S>({S::Waiting, S::Closing}));
+    EXPECT_EQ(held, probed) << "the output is held from the send until the window closes";
+    EXPECT_EQ(dropped, probed) << "nothing else reaches the instrument meanwhile";
+    EXPECT_EQ(lastState, S::Closing);
     EXPECT_EQ(receivedSysex(), update);
     EXPECT_EQ(da1.sysexLog.size(), 3);
-    EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
     EXPECT_EQ(MIDI_Module::SYSEXSTR, update);
     EXPECT_TRUE(messages.isEmpty());
+
+    // The window closed: the output is free again.
+    EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
+    EXPECT_NE(MIDI_Module::Send_CC(0xB0, 7, 1), 0u);
+    EXPECT_TRUE(osWaitFor([&] { return link->sent.size() == 4; }));
+    EXPECT_EQ(link->sent.value(3), QByteArray::fromHex("B00701"));
 }
 
 TEST_F(OSUpdateRun, CancelInTheTransferWindowSendsNothing) {
@@ -186,24 +210,37 @@ TEST_F(OSUpdateRun, NoOutputAndAnOutputLostMidSendSayHowMuchLeft) {
     EXPECT_TRUE(lastStatus.contains(QStringLiteral("0 of %1 bytes").arg(update.size()))) << lastStatus.toStdString();
     EXPECT_EQ(MidiOutQueue::instance().holder(), nullptr);
 
-    // The output fails part way: the bytes that left are counted, the rest is not sent.
+    // The output fails part way, in the second message: the bytes that left are
+    // counted, the rest is not sent.
     link.reset();
     link = std::make_unique<da1test::SimLink>(da1, true, true);
+    LoopbackMidi::Bus::instance().failAfterBytes = 4000;
     transferOpened = false;
-    drive = [this](M_UP& m) {
+    drive = [](M_UP& m) {
         m.StartCom->click();
-        osWaitFor([&] { return !link->sent.isEmpty() || m.state() == M_UP::State::Failed; });
-        LoopbackMidi::Bus::instance().failSends = true;
         osWaitFor([&] { return m.state() == M_UP::State::Failed; });
         m.PushButton1->click();
     };
     OSUpdate::OSUPDATER();
     EXPECT_EQ(lastState, M_UP::State::Failed);
-    // Counted in the pieces known to have left: the first message had nearly all left.
-    EXPECT_GE(lastSent, 2 * 384);
-    EXPECT_EQ(lastSent % 384, 0);
-    EXPECT_LT(lastSent, update.size());
+    // Counted in the pieces known to have left.
+    EXPECT_EQ(lastSent, 4000 / 384 * 384);
     EXPECT_TRUE(lastStatus.contains(QStringLiteral("%1 of %2 bytes").arg(lastSent).arg(update.size())))
         << lastStatus.toStdString();
     EXPECT_EQ(link->sent.size(), 1) << "the second message never completed";
+}
+
+// The hints are wider than their design width in some fonts: they wrap, and the
+// window grows to show every line.
+TEST(OSTransferWindow, TheHintsShowWholeInTheWindow) {
+    M_UP window;
+    for (QLabel* hint : {window.Stat11, window.Stat1}) {
+        const QRect needed = hint->fontMetrics().boundingRect(QRect(0, 0, hint->width(), 1000),
+                                                              Qt::TextWordWrap, hint->text());
+        EXPECT_LE(needed.width(), hint->width()) << hint->text().toStdString();
+        EXPECT_LE(needed.height(), hint->height()) << hint->text().toStdString();
+        EXPECT_TRUE(window.rect().contains(hint->geometry())) << hint->text().toStdString();
+    }
+    EXPECT_FALSE(window.Stat11->geometry().intersects(window.Stat1->geometry()));
+    EXPECT_EQ(window.width(), 481);
 }

@@ -101,11 +101,11 @@ TEST_F(PageOnInstrument, TiesLengthsDeletesAndRests) {
     expectSameProgram();
 
     link->sent.clear();
+    QElapsedTimer since;  // started before the request's delay, so a pause cannot shorten it
+    since.start();
     page->ScrLen()->SetPosition(15);
     EXPECT_EQ(link->sent, nrpn(170, 15));
     expectSameProgram();
-    QElapsedTimer since;
-    since.start();
     ASSERT_TRUE(waitFor([&] { return link->sent.size() > 4; }));
     EXPECT_GE(since.elapsed(), 80);
     EXPECT_EQ(link->sent.value(4).toHex(), QByteArray::fromHex("F00040050000010810" "06F7").toHex());

@@ -71,10 +71,12 @@ TEST_F(DialogTest, QuestionBoxAnswersAndNeverKeepsAStaleOk) {
 // nothing may touch the dialog afterwards (run under ASan this catches it).
 TEST_F(DialogTest, DialogsAnsweredThroughTheRealExec) {
     toolkit::setModalRunner({});
-    // Should an answer not arrive, the modal loop still ends and the test fails.
-    auto answerLater = [](std::function<void()> answer) {
-        QTimer::singleShot(0, answer);
-        QTimer::singleShot(5000, [] {
+    // Should an answer not arrive, the modal loop still ends and the test fails. The
+    // timers end with the test: one left running would close a later test's window.
+    QObject scope;
+    auto answerLater = [&scope](std::function<void()> answer) {
+        QTimer::singleShot(0, &scope, answer);
+        QTimer::singleShot(5000, &scope, [] {
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
         });
     };
@@ -299,23 +301,24 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
 TEST_F(DialogTest, StatusWindowRestartsItsCountAndClosesItself) {
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 105"));
     StatusWindow* first = StatWin::StatWin();
+    first->Timer1->stop();
+    QElapsedTimer clock;  // started before the count, so a pause here cannot shorten it
+    clock.start();
     StatWin::ShowStatus(QStringLiteral("Note Velocity: 110"));
     EXPECT_EQ(StatWin::StatWin(), first);  // the same window
     EXPECT_EQ(first->Stat->text(), "Note Velocity: 110");
+    EXPECT_TRUE(first->Timer1->isActive()) << "each status starts the count again";
     EXPECT_TRUE(first->Timer1->isSingleShot());
     EXPECT_EQ(first->Timer1->interval(), 1000);
-    EXPECT_GT(first->Timer1->remainingTime(), 900);
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(first, &z);  // keys go on to the piano while it shows
     EXPECT_FALSE(z.isAccepted());
-    QElapsedTimer clock;
-    clock.start();
-    while (StatWin::exists() && clock.elapsed() < 3000) {
+    while (StatWin::exists() && clock.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(StatWin::exists());
-    EXPECT_GE(clock.elapsed(), 800);  // not before its second
+    EXPECT_GE(clock.elapsed(), 900);  // not before its second (a coarse timer may be 5% early)
     EXPECT_EQ(StatWin::StatWin()->Stat->text(), "Label:");  // a new one from its design values
     StatWin::StatWin()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +25,10 @@ protected:
     }
     void TearDown() override {
         if (ProgSelect::exists()) {
-            ProgSelect::instance()->close();  // a fresh picker for the next test
+            // A fresh picker for the next test: its close box discards it. Sent as an
+            // event, since close() sends none to a picker hidden after a modal loop.
+            QCloseEvent closeBox;
+            QCoreApplication::sendEvent(ProgSelect::instance(), &closeBox);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         GlobalUi::TearDown();
