@@ -67,9 +67,16 @@ public:
             m_seen = true;
             std::printf("shown\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, m_after);
+            // Ahead of what was queued while the first frame was made: f sees all of
+            // the work done after it.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(o, e);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        m_after();
+        return true;
     }
 
 private:
