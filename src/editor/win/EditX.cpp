@@ -243,8 +243,12 @@ void EditX::buildPages() {
 
 void EditX::buildPagesInSteps(App& app) {
     // The bank files first: no page is made and MIDI does not open before they are read.
-    app.afterFirstShow(App::Stage::Files, [this] {
-        if (VEZ_FileL_Module::BankFilesPending()) loadBanks();
+    // A reader thread reads them meanwhile (see Event_Open); taken in here.
+    app.afterFirstShowInParts(App::Stage::Files, [this] {
+        if (!VEZ_FileL_Module::BankFilesPending()) return true;
+        if (!VEZ_FileL_Module::TakeBankFilesAtStart()) return false;
+        reportKeptFiles();
+        return true;
     });
     app.afterFirstShowInParts(App::Stage::Views, [] { return ParamControls::StartUpPart(); });
     app.afterFirstShow(App::Stage::Views, [this] { m_dspl->open(); });
@@ -290,10 +294,13 @@ void EditX::Event_Open() {
     // The bank data files are read as the window opens, factory banks first: in the
     // running application right after its first frame, before its pages are made and
     // before MIDI opens.
-    if (m_pagesBuilt)
+    if (m_pagesBuilt) {
         loadBanks();
-    else
+    } else {
         VEZ_FileL_Module::DeferBankFilesAtStart();
+        // Read off the event loop while the first frame is made.
+        if (App::instance()) VEZ_FileL_Module::ReadBankFilesAhead();
+    }
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
     DA1_FunctionsModule::OrganizeEdit(Voice);
     // The page bar is ready with the first frame: a page asked for from it before
@@ -314,6 +321,10 @@ void EditX::showIntroWhenReady() {
 
 void EditX::loadBanks() {
     VEZ_FileL_Module::LoadBankFilesAtStart();
+    reportKeptFiles();
+}
+
+void EditX::reportKeptFiles() {
     // Files kept aside are named once the window shows: those read at start in one
     // message, and in the running program those read later as their windows open.
     // At start-up the pages that read their own files are built a step at a time: the

@@ -107,6 +107,8 @@ private:
     // Whether a page is there to be shown.
     bool pageReady(int code) const;
     void loadBanks();
+    // Names the files kept aside once the window shows.
+    void reportKeptFiles();
     void setContentSize(int width, int height);
 
     QWidget* m_body = nullptr;
