@@ -275,7 +275,14 @@ void startupSteps() {
         App* app = App::instance();
         if (!app) return MIDI_Module::StartMIDI();
         MIDI_Module::StartMIDILater();
-        app->afterFirstShow(App::Stage::Midi, MIDI_Module::StartPendingMIDI);
+        // Which MIDI service runs is asked off the event loop once the bank files are
+        // in; the start waits for the answer a moment at a time, so the window answers.
+        app->afterFirstShow(App::Stage::Views, MIDI_Module::PrepareMIDIAhead);
+        app->afterFirstShowInParts(App::Stage::Midi, [] {
+            if (!MIDI_Module::MIDIPreparedAhead(2)) return false;
+            MIDI_Module::StartPendingMIDI();
+            return true;
+        });
     };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
