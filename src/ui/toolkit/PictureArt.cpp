@@ -407,8 +407,10 @@ QImage seqKeys() {
     return img;
 }
 
+// The two screens below are opaque: drawn premultiplied, the format a painter draws
+// lines in many times faster, and handed out in the plain format with the same pixels.
 QImage lcd(int w, int h) {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(0x1e, 0x12, 0x08));
@@ -427,11 +429,12 @@ QImage lcd(int w, int h) {
     p.drawRect(0, 0, w - 1, h - 1);
     p.setPen(QColor(0x40, 0x2c, 0x1c));
     p.drawLine(1, h - 2, w - 2, h - 2);
-    return img;
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage screenWithGrid(int w, int h, const QColor& top, const QColor& bottom, const QColor& grid, int step) {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, top);
@@ -442,7 +445,8 @@ QImage screenWithGrid(int w, int h, const QColor& top, const QColor& bottom, con
     for (int y = step; y < h; y += step) p.drawLine(0, y, w - 1, y);
     p.setPen(QColor(0x08, 0x09, 0x0a));
     p.drawRect(0, 0, w - 1, h - 1);
-    return img;
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage walnut(int w, int h) {
