@@ -12,13 +12,13 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const auto now = Clock::now();
-            if (m_last != Clock::time_point{})
-                m_worst = std::max(m_worst, std::chrono::duration<double, std::milli>(now - m_last).count() - 1.0);
+            m_worst = std::max(m_worst, std::chrono::duration<double, std::milli>(now - m_last).count() - 1.0);
             m_last = now;
         });
     }
+    // Measures from now: work that holds the loop before the first tick counts too.
     void start() {
-        m_last = {};
+        m_last = Clock::now();
         m_worst = 0;
         m_timer.start();
     }

@@ -1,56 +1,139 @@
-// Start-up time: from process start until the editor window has painted its first
-// frame, against a bare Qt main window started the same way. Each is run as a fresh child process several
-// times; the medians and their ratio are printed (target: under 1.5), once with no
-// JACK server and once with one running (dummy driver), where the MIDI clients could
-// otherwise sit on the way to the first show.
+// Start-up time, against a bare Qt main window of the same size with a menu bar, each
+// started as a fresh child process several times, interleaved; medians are printed:
+// - the first painted frame (target: under 1.5 times the bare window's);
+// - the moment the editor's work queued for after its first frame is all done
+//   (target: at most 2 times the bare window's first frame);
+// - the longest stall of the editor's event loop from its first frame to that moment,
+//   seen as the lateness of a 1 ms timer (target: 30 ms at most);
+// - the private memory (anonymous resident memory) of both once started, and of the
+//   editor after each of its pages has been shown once (no target).
+// Once with no JACK server and once with one running (dummy driver), where the MIDI
+// clients could otherwise sit on the way.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "BenchJack.h"
+#include "StallProbe.h"
+#include "app/Startup.h"
+#include "core/Declaration_Module.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
-#include "app/Startup.h"
+#include "editor/EditorPage.h"
+#include "editor/PageSwitch.h"
 #include "editor/win/EditX.h"
 
 namespace {
 
-// Quits the application as soon as its first window starts painting its first frame:
-// all work before that (in a show handler too) is counted. Work the window queues
-// for after its first frame is not.
+constexpr int kBareStallSpanMs = 100;
+
+// Anonymous resident memory of this process in MB, from the kernel's own count.
+double privateMemoryMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void say(const char* format, double value) {
+    std::printf(format, value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Calls f once, after the first paint of the first window to be shown has finished:
+// all work before that frame (in a show handler too) is counted, work queued for after
+// it is not.
 class FirstPaint : public QObject {
 public:
+    explicit FirstPaint(std::function<void()> f) : m_after(std::move(f)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
         if (!m_seen && e->type() == QEvent::Paint && w && w->window()->isVisible()) {
             m_seen = true;
             std::printf("shown\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Ahead of what was queued while the first frame was made: f sees all of
+            // the work done after it.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(o, e);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        m_after();
+        return true;
     }
 
 private:
     bool m_seen = false;
+    std::function<void()> m_after;
 };
+
+// The size the editor opens at on this screen.
+QSize editorContentSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return {EditX::openWidth(screen ? screen->availableGeometry().width() : 1154), 746};
+}
 
 int runBare(int argc, char** argv) {
     QApplication app(argc, argv);
-    FirstPaint watch;
+    StallProbe probe;
+    FirstPaint watch([&] {
+        probe.start();
+        QTimer::singleShot(kBareStallSpanMs, [&] {
+            say("stall %f", probe.stop());
+            say("memory start %f", privateMemoryMB());
+            QCoreApplication::quit();
+        });
+    });
     app.installEventFilter(&watch);
     QMainWindow w;
-    w.resize(1100, 760);
+    w.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"));
+    w.setCentralWidget(new QWidget);
+    const QSize content = editorContentSize();
+    w.resize(content.width(), content.height() + w.menuBar()->sizeHint().height());
     w.show();
     return app.exec();
+}
+
+// Calls f once the editor's work queued for after its first frame has all run and
+// the paints it asked for are done.
+void whenStartUpDone(App& app, const std::function<void()>& f) {
+    auto later = [f] { QTimer::singleShot(0, qApp, f); };
+    if (!app.startUpPending()) later();
+    else QObject::connect(&app, &App::startUpDone, &app, later, Qt::SingleShotConnection);
+}
+
+// Each page shown once and painted, in the order of the page bar.
+void showEveryPage(EditX* w) {
+    const std::pair<int, const char*> pages[] = {{EditorPages::Banks, "banks"},
+                                                 {EditorPages::Sequencer, "sequencer"},
+                                                 {EditorPages::Global, "global"},
+                                                 {EditorPages::Morpher, "morpher"},
+                                                 {EditorPages::Generator, "mutator"},
+                                                 {EditorPages::Voice, "voice"}};
+    for (const auto& [code, name] : pages) {
+        DA1_FunctionsModule::OrganizeEdit(code);
+        QCoreApplication::processEvents();
+        w->repaint();
+        std::printf("memory %s ", name);
+        say("%f", privateMemoryMB());
+    }
 }
 
 // The editor's own start-up path, as its main() runs it.
@@ -59,13 +142,33 @@ int runEditor(int argc, char** argv) {
     App app(argc, argv);
     EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };
-    FirstPaint watch;
+    Declaration_Module::GlbNoShow = 1;  // leaving the global page asks nothing
+    StallProbe probe;
+    FirstPaint watch([&] {
+        probe.start();
+        whenStartUpDone(app, [&] {
+            const double stall = probe.stop();
+            std::printf("done\n");
+            say("stall %f", stall);
+            say("memory start %f", privateMemoryMB());
+            showEveryPage(w);
+            QCoreApplication::quit();
+        });
+    });
     app.installEventFilter(&watch);
     w->show();
     return app.exec();
 }
 
-double timeChild(const QString& program, const QString& mode, const QString& home) {
+// One child's report: the times its "shown" and "done" lines arrived (ms from its
+// launch; "done" is "shown" for the bare window) and its named figures.
+struct Run {
+    double shown = -1, done = -1;
+    std::map<QByteArray, double> figures;
+    std::vector<QByteArray> order;  // names of the figures as they came
+};
+
+Run runChild(const QString& program, const QString& mode, const QString& home) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DA1_HOME", home);
@@ -74,15 +177,29 @@ double timeChild(const QString& program, const QString& mode, const QString& hom
     QElapsedTimer t;
     t.start();
     p.start(program, {mode});
-    // Timed up to the moment the child reports its window on screen, not to its exit.
-    QByteArray out;
-    double ms = -1;
-    while (ms < 0 && p.waitForReadyRead(60000)) {
-        out += p.readAllStandardOutput();
-        if (out.contains("shown")) ms = t.nsecsElapsed() / 1e6;
-    }
+    Run run;
+    QByteArray pending;
+    auto take = [&] {
+        pending += p.readAllStandardOutput();
+        const double now = t.nsecsElapsed() / 1e6;
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (line == "shown") run.shown = now;
+            else if (line == "done") run.done = now;
+            else if (const int space = line.lastIndexOf(' '); space > 0) {
+                const QByteArray name = line.left(space);
+                if (!run.figures.count(name)) run.order.push_back(name);
+                run.figures[name] = line.mid(space + 1).toDouble();
+            }
+        }
+    };
+    while (p.state() != QProcess::NotRunning && p.waitForReadyRead(60000)) take();
     p.waitForFinished(60000);
-    return ms;
+    take();
+    if (mode == "--bare") run.done = run.shown;
+    return run;
 }
 
 double median(std::vector<double> v) {
@@ -90,26 +207,51 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Medians of both start-ups, interleaved; false when a child did not show its window.
+const char* verdict(bool met) { return met ? "OK" : "OVER"; }
+
+// Medians of both start-ups, interleaved; false when a child did not report.
 bool compare(const char* label, const QString& self, const QString& home) {
     constexpr int kRuns = 15;
-    std::vector<double> bare, editor;
-    timeChild(self, "--bare", home);  // warm the file cache once
-    timeChild(self, "--editor", home);
+    std::vector<Run> bare, editor;
+    runChild(self, "--bare", home);  // warm the file cache once
+    runChild(self, "--editor", home);
     for (int i = 0; i < kRuns; ++i) {
-        bare.push_back(timeChild(self, "--bare", home));
-        editor.push_back(timeChild(self, "--editor", home));
+        bare.push_back(runChild(self, "--bare", home));
+        editor.push_back(runChild(self, "--editor", home));
     }
-    if (std::find(bare.begin(), bare.end(), -1) != bare.end() ||
-        std::find(editor.begin(), editor.end(), -1) != editor.end()) {
-        std::printf("%s: a child did not show its window\n", label);
-        return false;
-    }
-    const double b = median(bare), e = median(editor);
-    std::printf("%s\n", label);
-    std::printf("  bare Qt window:      %8.1f ms (median of %d)\n", b, kRuns);
-    std::printf("  DA-1 editor window:  %8.1f ms (median of %d)\n", e, kRuns);
-    std::printf("  ratio editor / bare: %8.2f (target < 1.50) %s\n", e / b, e / b < 1.5 ? "OK" : "OVER");
+    for (const auto* runs : {&bare, &editor})
+        for (const Run& r : *runs)
+            if (r.shown < 0 || r.done < 0 || !r.figures.count("stall")) {
+                std::printf("%s: a child did not report its start-up\n", label);
+                return false;
+            }
+    auto med = [](const std::vector<Run>& runs, const std::function<double(const Run&)>& f) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(f(r));
+        return median(v);
+    };
+    auto figure = [](const QByteArray& name) {
+        return [name](const Run& r) { return r.figures.count(name) ? r.figures.at(name) : -1.0; };
+    };
+    const double bareShown = med(bare, [](const Run& r) { return r.shown; });
+    const double editorShown = med(editor, [](const Run& r) { return r.shown; });
+    const double editorDone = med(editor, [](const Run& r) { return r.done; });
+    const double stall = med(editor, figure("stall"));
+    std::printf("%s (medians of %d runs)\n", label, kRuns);
+    std::printf("  first frame:    bare window %7.1f ms, editor %7.1f ms, ratio %5.2f (target < 1.50) %s\n",
+                bareShown, editorShown, editorShown / bareShown, verdict(editorShown / bareShown < 1.5));
+    std::printf("  start-up done:  editor %7.1f ms, %5.2f x the bare window's first frame (target <= 2.00) %s\n",
+                editorDone, editorDone / bareShown, verdict(editorDone <= 2 * bareShown));
+    std::printf("  longest stall from the first frame to done: editor %6.1f ms (target <= 30 ms) %s;"
+                " bare window %.1f ms in its first %d ms\n",
+                stall, verdict(stall <= 30), med(bare, figure("stall")), kBareStallSpanMs);
+    std::printf("  private memory: bare window %6.1f MB; editor", med(bare, figure("memory start")));
+    for (const QByteArray& name : editor.front().order)
+        if (name.startsWith("memory "))
+            std::printf("%s %s %.1f", name == "memory start" ? "" : ",",
+                        name == "memory start" ? "after start-up" : ("with " + name.mid(7) + " shown").constData(),
+                        med(editor, figure(name)));
+    std::printf(" MB\n");
     std::fflush(stdout);
     return true;
 }

@@ -250,9 +250,9 @@ void startupSteps() {
         PGlobals_Module::ConstructMain();
         useParameterTable();
         // The global page's controls cut their pictures: done once the window is up,
-        // before MIDI opens (which is queued after it).
+        // before MIDI opens.
         if (App* app = App::instance())
-            app->afterFirstShow(GlobalControls::Build);
+            app->afterFirstShow(App::Stage::Views, GlobalControls::Build);
         else
             GlobalControls::Build();
     };
@@ -267,7 +267,7 @@ void startupSteps() {
             if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
         };
         if (App* app = App::instance())
-            app->afterFirstShow(cut);
+            app->afterFirstShow(App::Stage::Views, cut);
         else
             cut();
     };
@@ -275,7 +275,14 @@ void startupSteps() {
         App* app = App::instance();
         if (!app) return MIDI_Module::StartMIDI();
         MIDI_Module::StartMIDILater();
-        app->afterFirstShow(MIDI_Module::StartPendingMIDI);
+        // Which MIDI service runs is asked off the event loop once the bank files are
+        // in; the start waits for the answer a moment at a time, so the window answers.
+        app->afterFirstShow(App::Stage::Views, MIDI_Module::PrepareMIDIAhead);
+        app->afterFirstShowInParts(App::Stage::Midi, [] {
+            if (!MIDI_Module::MIDIPreparedAhead(2)) return false;
+            MIDI_Module::StartPendingMIDI();
+            return true;
+        });
     };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
@@ -410,9 +417,9 @@ void attachEditor(EditX* window) {
     auto* globalPage = new Glob_Con(window);
     window->setPage(EditorPages::Global, globalPage);
     Global_Module::GlbC = [p = QPointer<Glob_Con>(globalPage)]() -> Global_Module::Page* { return p.data(); };
-    // The sequencer and generator pages are built once the window is on screen: they
-    // took most of the start-up time and nobody sees them before then. Until then the
-    // edit buffer shows in the window's own views.
+    // The sequencer and generator pages are built once the window is on screen, one
+    // at a time: nobody sees them before then. Until then the edit buffer shows in the
+    // window's own views.
     ProgramHooks::views = window->views();
     window->whenPagesBuilt([w = QPointer<EditX>(window)] {
         if (!w) return;
@@ -422,20 +429,25 @@ void attachEditor(EditX* window) {
         RecWarn::ResetSequencerScroll = [p = QPointer<SeqEditCon>(sequencerPage)] {
             if (p) p->SliderL()->setValue(0);
         };
-        w->setPage(EditorPages::Morpher, new MorpherCont(w));
+        // The sequencer page follows the edit buffer, then the window's own views.
+        ProgramHooks::views = sequencerPage->views(w->views());
+    });
+    window->whenPagesBuilt([w = QPointer<EditX>(window)] {
+        if (w) w->setPage(EditorPages::Morpher, new MorpherCont(w));
+    });
+    window->whenPagesBuilt([w = QPointer<EditX>(window)] {
+        if (!w) return;
         auto* mutatorPage = new SndMutCont(w);
         w->setPage(EditorPages::Generator, mutatorPage);
         mutatorPage->AddMenuHandlers(w);
-        // The sequencer page follows the edit buffer, then the window's own views.
-        ProgramHooks::views = sequencerPage->views(w->views());
     });
     // At quit each generator page whose settings were read writes them once more.
     AppModel::hooks().saveGeneratorSettings = [w = QPointer<EditX>(window)] {
         if (!w) return true;
         bool saved = true;
-        if (auto* m = dynamic_cast<MorpherCont*>(w->pageWidget(EditorPages::Morpher)))
+        if (auto* m = dynamic_cast<MorpherCont*>(w->builtPage(EditorPages::Morpher)))
             saved = m->SaveSettings().isEmpty() && saved;
-        if (auto* g = dynamic_cast<SndMutCont*>(w->pageWidget(EditorPages::Generator)))
+        if (auto* g = dynamic_cast<SndMutCont*>(w->builtPage(EditorPages::Generator)))
             saved = g->SaveSettings().isEmpty() && saved;
         return saved;
     };

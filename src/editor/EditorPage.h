@@ -52,4 +52,6 @@ public:
     virtual void placeTopFrame(int left, int width) = 0;
     // Ends the intro panel if it shows.
     virtual void hideIntro() = 0;
+    // A page is about to be shown: one still to be built at start-up is built now.
+    virtual void preparePage(int code) { (void)code; }
 };

@@ -101,6 +101,7 @@ void detach() {
 
 void OrganizeEdit(int type) {
     if (type == Display_Type) return;
+    if (g_pageSwitchFrame) g_pageSwitchFrame->preparePage(type);
     const QSize size = windowSize();
     const EditorGeometry g = EditorGeometry::of(size.width(), size.height());
     ModuleNew::EditWidth = g.editWidth;

@@ -1,6 +1,12 @@
 #include "files/VEZ_FileL_Module.h"
 
+#include <array>
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "core/Declarations.h"
+#include "platform/BundleData.h"
 #include "platform/FileIO.h"
 #include "platform/KeepAside.h"
 #include "protocol/FactoryBanks.h"
@@ -24,22 +30,44 @@ bool& bankFilesPending() {
 QString userFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_User_File_Name(); }
 QString factoryFilePath() { return Declarations::App_App_Path + Declaration_Module::Data_Factory_File_Name(); }
 
-bool preload(const QByteArray& contents, int firstBank) {
-    for (int b = firstBank; b < firstBank + 5; ++b)
-        for (auto& p : EVL_PROG[size_t(b)]) p = TRZ_program();
+// Five banks unpacked from a bank file's contents, or from the default bank data when
+// the contents are not usable. Touches nothing else: a reader thread may make it.
+struct Unpacked {
+    std::unique_ptr<std::array<FactoryBanks::Bank, 5>> banks = std::make_unique<std::array<FactoryBanks::Bank, 5>>();
+    std::array<bool, 5> filled{};  // the bank got records
+    bool usable = false;           // from the contents
+};
+
+Unpacked unpack(QByteArrayView contents, QByteArrayView defaults) {
+    Unpacked u;
     QByteArrayView payload = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, contents);
-    const bool usable = payload.size() == kUserBanksSize;
-    if (!usable) payload = FactoryBanks::DefaultPayload();
-    for (int b = firstBank; b < firstBank + 5; ++b) {
-        const qsizetype from = (b - firstBank) * qsizetype(kProgBankLen);
-        Load_Synth_Bank_Data(EVL_PROG, b, from < payload.size() ? payload.sliced(from, std::min<qsizetype>(kProgBankLen, payload.size() - from)) : QByteArrayView());
+    u.usable = payload.size() == kUserBanksSize;
+    if (!u.usable) payload = defaults;
+    for (int b = 0; b < 5; ++b) {
+        const qsizetype from = b * qsizetype(kProgBankLen);
+        if (from < payload.size())
+            u.filled[size_t(b)] = FactoryBanks::FillBank(
+                (*u.banks)[size_t(b)], payload.sliced(from, std::min<qsizetype>(kProgBankLen, payload.size() - from)));
     }
-    // Without usable default data a slot would hold no program at all; give it the
-    // init program so every view and save finds a whole record.
-    for (int b = firstBank; b < firstBank + 5; ++b)
-        for (auto& p : EVL_PROG[size_t(b)])
+    return u;
+}
+
+// Puts five unpacked banks in place from firstBank on.
+bool apply(Unpacked u, int firstBank) {
+    for (int b = 0; b < 5; ++b) {
+        auto& bank = EVL_PROG[size_t(firstBank + b)];
+        bank = std::move((*u.banks)[size_t(b)]);
+        // Without usable default data a slot would hold no program at all; give it the
+        // init program so every view and save finds a whole record.
+        for (auto& p : bank)
             if (p.Data.size() != TRZ_program::kSize) p.INITIALIZE();
-    return usable;
+        if (u.filled[size_t(b)]) ProtocolHooks::updateBanks(firstBank + b);
+    }
+    return u.usable;
+}
+
+bool preload(const QByteArray& contents, int firstBank) {
+    return apply(unpack(contents, FactoryBanks::DefaultPayload()), firstBank);
 }
 
 bool holdsBanks(const QByteArray& contents) {
@@ -51,6 +79,27 @@ bool holdsBanks(const QByteArray& contents) {
 void loadAtStart(const QString& path, bool (*load)(const QByteArray&)) {
     const KeepAside::Contents file = KeepAside::read(path, kLargestBankFile, holdsBanks);
     load(file.found == KeepAside::Found::Read ? file.data : QByteArray());
+}
+
+// A bank file read and unpacked by the reader thread, to be taken in here.
+struct ReadAhead {
+    ZZZZZ::FileRead file;
+    Unpacked banks;
+};
+struct BothAhead {
+    ReadAhead factory, user;
+};
+std::future<BothAhead>& readAhead() {
+    static std::future<BothAhead> f;
+    return f;
+}
+
+// Takes in a file the reader read: judged (and kept aside when it is bad) as a file
+// read here would be; its banks came from it, or from the default data when not usable.
+void takeIn(const QString& path, ReadAhead& got, int firstBank) {
+    const bool usable = got.banks.usable;
+    KeepAside::judge(path, std::move(got.file), [usable](const QByteArray&) { return usable; });
+    apply(std::move(got.banks), firstBank);
 }
 
 // The records of five banks, optionally between the bank tags, built in one buffer.
@@ -93,9 +142,56 @@ void DeferBankFilesAtStart() { bankFilesPending() = true; }
 bool BankFilesPending() { return bankFilesPending(); }
 
 void LoadBankFilesAtStart() {
+    // A read already under way is waited for and taken in.
+    if (readAhead().valid()) {
+        readAhead().wait();
+        if (bankFilesPending() && TakeBankFilesAtStart()) return;
+        if (readAhead().valid()) readAhead().get();
+    }
     bankFilesPending() = false;
     loadAtStart(factoryFilePath(), &PreLoad_Factory);
     loadAtStart(userFilePath(), &PreLoad_App);
+}
+
+void ReadBankFilesAhead() {
+    if (!bankFilesPending()) return;
+    if (readAhead().valid()) readAhead().get();  // of an earlier start-up, never taken in
+    // Paths and the bundle's default bank data are fetched here (the data shared, not
+    // copied); the reader only reads and unpacks.
+    readAhead() = std::async(std::launch::async, [factory = factoryFilePath(), user = userFilePath(),
+                                                  bundle = _x_vorn_user::vorn_user()] {
+        const QByteArrayView defaults = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, bundle);
+        auto readOne = [defaults](const QString& path) {
+            ReadAhead r;
+            r.file = ZZZZZ::ReadFile(path, kLargestBankFile);
+            r.banks = unpack(r.file.status == ZZZZZ::ReadStatus::Read ? QByteArrayView(r.file.data) : QByteArrayView(),
+                             defaults);
+            return r;
+        };
+        BothAhead both;
+        both.factory = readOne(factory);
+        both.user = readOne(user);
+        return both;
+    });
+}
+
+bool TakeBankFilesAtStart() {
+    std::future<BothAhead>& ahead = readAhead();
+    if (!bankFilesPending()) {
+        if (ahead.valid()) ahead.get();  // a start-up read done meanwhile: the reader's is not wanted
+        return true;
+    }
+    if (!ahead.valid()) {
+        LoadBankFilesAtStart();
+        return true;
+    }
+    // Waits a moment so as not to spin the event loop while the reader works.
+    if (ahead.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) return false;
+    BothAhead both = ahead.get();
+    bankFilesPending() = false;
+    takeIn(factoryFilePath(), both.factory, 5);
+    takeIn(userFilePath(), both.user, 0);
+    return true;
 }
 
 QByteArray FormatUser() { return formatBanks(0, false); }

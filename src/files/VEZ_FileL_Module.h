@@ -58,6 +58,12 @@ void LoadBankFilesAtStart();
 // hold nothing of the user's, so the saves at quit leave both files as they are.
 void DeferBankFilesAtStart();
 bool BankFilesPending();
+// The same read done by a reader thread started now, for a start-up that must leave
+// the event loop free: the thread only reads the files and unpacks their banks;
+// TakeBankFilesAtStart() takes the result in (keeping a bad file aside) and is false
+// while the reader is not done yet. Without a reader started it reads here.
+void ReadBankFilesAhead();
+bool TakeBankFilesAtStart();
 // Fills programs 0..98 of one bank from a bank's bytes (short data repeats its first
 // record; under 1024 bytes nothing changes), then redraws the bank.
 void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);

@@ -8,6 +8,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
+#include "platform/midi/RtMidiLayer.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "core/KeyPianoSettings.h"
 
@@ -264,6 +265,13 @@ bool g_startPending = false;
 }
 
 void StartMIDILater() { g_startPending = true; }
+
+void PrepareMIDIAhead() {
+    if (!g_startPending) return;
+    if (Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi()) RtMidiLayer::probeAhead();
+}
+
+bool MIDIPreparedAhead(int waitMs) { return RtMidiLayer::probeDone(waitMs); }
 bool MIDIStartPending() { return g_startPending; }
 
 void StartPendingMIDI() {
@@ -286,6 +294,7 @@ void StartMIDI() {
 bool StopMIDI() {
     if (g_startPending) {
         g_startPending = false;  // never started: nothing to write or close
+        RtMidiLayer::dropProbe();
         return true;
     }
     try {

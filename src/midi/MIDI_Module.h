@@ -77,6 +77,11 @@ void StartMIDI();
 // MIDI has started. Stopping MIDI whose start is still due touches nothing (its
 // settings file was never read, so it is not written either).
 void StartMIDILater();
+// While a start is due: asks ahead, off the event loop, which MIDI service runs (see
+// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in, waiting
+// up to waitMs for it.
+void PrepareMIDIAhead();
+bool MIDIPreparedAhead(int waitMs);
 void StartPendingMIDI();
 bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done

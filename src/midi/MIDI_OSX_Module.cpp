@@ -38,6 +38,7 @@ QString displayName(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connec
 }  // namespace
 
 void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { platformFactory = std::move(factory); }
+bool UsesRtMidi() { return !platformFactory; }
 
 void Initialize_MIDI_OSX() {
     using namespace MIDI_Module;

@@ -26,6 +26,8 @@ extern CoreMidi::Endpoint currentDest;
 
 // Which MIDI service the next start-up uses (default: real ports on RtMidi).
 void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory);
+// Whether MIDI goes through the RtMidi layer (no other platform set).
+bool UsesRtMidi();
 
 void Initialize_MIDI_OSX();
 void GetDeviceNamesOSX();

@@ -49,6 +49,8 @@ void useOutputQueue() {
 
 }  // namespace
 
+bool UsesRtMidi() { return !platformFactory; }
+
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
     platformFactory = std::move(factory);
     platform.reset();

@@ -16,6 +16,8 @@ extern std::unique_ptr<WinMidi::InputDevice> MIDI_PC_INPUT_KBD;
 
 // Which MIDI service the next start-up uses (default: real ports on RtMidi).
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory);
+// Whether MIDI goes through the RtMidi layer (no other platform set).
+bool UsesRtMidi();
 
 void Initialize_MIDI_PC();
 void GetDeviceNamesPC();

@@ -48,7 +48,10 @@ void queueReport() {
 }  // namespace
 
 Contents read(const QString& path, qint64 maxBytes, const std::function<bool(const QByteArray&)>& holds) {
-    ZZZZZ::FileRead file = ZZZZZ::ReadFile(path, maxBytes);
+    return judge(path, ZZZZZ::ReadFile(path, maxBytes), holds);
+}
+
+Contents judge(const QString& path, ZZZZZ::FileRead file, const std::function<bool(const QByteArray&)>& holds) {
     if (file.status == ZZZZZ::ReadStatus::Missing) return {};
     if (file.status == ZZZZZ::ReadStatus::Read && (!holds || holds(file.data)))
         return {Found::Read, std::move(file.data)};

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/FileIO.h"
+
 // Files the editor reads at start or when a window opens (bank data, library
 // autosave, phantom list, template autosaves, generator and pad settings,
 // preferences) that exist but cannot be read, or do not hold what they should, are
@@ -28,6 +30,9 @@ struct Contents {
 // Reads a kept file of at most maxBytes. A file that is there but cannot be opened or
 // read, is larger, or whose bytes `holds` refuses is kept aside.
 Contents read(const QString& path, qint64 maxBytes, const std::function<bool(const QByteArray&)>& holds = {});
+// The same for a file already read (on a reader thread, say): judged and kept aside
+// here, on the thread that owns the list of kept files.
+Contents judge(const QString& path, ZZZZZ::FileRead file, const std::function<bool(const QByteArray&)>& holds = {});
 
 // Renames path to path + ".bad", replacing an older ".bad", and records the file for
 // the message. Returns the new path, or "" when the rename failed: the file is then

@@ -47,7 +47,11 @@ QByteArray RecordPayload(const QByteArray& startTag, const QByteArray& endTag, c
 
 void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
     if (bank < 0 || bank >= Declaration_Module::kBanks) return;
-    if (data.size() < kRecordSize) return;
+    if (FillBank(banks[size_t(bank)], data)) ProtocolHooks::updateBanks(bank);
+}
+
+bool FillBank(Bank& bank, QByteArrayView data) {
+    if (data.size() < kRecordSize) return false;
     QByteArray filled;
     if (data.size() < kBankSize) {
         filled = data.toByteArray();
@@ -58,9 +62,9 @@ void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView dat
     for (int p = 0; p < Declaration_Module::kPrograms; ++p) {
         TRZ_program fresh;  // a new record with its own copy of the bytes
         fresh.Data = data.sliced(p * kRecordSize, kRecordSize).toByteArray();
-        banks[size_t(bank)][size_t(p)] = std::move(fresh);
+        bank[size_t(p)] = std::move(fresh);
     }
-    ProtocolHooks::updateBanks(bank);
+    return true;
 }
 
 QByteArrayView DefaultPayload() { return RecordPayloadView(kStartTag, kEndTag, _x_vorn_user::vorn_user()); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <array>
 
 #include "core/Declaration_Module.h"
 
@@ -32,6 +33,10 @@ QByteArrayView RecordPayloadView(const QByteArray& startTag, const QByteArray& e
 // under 1024 bytes nothing changes; shorter than a bank, copies of the first record
 // fill it up; bytes after 99 records are ignored. Then the bank is redrawn.
 void LoadBank(Declaration_Module::BankStore& banks, int bank, QByteArrayView data);
+// The same for a bank on its own, without the redraw: touches nothing else, so a
+// reader thread may fill a bank of its own. False when data is too short to change it.
+using Bank = std::array<TRZ_program, Declaration_Module::kPrograms>;
+bool FillBank(Bank& bank, QByteArrayView data);
 
 // The payload of the bundle's default bank data, whatever its size ("" when missing):
 // a view into the bundle's copy, which is read once and kept.

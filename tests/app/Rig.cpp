@@ -53,9 +53,11 @@ void Instrument::clear() {
 }
 
 bool startupDone(EditX* window) {
+    // Asked without building: a page asked for by pageWidget() is built at once.
+    if (App* app = App::instance(); app && app->startUpPending()) return false;
     if (!window->EdP()->voicePage()) return false;
     for (int code = EditorPages::kFirst; code <= EditorPages::kLast; ++code)
-        if (qobject_cast<EmptyPage*>(window->pageWidget(code))) return false;
+        if (qobject_cast<EmptyPage*>(window->builtPage(code))) return false;
     return true;
 }
 

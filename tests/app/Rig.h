@@ -93,7 +93,8 @@ private:
     bool m_quit = false;
 };
 
-// True once every page the start-up builds after the first frame exists.
+// True once the start-up work after the first frame is done: every page it builds
+// exists and MIDI is open.
 bool startupDone(EditX* window);
 
 }  // namespace apptest

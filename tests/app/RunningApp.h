@@ -27,17 +27,20 @@ struct Arguments {
 struct RunningApp : Arguments {
     App app{argc, argv};
     EditX* window = Startup::open(app);
+    // The window goes with its program: the next one opens a new window, through the
+    // whole start-up again.
+    ~RunningApp() { delete window; }
 
-    // Shows the editor window and waits until its pages are built (MIDI opens after
-    // the bank files are read, once the window is up).
+    // Shows the editor window and waits until the start-up work after the first frame
+    // is done (MIDI opens after the bank files are read, once the window is up).
     bool showUpToPages() {
         window->show();
         QElapsedTimer t;
         t.start();
-        while (!window->EdP()->voicePage() && t.elapsed() < 20000)
+        while (app.startUpPending() && t.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
-        return window->EdP()->voicePage() != nullptr;
+        return !app.startUpPending() && window->EdP()->voicePage() != nullptr;
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -159,6 +160,39 @@ TEST_F(BankDataFiles, AQuitBeforeTheBankFilesAreReadLeavesThemAlone) {
     Declaration_Module::EVL_PROG[0][0].SetData(rec(77));
     ASSERT_TRUE(PreSave_App());
     EXPECT_EQ(read("vorn_user.dat").mid(13, 1024), rec(77));
+}
+
+// At start-up a reader thread reads and unpacks both files; what the start-up then
+// takes in is what a read here gives, the bad file kept aside only then. Until it is
+// taken in, a quit writes neither file.
+TEST_F(BankDataFiles, FilesReadAheadAreTakenInAsAReadHereTakesThem) {
+    QByteArray garbage(506906, '\x5a');
+    write("vorn_user.dat", garbage);
+    write("vorn_factory.dat", randomFile(5));
+    DeferBankFilesAtStart();
+    ReadBankFilesAhead();
+    EXPECT_TRUE(PreSave_App());
+    EXPECT_TRUE(PreSave_Factory());
+    EXPECT_EQ(read("vorn_user.dat"), garbage);
+    EXPECT_EQ(read("vorn_factory.dat"), randomFile(5));
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+    QElapsedTimer waited;
+    waited.start();
+    while (!TakeBankFilesAtStart()) ASSERT_LT(waited.elapsed(), 30000) << "the reader never finished";
+    EXPECT_FALSE(BankFilesPending());
+    EXPECT_EQ(Declaration_Module::EVL_PROG[5][0].Data, rec(5));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[9][98].Data, rec(5 + 494));
+    EXPECT_EQ(read("vorn_user.dat.bad"), garbage);
+    ASSERT_EQ(KeepAside::thisRun().size(), 1);
+    const QByteArray user = FormatUser(), factory = FormatFactory();
+
+    // The same files read here.
+    KeepAside::clear();
+    write("vorn_user.dat", garbage);
+    LoadBankFilesAtStart();
+    EXPECT_EQ(FormatUser(), user);
+    EXPECT_EQ(FormatFactory(), factory);
+    EXPECT_EQ(KeepAside::thisRun().size(), 1);
 }
 
 TEST_F(BankDataFiles, LoadingAllUserBanksAsksOnlyForWholeFiles) {

@@ -9,8 +9,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
@@ -83,13 +85,13 @@ App::~App() {
 App* App::instance() { return g_app; }
 
 bool App::notify(QObject* receiver, QEvent* event) {
-    const bool firstExposure = !m_showSeen && event->type() == QEvent::Expose && receiver->isWindowType() &&
+    const bool firstExposure = !m_shown && event->type() == QEvent::Expose && receiver->isWindowType() &&
                                static_cast<QWindow*>(receiver)->isExposed();
     const bool result = guarded([&] { return QApplication::notify(receiver, event); });
     if (firstExposure) {
-        m_showSeen = true;
-        // Queued after what the window itself queued on its first exposure (its pages).
-        QTimer::singleShot(0, this, [this] { runAfterFirstShow(); });
+        m_shown = true;
+        // The first frame is painted before the first step.
+        stepLater();
     }
     return result;
 }
@@ -120,6 +122,7 @@ void App::Event_Open() {
 void App::Event_Close() {
     if (m_closed) return;
     m_closed = true;
+    stopStartUp();
     const QStringList failures = AppModel::Event_Close();
     // Each failed step was printed on stderr; a quit that a signal started asks nothing
     // more, since nobody may be there to answer.
@@ -134,21 +137,80 @@ bool App::_VoiceMenu_Action() {
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
 
-void App::afterFirstShow(std::function<void()> work) {
-    if (!work) return;
-    if (m_shown)
-        work();
-    else
-        m_afterFirstShow.push_back(std::move(work));
-}
-
-void App::runAfterFirstShow() {
-    if (m_shown) return;
-    m_shown = true;
-    const auto work = std::move(m_afterFirstShow);
-    m_afterFirstShow.clear();
-    for (const auto& w : work) guarded([&] {
-        w();
+void App::afterFirstShow(Stage stage, std::function<void()> step) {
+    if (!step) return;
+    afterFirstShowInParts(stage, [step = std::move(step)] {
+        step();
         return true;
     });
+}
+
+void App::afterFirstShowInParts(Stage stage, std::function<bool()> part) {
+    if (!part || m_startUpStopped) return;
+    if (m_shown && m_steps.empty() && !m_inStep) {
+        while (!part()) {
+        }
+        return;
+    }
+    m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part))});
+    if (m_shown) stepLater();
+}
+
+bool App::startUpPending(Stage upTo) const { return !m_shown ? true : nextStep(upTo) >= 0; }
+
+int App::nextStep(Stage upTo) const {
+    int best = -1;
+    for (int i = 0; i < int(m_steps.size()); ++i)
+        if (m_steps[size_t(i)].stage <= upTo && (best < 0 || m_steps[size_t(i)].stage < m_steps[size_t(best)].stage))
+            best = i;
+    return best;
+}
+
+void App::runStep(int index) {
+    // The step stays queued while it runs: what it queues comes after it, and a part
+    // that is not done yet keeps its place.
+    const std::shared_ptr<std::function<bool()>> part = m_steps[size_t(index)].part;
+    m_inStep = true;
+    bool done = true;
+    guarded([&] {
+        done = (*part)();
+        return true;
+    });
+    m_inStep = false;
+    if (!done) return;
+    const auto it = std::find_if(m_steps.begin(), m_steps.end(), [&](const Step& s) { return s.part == part; });
+    if (it != m_steps.end()) m_steps.erase(it);
+}
+
+void App::stepLater() {
+    if (m_stepQueued) return;
+    m_stepQueued = true;
+    // Queued, so that input and paints that came meanwhile are handled first.
+    QTimer::singleShot(0, this, [this] {
+        m_stepQueued = false;
+        const int next = nextStep(Stage::Pages);
+        if (next < 0) return;
+        runStep(next);
+        if (!m_steps.empty()) stepLater();
+        else finishStartUp();
+    });
+}
+
+void App::runStartUpUntil(const std::function<bool()>& done, Stage upTo) {
+    if (m_inStep || !m_shown || m_startUpStopped) return;
+    for (int next = nextStep(upTo); next >= 0 && !done(); next = nextStep(upTo)) runStep(next);
+    if (m_steps.empty()) finishStartUp();
+}
+
+void App::stopStartUp() {
+    // What start-up has not done yet is not done at all: the shutdown saves only what
+    // was read (a bank file not read yet is not written).
+    m_startUpStopped = true;
+    m_steps.clear();
+}
+
+void App::finishStartUp() {
+    if (m_startUpOver) return;
+    m_startUpOver = true;
+    emit startUpDone();
 }

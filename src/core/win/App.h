@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Seam.h"
@@ -20,10 +21,25 @@ public:
     // The single application object (nullptr before it exists).
     static App* instance();
 
-    // Start-up work that can wait until the first window is on screen (opening MIDI,
-    // cutting the knob film): it runs then, in the order given, or at once when that
-    // moment has passed.
-    void afterFirstShow(std::function<void()> work);
+    // Start-up work that waits until the first window is on screen, in stages: the
+    // bank files, then what the window shows, then MIDI, then the pages not shown.
+    enum class Stage { Files, Views, Midi, Pages };
+    // Each step runs in a turn of the event loop of its own, so the window answers
+    // keys and clicks between two steps: steps of an earlier stage first, then in the
+    // order given. Given once start-up is over, a step runs at once.
+    void afterFirstShow(Stage stage, std::function<void()> step);
+    // The same for work done in parts: `part` runs once per turn until it answers
+    // true (done).
+    void afterFirstShowInParts(Stage stage, std::function<bool()> part);
+    // Whether a step of `stage` or an earlier one still waits (the window has not
+    // been on screen yet, or start-up is under way). startUpDone() follows the last.
+    bool startUpPending(Stage upTo = Stage::Pages) const;
+    // Runs the waiting steps now, in their order, until `done` answers true or none
+    // of `upTo` or earlier is left: what the user asks for before its turn comes is
+    // made at once. Does nothing inside a step.
+    void runStartUpUntil(const std::function<bool()>& done, Stage upTo = Stage::Pages);
+    // The program is quitting: no step that waits runs any more, and none is taken on.
+    void stopStartUp();
 
     bool notify(QObject* receiver, QEvent* event) override;
     // Runs one delivery; an exception is printed on stderr and the result is false.
@@ -46,10 +62,25 @@ public:
     // it, and the windows opened from it open on its screen.
     static Seam<QWidget*()> MainWindow;
 
+signals:
+    // The last start-up step has run.
+    void startUpDone();
+
 private:
-    void runAfterFirstShow();
+    struct Step {
+        Stage stage;
+        std::shared_ptr<std::function<bool()>> part;  // kept alive while it runs
+    };
+    // The index of the step to run next among those of `upTo` or earlier, or -1.
+    int nextStep(Stage upTo) const;
+    void runStep(int index);
+    void stepLater();
+    void finishStartUp();
     bool m_closed = false;
-    bool m_shown = false;
-    bool m_showSeen = false;
-    std::vector<std::function<void()>> m_afterFirstShow;
+    bool m_startUpStopped = false;
+    bool m_shown = false;  // the first window has been on screen
+    bool m_inStep = false;
+    bool m_stepQueued = false;
+    bool m_startUpOver = false;
+    std::vector<Step> m_steps;
 };

@@ -50,20 +50,6 @@ QImage drawnSplash() {
     return img;
 }
 
-QImage withMask(const QImage& picture, const QImage& mask) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    if (mask.isNull()) return out;
-    const QImage m = mask.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const int alpha = (x < m.width() && y < m.height()) ? 255 - qGray(m.pixel(x, y)) : 255;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 IntroCon::IntroCon(QWidget* parent) : QWidget(parent) {
@@ -84,12 +70,22 @@ IntroCon::IntroCon(QWidget* parent) : QWidget(parent) {
 QString IntroCon::noticeLine() { return QStringLiteral("For the Vavede DA-1 synthesizer"); }
 
 QImage IntroCon::splashPicture() {
+    // The bundle picture comes with its mask already applied.
     static const QImage picture = [] {
         const QImage pic = _x_Splash_Screen_Img::Splash_Screen_Img();
-        if (pic.isNull()) return drawnSplash();
-        return withMask(pic, _x_Splash_Screen_Img_Mask::Splash_Screen_Img_Mask());
+        return pic.isNull() ? drawnSplash() : pic;
     }();
     return picture;
+}
+
+bool IntroCon::PrepareSplashPart() {
+    switch (m_prepared++) {
+    case 0: _x_Splash_Screen_Img_Mask::Splash_Screen_Img_Mask(); return false;
+    case 1: splashPicture(); return false;
+    default:
+        if (Pic.isNull()) InitSplash();
+        return true;
+    }
 }
 
 void IntroCon::InitSplash() {
@@ -110,7 +106,7 @@ void IntroCon::InitSplash() {
 }
 
 void IntroCon::ShowIntro(int width, int height) {
-    InitSplash();
+    if (Pic.isNull()) InitSplash();
     Picleft = static_cast<int>(std::trunc((width - Pic.width()) / 2.0));
     Pictop = static_cast<int>(std::trunc((height - Pic.height()) / 2.0));
     setGeometry(0, 0, width, height);

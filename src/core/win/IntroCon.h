@@ -10,9 +10,13 @@ class IntroCon : public QWidget {
 public:
     explicit IntroCon(QWidget* parent = nullptr);
 
+    // Composes the picture when it is not yet, then covers the window with the panel.
     void ShowIntro(int width, int height);
     void HideMe();
     void InitSplash();
+    // Makes the picture ahead of its showing, a part per call (the mask, the splash,
+    // the composed picture): true once done.
+    bool PrepareSplashPart();
 
     // The splash picture with its mask applied (bundle pictures, or one drawn in code).
     static QImage splashPicture();
@@ -36,6 +40,7 @@ protected:
 
 private:
     QWidget* m_splImg = nullptr;
+    int m_prepared = 0;  // parts of PrepareSplashPart() done
     QTimer m_timerClose;
     QTimer m_timerCredit;
     QTimer m_timerStart;

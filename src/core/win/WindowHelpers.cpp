@@ -26,12 +26,12 @@ namespace {
 constexpr int kTile = 100;
 const QImage& backgroundTile() {
     static const QImage tile = [] {
-        QImage t = _x_ParGBack::ParGBack();
+        QImage t = toolkit::pictures::piece(QStringLiteral("ParGBack"), QRect(0, 0, kTile, kTile));
         if (t.width() < kTile || t.height() < kTile) {
             t = QImage(kTile, kTile, QImage::Format_RGB32);
             t.fill(QColor(0x2b, 0x2b, 0x2e));
         }
-        return t.copy(0, 0, kTile, kTile);
+        return t;
     }();
     return tile;
 }

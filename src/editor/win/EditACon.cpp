@@ -16,18 +16,31 @@ EditACon::EditACon(QWidget* parent) : QWidget(parent) {
 }
 
 void EditACon::open() {
-    if (m_page) return;
-    m_page = new ParamVoicePage(this);
-    // The grid is wider than the page on a small window: this page cuts it.
-    m_page->setGeometry(0, 0, 1124, 600);
-    for (int64_t g : VoiceArrangement::groups()) {
-        Group_Class* p = m_page->ParGroupA(g);
+    while (!openPart()) {
+    }
+}
+
+bool EditACon::openPart() {
+    if (m_page) return true;
+    if (!m_building) {
+        m_building = new ParamVoicePage(this);
+        // The grid is wider than the page on a small window: this page cuts it.
+        m_building->setGeometry(0, 0, 1124, 600);
+        m_opened = 0;
+        return false;
+    }
+    const auto& groups = VoiceArrangement::groups();
+    if (m_opened < groups.size()) {
+        Group_Class* p = m_building->ParGroupA(groups[m_opened++]);
         p->runOpen();
         p->HideMe();
         p->setPosition(-3000, p->mTop);
+        return false;
     }
-    for (int64_t g : {3, 12}) m_page->EnvA(g)->runOpen();
+    for (int64_t g : {3, 12}) m_building->EnvA(g)->runOpen();
+    m_page = m_building;
     m_page->show();
+    return true;
 }
 
 void EditACon::setBounds(int left, int top, int width, int height) {

@@ -8,7 +8,8 @@
 class Wood_Class;
 
 // The voice page (EdP): the sound's group panels and the two envelope editors, laid
-// out by arrangement. The panels are made by open(), after the window first shows.
+// out by arrangement. The panels are made by open(), after the window first shows;
+// voicePage() is there once all of them are.
 class EditACon : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
     Group_Class* ParGroupA(int64_t group) const { return m_page ? m_page->ParGroupA(group) : nullptr; }
     EnvClass* EnvA(int64_t group) const { return m_page ? m_page->EnvA(group) : nullptr; }
     void open();
+    // The same, one panel per call, so the window answers in between: true once done.
+    bool openPart();
     // Gives the page each of the four values that differs from its current one.
     void setBounds(int left, int top, int width, int height);
     // Makes the voice page current, then lays its panels out for the arrangement index.
@@ -36,5 +39,7 @@ public:
 private:
     void loadEnvelope(int64_t group);
     ParamVoicePage* m_page = nullptr;
+    ParamVoicePage* m_building = nullptr;  // until all its panels are open
+    size_t m_opened = 0;                   // panels of m_building opened so far
     Wood_Class* m_woodL = nullptr;
 };

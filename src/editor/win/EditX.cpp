@@ -25,6 +25,7 @@
 #include "platform/KeepAside.h"
 #include "editor/win/EditACon.h"
 #include "editor/win/EmptyPage.h"
+#include "editor/win/ParBar.h"
 #include "editor/win/TopFrame.h"
 #include "editor/win/Wood_Class.h"
 #include "files/VEZ_FileL_Module.h"
@@ -139,7 +140,14 @@ EditX::EditX() {
     m_timerPrgReq.setInterval(100);
     m_timerPrgReq.setSingleShot(true);
     connect(&m_timerPrgReq, &QTimer::timeout, this, [] {
-        if (RequestEditBuffer) RequestEditBuffer();
+        if (!RequestEditBuffer) return;
+        // At start-up MIDI opens after the bank files are read: the request waits for it.
+        if (App* app = App::instance(); app && app->startUpPending(App::Stage::Midi))
+            app->afterFirstShow(App::Stage::Midi, [] {
+                if (RequestEditBuffer) RequestEditBuffer();
+            });
+        else
+            RequestEditBuffer();
     });
 
     // Created in this order: a later one lies above an earlier one.
@@ -180,13 +188,13 @@ EditX::EditX() {
 
     m_timerIntr.setInterval(200);
     m_timerIntr.setSingleShot(true);
-    connect(&m_timerIntr, &QTimer::timeout, this, [this] { m_intro->ShowIntro(width(), height()); });
+    connect(&m_timerIntr, &QTimer::timeout, this, [this] { showIntroWhenReady(); });
 
     m_view = std::make_unique<Display>(this);
     m_paramViews = std::make_unique<ParamViews>(m_view.get());
     setContentSize(1048, 746);
     // In the running application the window goes on screen first and its panels follow
-    // at once (a thousand drawn controls take a moment); elsewhere they are made now.
+    // step by step (a thousand drawn controls take a moment); elsewhere they are made now.
     if (!App::instance()) buildPages();
 }
 
@@ -203,7 +211,12 @@ void EditX::setContentSize(int width, int height) {
     m_body->resize(width, height);
 }
 
-QWidget* EditX::pageWidget(int code) const { return code >= kFirst && code <= kLast ? m_pages[code] : nullptr; }
+QWidget* EditX::pageWidget(int code) {
+    preparePage(code);
+    return builtPage(code);
+}
+
+QWidget* EditX::builtPage(int code) const { return code >= kFirst && code <= kLast ? m_pages[code] : nullptr; }
 
 void EditX::setPage(int code, QWidget* page) {
     if (!page || code < kFirst || code > kLast || code == Voice || page == m_pages[code]) return;
@@ -221,33 +234,53 @@ void EditX::setPage(int code, QWidget* page) {
 
 void EditX::buildPages() {
     if (m_pagesBuilt) return;
-    m_pagesBuilt = true;
     if (VEZ_FileL_Module::BankFilesPending()) loadBanks();
     ParamControls::StartUp();
     m_dspl->open();
     m_edp->open();
+    showVoicePage();
+}
+
+void EditX::buildPagesInSteps(App& app) {
+    // The bank files first: no page is made and MIDI does not open before they are read.
+    // A reader thread reads them meanwhile (see Event_Open); taken in here.
+    app.afterFirstShowInParts(App::Stage::Files, [this] {
+        if (!VEZ_FileL_Module::BankFilesPending()) return true;
+        if (!VEZ_FileL_Module::TakeBankFilesAtStart()) return false;
+        reportKeptFiles();
+        return true;
+    });
+    app.afterFirstShowInParts(App::Stage::Views, [] { return ParamControls::StartUpPart(); });
+    app.afterFirstShow(App::Stage::Views, [this] { m_dspl->open(); });
+    app.afterFirstShowInParts(App::Stage::Views, [this] { return m_edp->openPart(); });
+    app.afterFirstShow(App::Stage::Views, [this] { showVoicePage(); });
+}
+
+void EditX::showVoicePage() {
     if (!m_edp->isHidden()) m_edp->ArrangeMe(0);
     m_intro->raise();
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
-    if (!m_afterPages.empty())
-        QTimer::singleShot(0, this, [this] {
-            auto later = std::move(m_afterPages);
-            m_afterPages.clear();
-            for (auto& f : later) f();
-        });
+    m_pagesBuilt = true;
 }
 
 void EditX::whenPagesBuilt(std::function<void()> f) {
-    if (m_pagesBuilt) f();
-    else m_afterPages.push_back(std::move(f));
+    if (App* app = App::instance())
+        app->afterFirstShow(App::Stage::Pages, std::move(f));
+    else
+        f();
 }
 
-bool EditX::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { buildPages(); });
-    }
-    return QMainWindow::eventFilter(watched, event);
+bool EditX::pageReady(int code) const {
+    // The global page's controls are made with the voice page's.
+    if (code == Voice || code == Global)
+        return m_pagesBuilt && !(App::instance() && App::instance()->startUpPending(App::Stage::Views));
+    return code >= kFirst && code <= kLast && !qobject_cast<EmptyPage*>(m_pages[code]);
+}
+
+void EditX::preparePage(int code) {
+    App* app = App::instance();
+    if (!app || code < kFirst || code > kLast || pageReady(code)) return;
+    app->runStartUpUntil([this, code] { return pageReady(code); });
 }
 
 void EditX::Event_Open() {
@@ -261,22 +294,44 @@ void EditX::Event_Open() {
     // The bank data files are read as the window opens, factory banks first: in the
     // running application right after its first frame, before its pages are made and
     // before MIDI opens.
-    if (m_pagesBuilt)
+    if (m_pagesBuilt) {
         loadBanks();
-    else
+    } else {
         VEZ_FileL_Module::DeferBankFilesAtStart();
+        // Read off the event loop while the first frame is made.
+        if (App::instance()) VEZ_FileL_Module::ReadBankFilesAhead();
+    }
     if (Declaration_Module::EVL_EDIT.OK()) Declaration_Module::EVL_EDIT.Display_Sound();
     DA1_FunctionsModule::OrganizeEdit(Voice);
+    // The page bar is ready with the first frame: a page asked for from it before
+    // start-up is over is built at once.
+    m_dspl->ParamBar()->open();
     m_timerIntr.start();
+}
+
+void EditX::showIntroWhenReady() {
+    // Its picture is made a part per turn of the event loop, as start-up may still be
+    // under way.
+    if (!m_intro->PrepareSplashPart()) {
+        QTimer::singleShot(0, this, [this] { showIntroWhenReady(); });
+        return;
+    }
+    m_intro->ShowIntro(width(), height());
 }
 
 void EditX::loadBanks() {
     VEZ_FileL_Module::LoadBankFilesAtStart();
+    reportKeptFiles();
+}
+
+void EditX::reportKeptFiles() {
     // Files kept aside are named once the window shows: those read at start in one
     // message, and in the running program those read later as their windows open.
+    // At start-up the pages that read their own files are built a step at a time: the
+    // one message waits for the last of them.
     auto tell = [](const QString& text) { App::ShowWarning(text); };
-    if (App::instance())
-        KeepAside::reportFromNowOn(tell);
+    if (App* app = App::instance())
+        app->afterFirstShow(App::Stage::Pages, [tell] { KeepAside::reportFromNowOn(tell); });
     else
         KeepAside::reportWaiting(tell);
 }
@@ -286,7 +341,7 @@ void EditX::showEvent(QShowEvent* event) {
     if (m_opened) return;
     m_opened = true;
     if (!m_pagesBuilt) {
-        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+        if (App* app = App::instance()) buildPagesInSteps(*app);
         else buildPages();
     }
     Event_Open();
@@ -302,6 +357,8 @@ void EditX::closeEvent(QCloseEvent* event) {
         m_exitConfirmed = true;
     }
     event->accept();
+    // Start-up steps still to come are dropped: none may run while the program quits.
+    if (App* app = App::instance()) app->stopStartUp();
     // Straight out of the event loop: quit() first asks every window to close again,
     // and one that only hides on close calls the quit off, so the shutdown never ran.
     // The shutdown steps save what those windows keep.

@@ -9,6 +9,7 @@
 #include "editor/EditorPage.h"
 #include "editor/EditorWindowOps.h"
 
+class App;
 class IntroCon;
 class EditACon;
 class TopFrame;
@@ -30,8 +31,11 @@ public:
     TopFrame* DSPL() const { return m_dspl; }
     Wood_Class* WoodL() const { return m_woodL; }
     Wood_Class* WoodR() const { return m_woodR; }
-    // The page widget of a page code (EditorPages::Code); PRBK, SndMut, Morpher, SeqE, GlbC.
-    QWidget* pageWidget(int code) const;
+    // The page widget of a page code (EditorPages::Code); PRBK, SndMut, Morpher, SeqE,
+    // GlbC. A page still to be built at start-up is built now.
+    QWidget* pageWidget(int code);
+    // The same, without building: a page not built yet is an empty stand-in.
+    QWidget* builtPage(int code) const;
     IntroCon* IntroPanel() const { return m_intro; }
     QTimer* TimerIntr() { return &m_timerIntr; }
     QTimer* TimerPrgReq() { return &m_timerPrgReq; }
@@ -41,9 +45,9 @@ public:
     // Puts a subsystem's page in place of the named empty one; the window owns it. The
     // widget may also derive from EditorPageHooks.
     void setPage(int code, QWidget* page);
-    // Runs f once the voice page is built after the first showing (queued, so the first
-    // paint comes first), or at once when it already is: for pages the user cannot see
-    // yet, so they cost nothing before the window is on screen.
+    // Runs f as a start-up step of its own after the window's own pages are built
+    // (after the first frame), or at once once start-up is over: for pages the user
+    // cannot see yet, so they cost nothing before the window is on screen.
     void whenPagesBuilt(std::function<void()> f);
 
     // The window's views of the edit buffer (the display and the parameter controls).
@@ -84,19 +88,27 @@ public:
     void placeStrips(int width, int height) override;
     void placeTopFrame(int left, int width) override;
     void hideIntro() override;
+    void preparePage(int code) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditX();
     void Event_Open();
+    // The bank files, the top frame and the voice page: at once, or as start-up steps.
     void buildPages();
+    void buildPagesInSteps(App& app);
+    void showVoicePage();
+    void showIntroWhenReady();
+    // Whether a page is there to be shown.
+    bool pageReady(int code) const;
     void loadBanks();
+    // Names the files kept aside once the window shows.
+    void reportKeptFiles();
     void setContentSize(int width, int height);
 
     QWidget* m_body = nullptr;
@@ -110,8 +122,7 @@ private:
     QTimer m_timerIntr;
     QTimer m_timerPrgReq;
     bool m_opened = false;
-    bool m_pagesBuilt = false;
-    std::vector<std::function<void()>> m_afterPages;
+    bool m_pagesBuilt = false;  // the voice page is built and shows the edit buffer
     bool m_exitConfirmed = false;  // JustQuit
     bool m_lostToOwnPopup = false;
     class Display;

@@ -78,7 +78,8 @@ void TopFrame::ScaleMe(float factor) {
 
 void TopFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage& back = _x_ParGBack::ParGBack();
+    // Only the sheet's top left corner shows here: drawn alone, for the first frame.
+    const QImage& back = toolkit::pictures::piece(QStringLiteral("ParGBack"), QRect(0, 0, 885, 120));
     p.drawImage(QPoint(0, 0), back, QRect(0, 0, 270, 120));
     p.drawImage(QPoint(230, 0), back, QRect(0, 0, 885, 15));
 }

@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/CoreMidiLayer.h"
@@ -54,20 +56,55 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // simply lists no ports.
 void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 
-RtMidi::Api chooseApi() {
+#ifdef DA1_HAVE_JACK
+// The client that found a JACK server running, kept for the port listing that follows:
+// each JACK client takes long to make (the MIDI system opens while the editor starts).
+jack_client_t* g_jackProbe = nullptr;
+#endif
+
+void quietServices() {
 #ifdef DA1_HAVE_ALSA
     snd_lib_error_set_handler(quietAlsa);
 #endif
-#if defined(__linux__)
 #ifdef DA1_HAVE_JACK
     jack_set_error_function(quietJack);
     jack_set_info_function(quietJack);
+#endif
+}
+
+#ifdef DA1_HAVE_JACK
+// A client of a running JACK server, or none. Its first port listing walks the
+// server's whole port table, which is slow the first time in a process: done here.
+jack_client_t* openJackProbe(bool warmListing) {
     jack_status_t status;
-    if (jack_client_t* probe = jack_client_open("da1-probe", JackNoStartServer, &status)) {
-        jack_client_close(probe);
+    jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
+    if (client && warmListing)
+        if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) jack_free(names);
+    return client;
+}
+#else
+struct jack_client_t;
+jack_client_t* openJackProbe(bool) { return nullptr; }
+#endif
+
+// The JACK client opened by the thread of probeAhead(), or none.
+std::future<jack_client_t*>& probing() {
+    static std::future<jack_client_t*> f;
+    return f;
+}
+
+RtMidi::Api chooseApi() {
+    quietServices();
+#if defined(__linux__)
+    jack_client_t* probe = probing().valid() ? probing().get() : openJackProbe(false);
+#ifdef DA1_HAVE_JACK
+    if (probe) {
+        if (g_jackProbe) jack_client_close(g_jackProbe);
+        g_jackProbe = probe;
         return RtMidi::UNIX_JACK;
     }
 #endif
+    (void)probe;
     return RtMidi::LINUX_ALSA;
 #else
     return RtMidi::UNSPECIFIED;
@@ -116,8 +153,9 @@ std::vector<std::string> listPorts(T* rt) {
 class JackLister {
 public:
     JackLister() {
+        m_client = std::exchange(g_jackProbe, nullptr);
         jack_status_t status;
-        m_client = jack_client_open(kClientName, JackNoStartServer, &status);
+        if (!m_client) m_client = jack_client_open(kClientName, JackNoStartServer, &status);
     }
     ~JackLister() {
         if (m_client) jack_client_close(m_client);
@@ -581,6 +619,31 @@ private:
 };
 
 }  // namespace
+}  // namespace RtMidiLayer
+
+namespace RtMidiLayer {
+
+void probeAhead() {
+#if defined(__linux__)
+    dropProbe();  // of an earlier start, never taken
+    quietServices();  // before the thread: these are settings of the whole process
+    probing() = std::async(std::launch::async, [] { return openJackProbe(true); });
+#endif
+}
+
+bool probeDone(int waitMs) {
+    return !probing().valid() || probing().wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready;
+}
+
+void dropProbe() {
+    if (!probing().valid()) return;
+    jack_client_t* probe = probing().get();
+#ifdef DA1_HAVE_JACK
+    if (probe) jack_client_close(probe);
+#endif
+    (void)probe;
+}
+
 }  // namespace RtMidiLayer
 
 std::unique_ptr<CoreMidi::Client> CoreMidi::createRtMidiClient() { return std::make_unique<RtMidiLayer::RtClient>(); }

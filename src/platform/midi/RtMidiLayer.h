@@ -13,4 +13,14 @@ constexpr const char* kClientName = "DA-1 Editor";
 // name are dropped, so a device with two clients reads the same in both directions.
 QString cleanPortName(const std::string& raw);
 
+// Which MIDI service runs (is a JACK server there?) is asked on a thread of its own,
+// ahead of the MIDI start, and JACK's port list is read there once: on some systems
+// each takes tens of milliseconds. Nothing is opened for sending or receiving; the
+// MIDI start takes the answer (and waits for it when it is not in yet).
+void probeAhead();
+// Whether the answer is in; waits up to waitMs for it. True when nothing is asked.
+bool probeDone(int waitMs);
+// The MIDI start is called off: an answer asked for is let go.
+void dropProbe();
+
 }  // namespace RtMidiLayer

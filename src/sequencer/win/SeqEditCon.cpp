@@ -262,10 +262,9 @@ void SeqEditCon::resizeEvent(QResizeEvent*) {
 
 void SeqEditCon::paintEvent(QPaintEvent*) {
     QPainter g(this);
-    const QImage& back = _x_ParGBack::ParGBack();
-    const QRect tile(0, 0, 100, 100);
+    const QImage& tile = toolkit::pictures::piece(QStringLiteral("ParGBack"), QRect(0, 0, 100, 100));
     for (int x = 0; x <= width(); x += 100)
-        for (int y = 0; y <= height(); y += 100) g.drawImage(QPoint(x, y), back, tile);
+        for (int y = 0; y <= height(); y += 100) g.drawImage(QPoint(x, y), tile);
 }
 
 // ---------------------------------------------------------------- scrolling

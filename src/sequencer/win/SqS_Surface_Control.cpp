@@ -28,15 +28,14 @@ QColor barColour(int v) { return QColor(v + 128, static_cast<int>(std::trunc(64.
 SqS_Surface_Control::SqS_Surface_Control(QWidget* parent) : toolkit::DrawnControl(parent) { setAutoClear(false); }
 
 void SqS_Surface_Control::openMe() {
-    Make_Surface();
-    toolkit::DrawnControl::openMe();
-}
-
-void SqS_Surface_Control::Make_Surface() {
     for (int n = 0; n < kNotes; ++n) {
         const int k = n % 12;
         Sharp[size_t(n)] = k == 1 || k == 3 || k == 6 || k == 8 || k == 10;
     }
+    toolkit::DrawnControl::openMe();
+}
+
+void SqS_Surface_Control::Make_Surface() {
     PPP = newPicture(kWidthAll, kHeightAll);
     BUFF = newPicture(kWidthAll, kHeightAll);
     QPainter g(&PPP);
@@ -110,7 +109,12 @@ void SqS_Surface_Control::PaintAllNotes() {
 }
 
 void SqS_Surface_Control::SET_SURFACE(bool redraw) {
-    if (BUFF.isNull()) return;
+    // The two pictures of the whole surface (10 MB each) are made when it first shows,
+    // not when the page is built, hidden, at start-up: each paint draws it whole.
+    if (BUFF.isNull()) {
+        if (!isOpened() || !isVisible()) return;
+        Make_Surface();
+    }
     {
         QPainter g(&BUFF);
         for (int64_t s = 0; s < kSteps; ++s) paintColumn(g, s);

@@ -42,30 +42,45 @@ void StepStrip::reDrawRect(int x, int y, int width, int height, bool erase) {
 }
 
 void StepStrip::openMe() {
-    BUFF = newPicture(kSteps * kStepWidth, std::max(height(), 1), toolkit::rgb(kStepBack));
     m_columns.clear();
     toolkit::DrawnControl::openMe();
 }
 
+bool StepStrip::stripMade() {
+    // The strip's picture, all 64 steps wide, is made when the strip first shows, not
+    // while the page is built hidden at start-up.
+    if (!BUFF.isNull()) return true;
+    if (!isOpened() || !isVisible()) return false;
+    BUFF = newPicture(kSteps * kStepWidth, std::max(height(), 1), toolkit::rgb(kStepBack));
+    return !BUFF.isNull();
+}
+
+void StepStrip::fill() {
+    if (!stripMade()) return;
+    QPainter g(&BUFF);
+    for (int64_t s = 0; s < kSteps; ++s) {
+        const int x = int(s - pLeft) * kStepWidth;
+        if (x + kStepWidth > 0 && x < BUFF.width()) composeStep(g, x, s);
+    }
+    m_filled = true;
+}
+
 void StepStrip::paintMe(QPainter& g) {
+    if (!m_filled) fill();
     g.setCompositionMode(QPainter::CompositionMode_Source);
     g.drawImage(0, 0, BUFF);
 }
 
 void StepStrip::PaintMe() {
-    if (BUFF.isNull()) return;
-    {
-        QPainter g(&BUFF);
-        for (int64_t s = 0; s < kSteps; ++s) {
-            const int x = int(s - pLeft) * kStepWidth;
-            if (x + kStepWidth > 0 && x < BUFF.width()) composeStep(g, x, s);
-        }
-    }
-    m_filled = true;
-    update();
+    fill();
+    if (m_filled) update();
 }
 
 void StepStrip::paintStep(int64_t step) {
+    if (!m_filled) {
+        PaintMe();  // its first fill holds this step too
+        return;
+    }
     if (BUFF.isNull() || step < 0 || step >= kSteps) return;
     const int x = int(step - pLeft) * kStepWidth;
     if (x + kStepWidth <= 0 || x >= BUFF.width()) return;

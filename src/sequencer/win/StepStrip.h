@@ -68,6 +68,10 @@ protected:
     QImage BUFF;
 
 private:
+    // Makes the strip's picture once the strip shows; false before.
+    bool stripMade();
+    // Composes every step into the picture.
+    void fill();
     bool m_filled = false;  // the strip has had its first full repaint
     QHash<QString, QImage> m_columns;
 };

@@ -12,8 +12,10 @@ bool DrawnRecord::takeRow(int64_t index, int64_t group, const QString& caption, 
     NRPN = nrpn;
     Width = width;
     Height = height;
-    ImageX = QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
-    ImageX.fill(Qt::transparent);
+    // The sequence's step entries are never painted: they keep no picture (there are
+    // nearly two hundred of them, made while the editor starts).
+    ImageX = type == kStepType ? QImage() : QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied);
+    if (!ImageX.isNull()) ImageX.fill(Qt::transparent);
     Left = left;
     Top = top - 16;
     xIndex = index;
@@ -60,7 +62,9 @@ void DrawnRecord::rebuildPicture() {
     Top = int64_t(mTop);
     Width = int64_t(mWidth);
     Height = int64_t(mHeight);
-    ImageX = Width > 0 && Height > 0 ? QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied) : QImage();
+    ImageX = Width > 0 && Height > 0 && CntType != kStepType
+                 ? QImage(int(Width), int(Height), QImage::Format_ARGB32_Premultiplied)
+                 : QImage();
     if (!ImageX.isNull()) ImageX.fill(Qt::transparent);
 }
 

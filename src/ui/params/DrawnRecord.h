@@ -60,7 +60,7 @@ public:
 
 protected:
     // Control types whose set-up both kinds of record share.
-    static constexpr int64_t kKnobType = 3, kSliderType = 4, kDragTargetType = 9;
+    static constexpr int64_t kStepType = -1, kKnobType = 3, kSliderType = 4, kDragTargetType = 9;
 
     int64_t clamp(int64_t v) const { return v > Max ? Max : (v < Min ? Min : v); }
 

@@ -187,3 +187,10 @@ void Group_Class::paintMe(QPainter& g) {
     composeWaiting();
     g.drawImage(QPoint(0, 0), BUFF);
 }
+
+void Group_Class::paintEvent(QPaintEvent*) {
+    // BUFF is the panel's picture already: drawn straight to the screen, not through a
+    // second picture of the panel's size.
+    QPainter screen(this);
+    paintMe(screen);
+}

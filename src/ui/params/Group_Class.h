@@ -43,6 +43,7 @@ public:
 protected:
     void openMe() override;
     void paintMe(QPainter& g) override;
+    void paintEvent(QPaintEvent* e) override;
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;

@@ -71,8 +71,8 @@ void printStrip(QPainter& p, const ParamDescriptor& d, const Strip& s, const QIm
 
 }  // namespace
 
-QImage withLegend(const QImage& plain, const QImage& unlitLed) {
-    QImage img = plain.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+QImage withLegend(QImage plain, const QImage& unlitLed) {
+    QImage img = std::move(plain).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) return img;
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -7,8 +7,8 @@
 // take their pieces of the panel artwork.
 namespace ParamArtwork {
 
-// Prints the legend over a copy of the plain panel artwork; the LED lists' places
-// get the unlit LED picture.
-QImage withLegend(const QImage& plain, const QImage& unlitLed);
+// Prints the legend over the plain panel artwork handed over (a copy is made only
+// when it is shared); the LED lists' places get the unlit LED picture.
+QImage withLegend(QImage plain, const QImage& unlitLed);
 
 }  // namespace ParamArtwork

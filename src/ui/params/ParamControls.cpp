@@ -1,6 +1,7 @@
 #include "ui/params/ParamControls.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 #include "core/Declaration_Module.h"
@@ -13,11 +14,14 @@
 #include "ui/params/EnvClass.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/VekVirCont.h"
+#include "ui/toolkit/Pictures.h"
 
 namespace ParamControls {
 
 namespace {
 bool g_built = false;
+int64_t g_nextRecord = 0;    // the next record to set up while they are built in parts
+bool g_artworkMade = false;  // the panel artwork was asked for at start-up
 
 std::vector<VekVirCont>& table() {
     static std::vector<VekVirCont> t(static_cast<size_t>(kCount));
@@ -48,27 +52,44 @@ VekVirCont& ParV(int64_t index) {
 void ResetAll() {
     for (auto& c : table()) c = VekVirCont();
     g_built = false;
+    g_nextRecord = 0;
 }
+
+namespace {
+
+void buildRecord(int64_t i) {
+    const ParamDescriptor& d = Zuruzov_DA1_Module::ParV[size_t(i)];
+    VekVirCont& c = table()[size_t(i)];
+    if (d.Visible && d.Width > 0 && d.Height > 0) {
+        c.InitializeMe(d.xIndex, d.Group, d.Caption, d.Left, d.Top + 16, d.Width, d.Height, d.Min, d.Max,
+                       d.CntType, d.Param, d.NRPN);
+    } else {
+        c.Reserved(d.xIndex, d.Group, d.Caption, d.Min, d.Max);
+        c.Visible = d.Visible;  // step entries are real parameters without a place
+        c.CntType = d.CntType;
+        c.Param = d.Param;
+        c.NRPN = d.NRPN;
+    }
+    c.LED_TYPE = d.LED_TYPE;
+    c.xValue = d.xValue;
+}
+
+}  // namespace
 
 void Build() {
     ResetAll();
-    for (int64_t i = 0; i < Zuruzov_DA1_Module::kParams; ++i) {
-        const ParamDescriptor& d = Zuruzov_DA1_Module::ParV[size_t(i)];
-        VekVirCont& c = table()[size_t(i)];
-        if (d.Visible && d.Width > 0 && d.Height > 0) {
-            c.InitializeMe(d.xIndex, d.Group, d.Caption, d.Left, d.Top + 16, d.Width, d.Height,
-                           d.Min, d.Max, d.CntType, d.Param, d.NRPN);
-        } else {
-            c.Reserved(d.xIndex, d.Group, d.Caption, d.Min, d.Max);
-            c.Visible = d.Visible;  // step entries are real parameters without a place
-            c.CntType = d.CntType;
-            c.Param = d.Param;
-            c.NRPN = d.NRPN;
-        }
-        c.LED_TYPE = d.LED_TYPE;
-        c.xValue = d.xValue;
+    while (!BuildPart()) {
     }
-    g_built = true;
+}
+
+bool BuildPart() {
+    if (g_built) return true;
+    // Every record makes a picture of its own: some sixty at a time.
+    constexpr int64_t kRecordsPerPart = 64;
+    const int64_t end = std::min<int64_t>(g_nextRecord + kRecordsPerPart, Zuruzov_DA1_Module::kParams);
+    for (; g_nextRecord < end; ++g_nextRecord) buildRecord(g_nextRecord);
+    g_built = g_nextRecord >= Zuruzov_DA1_Module::kParams;
+    return g_built;
 }
 
 void mirror(const VekVirCont& c) {
@@ -158,9 +179,26 @@ void UndoTarget::paramSetValueSend(int64_t index, int64_t value) {
 }
 
 void StartUp() {
-    if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
-    if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
-    if (!g_built) Build();
+    while (!StartUpPart()) {
+    }
+}
+
+bool StartUpPart() {
+    if (g_built) return true;
+    if (g_nextRecord == 0) {
+        if (Zuruzov_DA1_Module::ParV[7].Group == 0) Zuruzov_DA1_Module::Load_Orv_Parameters();
+        if (!DA1_Module::UNDO_PAR) DA1_Module::CreateUndoHistories();
+        // The two panel sheets the controls cut their backgrounds from, a megapixel
+        // each, are drawn in bands; then the legend is printed on the panel artwork.
+        if (!g_artworkMade) {
+            if (!toolkit::pictures::makeInParts(QStringLiteral("ParGBack"))) return false;
+            if (!toolkit::pictures::makeInParts(QStringLiteral("da1_back"))) return false;
+            g_artworkMade = true;
+            ParamServices::picture(QStringLiteral("da1_back.bmp"));
+            return false;
+        }
+    }
+    return BuildPart();
 }
 
 }  // namespace ParamControls

@@ -23,6 +23,8 @@ void mirror(const VekVirCont& control);
 
 // Sets every control up from the parameter descriptor table (once the table exists).
 void Build();
+// The same a part at a time (the next sixty or so records): true once all are set up.
+bool BuildPart();
 // Back to unset controls (tests).
 void ResetAll();
 
@@ -66,5 +68,7 @@ public:
 // Everything the controls need before the first panel opens: the parameter table
 // (built when nobody has built it yet), the undo histories (likewise) and the controls.
 void StartUp();
+// The same a part at a time, so the window answers in between: true once done.
+bool StartUpPart();
 
 }  // namespace ParamControls

@@ -49,11 +49,14 @@ QImage bundlePicture(const QString& name) {
     QString pictureName = dot > 0 ? name.left(dot) : name;
     if (!toolkit::pictures::info(pictureName))
         if (const auto* byFile = toolkit::pictures::infoByFile(name)) pictureName = byFile->name;
-    QImage img = toolkit::pictures::picture(pictureName);
-    // The panel artwork carries the printed legend of the sections.
-    if (!img.isNull() && name == QLatin1String("da1_back.bmp"))
-        img = ParamArtwork::withLegend(img, toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
-    return img;
+    // The panel artwork carries the printed legend of the sections, drawn over the
+    // plain sheet itself: the plain one is not kept beside it.
+    if (name == QLatin1String("da1_back.bmp")) {
+        QImage sheet = toolkit::pictures::taken(pictureName);
+        if (sheet.isNull()) return sheet;
+        return ParamArtwork::withLegend(std::move(sheet), toolkit::pictures::picture(QStringLiteral("FiltLED_0")));
+    }
+    return toolkit::pictures::picture(pictureName);
 }
 
 QImage loadedKnobFilm() {

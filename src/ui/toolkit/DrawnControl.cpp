@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/MappedMemory.h"
+
 namespace toolkit {
 
 DrawnControl::DrawnControl(QWidget* parent) : QWidget(parent) {
@@ -25,7 +27,9 @@ void DrawnControl::setBounds(int left, int top, int width, int height) {
 }
 
 QImage DrawnControl::newPicture(int width, int height, const QColor& fill) {
-    QImage img(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+    QImage img = MappedMemory::image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Filled even when it comes transparent: the first write to new memory is the slow
+    // one, and here it is made when the picture is, not at its first paint.
     if (!img.isNull()) img.fill(fill);
     return img;
 }

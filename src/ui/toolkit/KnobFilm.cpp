@@ -1,12 +1,17 @@
 #include "ui/toolkit/KnobFilm.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
+#include <QtEndian>
 #include <QFile>
 #include <QResource>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include "platform/MappedMemory.h"
 
 namespace Additions_Module {
 QImage KnobFilmImage;
@@ -54,26 +59,95 @@ QImage maskOf(const QImage& film) {
 }
 
 namespace {
+
+QByteArrayView pieceAt(const QByteArray& content, int offset) {
+    return QByteArrayView(content.constData() + offset, kPieceLength);
+}
+
 // A picture file inside the content; its own signature names the format, which spares
 // the decoder a probe of every format it knows.
-QImage decodePiece(const QByteArray& content, int offset) {
-    const QByteArray piece = QByteArray::fromRawData(content.constData() + offset, kPieceLength);
+QImage decodePiece(QByteArrayView piece) {
     const char* format = piece.startsWith("BM") ? "BMP" : piece.startsWith("\x89PNG") ? "PNG" : nullptr;
     return QImage::fromData(piece, format);
 }
+
+// An uncompressed BMP file, as the film and its mask are stored: 24-bit colour or
+// 8-bit with a palette. Read here directly, as the film is cut while the editor starts:
+// a read through the image readers first loads every image plug-in there is.
+struct Bmp {
+    int width = 0, height = 0, bits = 0;
+    bool bottomUp = true;
+    const uchar* pixels = nullptr;
+    qsizetype stride = 0;
+    const uchar* palette = nullptr;  // 4 bytes per entry, blue first
+    int colours = 0;
+    const uchar* row(int y) const { return pixels + stride * (bottomUp ? height - 1 - y : y); }
+};
+
+std::optional<Bmp> bmpIn(QByteArrayView piece) {
+    auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(piece.data() + at); };
+    auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(piece.data() + at); };
+    if (piece.size() < 54 || !piece.startsWith("BM")) return std::nullopt;
+    const quint32 offset = u32(10), header = u32(14), compression = u32(30);
+    const qint32 width = qint32(u32(18)), height = qint32(u32(22));
+    Bmp b;
+    b.bits = u16(28);
+    if (header < 40 || compression != 0 || u16(26) != 1 || (b.bits != 24 && b.bits != 8)) return std::nullopt;
+    if (width <= 0 || width > 1 << 15 || height == 0 || height < -(1 << 15) || height > 1 << 15) return std::nullopt;
+    b.width = width;
+    b.height = height < 0 ? -height : height;
+    b.bottomUp = height > 0;
+    b.stride = (qsizetype(b.width) * b.bits + 31) / 32 * 4;
+    if (b.bits == 8) {
+        const quint32 used = u32(46);
+        b.colours = used == 0 ? 256 : int(std::min<quint32>(used, 256));
+        if (14 + qsizetype(header) + 4 * b.colours > piece.size()) return std::nullopt;
+        b.palette = reinterpret_cast<const uchar*>(piece.data()) + 14 + header;
+    }
+    if (offset > quint32(piece.size()) || qsizetype(offset) + b.stride * b.height > piece.size()) return std::nullopt;
+    b.pixels = reinterpret_cast<const uchar*>(piece.data()) + offset;
+    return b;
+}
+
+// The film's colours with the mask's inverse as alpha (the mask is black where the
+// film is opaque), premultiplied as the knobs are painted from it, in one pass.
+QImage filmOf(const Bmp& film, const Bmp& mask) {
+    QImage out = MappedMemory::image(film.width, film.height, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) return out;
+    for (int y = 0; y < film.height; ++y) {
+        const uchar* colour = film.row(y);
+        const uchar* grey = y < mask.height ? mask.row(y) : nullptr;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < film.width; ++x) {
+            int alpha = 0;
+            if (grey && x < mask.width) {
+                const int entry = grey[x];
+                alpha = entry < mask.colours ? 255 - qGray(mask.palette[4 * entry + 2], mask.palette[4 * entry + 1],
+                                                           mask.palette[4 * entry])
+                                             : 255;
+            }
+            line[x] = qPremultiply(qRgba(colour[3 * x + 2], colour[3 * x + 1], colour[3 * x], alpha));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 QImage decode(const QByteArray& content) {
     if (content.size() < kSkip + 2 * kPieceLength) return {};
-    QImage a = decodePiece(content, kSkip);
-    QImage b = decodePiece(content, kSkip + kPieceLength);
-    if (a.isNull() || b.isNull()) return {};
-    QImage out = a.convertToFormat(QImage::Format_ARGB32);
-    // The mask is black where the film is opaque: its inverse is the alpha channel.
-    QImage alpha = b.convertToFormat(QImage::Format_Grayscale8);
+    const QByteArrayView a = pieceAt(content, kSkip), b = pieceAt(content, kSkip + kPieceLength);
+    const std::optional<Bmp> film = bmpIn(a), mask = bmpIn(b);
+    if (film && mask && film->bits == 24 && mask->bits == 8) return filmOf(*film, *mask);
+    // Pictures of another kind: through the image readers.
+    QImage colour = decodePiece(a);
+    const QImage grey = decodePiece(b).convertToFormat(QImage::Format_Grayscale8);
+    if (colour.isNull() || grey.isNull()) return {};
+    QImage out = std::move(colour).convertToFormat(QImage::Format_ARGB32);
+    QImage alpha = grey;
     alpha.invertPixels();
     out.setAlphaChannel(alpha.copy(0, 0, out.width(), out.height()));
-    return out;
+    return std::move(out).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 namespace {
@@ -112,7 +186,7 @@ bool Load() {
                             film.height() >= kFrame;
     if (!fromBundle) {
         std::fprintf(stderr, "da1editor: knob film missing or unreadable; drawing the knobs instead\n");
-        film = drawFilm().convertToFormat(QImage::Format_ARGB32);
+        film = drawFilm();
     }
     Additions_Module::KnobFilmImage = film;
     return fromBundle;

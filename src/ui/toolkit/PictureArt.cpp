@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/MappedMemory.h"
 #include "ui/toolkit/Pictures.h"
 
 namespace toolkit::pictures {
@@ -47,33 +49,50 @@ QColor shade(const QColor& c, int d) {
     return QColor(cl(c.red() + d), cl(c.green() + d), cl(c.blue() + d), c.alpha());
 }
 
-QImage blank(int w, int h, const QColor& fill = Qt::transparent) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(fill);
+QImage blank(int w, int h, const QColor& fill = Qt::transparent, QImage::Format format = QImage::Format_ARGB32) {
+    QImage img = MappedMemory::image(w, h, format);
+    if (fill.rgba() != 0) img.fill(fill);  // it starts transparent
     return img;
 }
 
 // Horizontal streaks over a vertical gradient: the brushed look. Streaks depend on
 // the row only, so two pieces drawn with the same seed join without a seam.
+// The panel sheets are a million pixels each: plain integer work per pixel, with the
+// grain computed once for each run of 7 pixels that shares it. The picture may hold
+// only a piece of r: its pixel (0, 0) is the point `origin` of r's coordinates; only
+// the part of r inside `only` is drawn.
 void brushed(QImage& img, const QRect& r, const QColor& top, const QColor& bottom, int amp,
-             uint32_t seed) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
+             uint32_t seed, QPoint origin = QPoint(), const QRect& only = QRect(0, 0, INT_MAX, INT_MAX)) {
+    auto cl = [](int v) { return std::clamp(v, 0, 254); };  // as shade(): never pure white
+    const QRect area = r & img.rect().translated(origin) & only;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const double t = r.height() > 1 ? double(y - r.top()) / (r.height() - 1) : 0.0;
-        const QColor base(int(top.red() + (bottom.red() - top.red()) * t),
-                          int(top.green() + (bottom.green() - top.green()) * t),
-                          int(top.blue() + (bottom.blue() - top.blue()) * t));
+        const int red = int(top.red() + (bottom.red() - top.red()) * t);
+        const int green = int(top.green() + (bottom.green() - top.green()) * t);
+        const int blue = int(top.blue() + (bottom.blue() - top.blue()) * t);
         const int rowShift = noise(seed, 0, y, amp);
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y - origin.y()));
+        for (int x = area.left(); x <= area.right();) {
             const int d = rowShift + noise(seed, x / 7, y, amp / 2 + 1) / 2;
-            line[x] = shade(base, d).rgba();
+            const QRgb pixel = qRgba(cl(red + d), cl(green + d), cl(blue + d), 255);
+            const int end = std::min(area.right(), x / 7 * 7 + 6);
+            for (; x <= end; ++x) line[x - origin.x()] = pixel;
         }
     }
 }
 
-void panelSheet(QImage& img, uint32_t seed) {
-    brushed(img, img.rect(), shade(kPanel, 4), shade(kPanel, -3), 3, seed);
+// A panel sheet of `size`, or the piece of it that `img` holds from `origin` on; only
+// its part inside `only` when given.
+void panelSheet(QImage& img, uint32_t seed, QSize size = QSize(), QPoint origin = QPoint(),
+                const QRect& only = QRect(0, 0, INT_MAX, INT_MAX)) {
+    const QRect sheet(QPoint(), size.isValid() ? size : img.size());
+    brushed(img, sheet, shade(kPanel, 4), shade(kPanel, -3), 3, seed, origin, only);
 }
+
+bool isPanelSheet(const QString& name) { return name == QLatin1String("ParGBack") || name == QLatin1String("da1_back"); }
+uint32_t sheetSeed(const QString& name) { return name == QLatin1String("ParGBack") ? 1 : 2; }
+// The panel sheets' shading runs over this whole size; a smaller sheet is its top left.
+constexpr QSize kPanelSheetSize(1280, 900);
 
 // Rounded outline clip helper: paints outside a rounded rect transparent.
 void roundOff(QImage& img, const QRectF& r, double radius) {
@@ -388,8 +407,10 @@ QImage seqKeys() {
     return img;
 }
 
+// The two screens below are opaque: drawn premultiplied, the format a painter draws
+// lines in many times faster, and handed out in the plain format with the same pixels.
 QImage lcd(int w, int h) {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(0x1e, 0x12, 0x08));
@@ -408,11 +429,12 @@ QImage lcd(int w, int h) {
     p.drawRect(0, 0, w - 1, h - 1);
     p.setPen(QColor(0x40, 0x2c, 0x1c));
     p.drawLine(1, h - 2, w - 2, h - 2);
-    return img;
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage screenWithGrid(int w, int h, const QColor& top, const QColor& bottom, const QColor& grid, int step) {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, top);
@@ -423,7 +445,8 @@ QImage screenWithGrid(int w, int h, const QColor& top, const QColor& bottom, con
     for (int y = step; y < h; y += step) p.drawLine(0, y, w - 1, y);
     p.setPen(QColor(0x08, 0x09, 0x0a));
     p.drawRect(0, 0, w - 1, h - 1);
-    return img;
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage walnut(int w, int h) {
@@ -682,6 +705,22 @@ QImage envArea(int w, int h) {
 
 }  // namespace
 
+QImage drawArtPiece(const QString& file, const QRect& piece) {
+    const PictureInfo* p = infoByFile(file);
+    if (!p || !isPanelSheet(p->name)) return drawArt(file).copy(piece);
+    const QRect area = piece & QRect(0, 0, p->width, p->height);
+    QImage img = blank(piece.width(), piece.height(), Qt::transparent, QImage::Format_ARGB32_Premultiplied);
+    if (!area.isEmpty()) panelSheet(img, sheetSeed(p->name), kPanelSheetSize, piece.topLeft(), area);
+    return img;
+}
+
+bool drawSheetRows(const QString& file, QImage& sheet, int first, int last) {
+    const PictureInfo* p = infoByFile(file);
+    if (!p || !isPanelSheet(p->name) || sheet.size() != QSize(p->width, p->height)) return false;
+    panelSheet(sheet, sheetSeed(p->name), kPanelSheetSize, QPoint(), QRect(0, first, sheet.width(), last - first + 1));
+    return true;
+}
+
 QImage drawArt(const QString& file) {
     const QString base = file.section(QLatin1Char('.'), 0, 0);
     auto sized = [&](const QString& pictureName) -> QSize {
@@ -697,9 +736,10 @@ QImage drawArt(const QString& file) {
     const int w = p->width, h = p->height;
     (void)sized;
 
-    if (name == "ParGBack" || name == "da1_back") {
-        QImage img = blank(w, h);
-        panelSheet(img, name == "ParGBack" ? 1 : 2);
+    if (isPanelSheet(name)) {
+        // Opaque: premultiplied is the same picture, and the format painters copy fastest.
+        QImage img = blank(w, h, Qt::transparent, QImage::Format_ARGB32_Premultiplied);
+        panelSheet(img, sheetSeed(name), kPanelSheetSize);
         return img;
     }
     if (name == "side_img") return walnut(w, h);

@@ -1,7 +1,11 @@
 #include "ui/toolkit/Pictures.h"
 
 #include <map>
+#include <tuple>
+#include <QFile>
 #include <QPainter>
+
+#include "platform/MappedMemory.h"
 
 namespace toolkit::pictures {
 namespace {
@@ -14,8 +18,13 @@ QList<PictureInfo> buildTable() {
                            QString::fromLatin1(mask)};
     };
     QList<PictureInfo> t = {
-        P("ParGBack", ".bmp", V::Plain, 1280, 900),
-        P("da1_back", ".bmp", V::Plain, 1280, 900),
+        // The rows nothing copies from are left out (copies reach down to row 350 or
+        // so: the global page's controls): it is drawn while the editor starts.
+        P("ParGBack", ".bmp", V::Plain, 1280, 480),
+        // As large as the pieces the group panels and LED lists copy from it, no larger:
+        // it is drawn while the editor starts. Both sheets are shaded as pieces of a
+        // 1280 x 900 one.
+        P("da1_back", ".bmp", V::Plain, 1120, 704),
         P("side_img", ".png", V::Plain, 20, 740),
         P("EnvBkNew", ".png", V::Plain, 240, 110),
         P("EnvNew", ".png", V::Plain, 140, 90),
@@ -98,6 +107,14 @@ std::map<QString, QImage>& held() {
     return h;
 }
 
+using PieceKey = std::tuple<QString, int, int, int, int>;
+std::map<PieceKey, QImage>& heldPieces() {
+    static std::map<PieceKey, QImage> h;
+    return h;
+}
+
+QString bundlePath(const QString& file) { return QStringLiteral(":/pictures/") + file; }
+
 QImage load(const QString& file) {
     if (loaderSlot()) return loaderSlot()(file);
     return defaultLoad(file);
@@ -113,9 +130,9 @@ void makeWhiteTransparent(QImage& img) {
     }
 }
 
-// The mask is grey: black shows the picture, white hides it.
-QImage withMask(const QImage& pic, const QImage& mask) {
-    QImage out = pic.convertToFormat(QImage::Format_ARGB32);
+// The mask is grey: black shows the picture, white hides it. Applied in place.
+QImage withMask(QImage pic, const QImage& mask) {
+    QImage out = std::move(pic).convertToFormat(QImage::Format_ARGB32);
     if (mask.isNull()) return out;
     const QImage m = mask.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height() && y < m.height(); ++y) {
@@ -148,36 +165,107 @@ const PictureInfo* infoByFile(const QString& file) {
     return nullptr;
 }
 
+namespace {
+// The picture read (or drawn) anew, with its variant applied; nothing held.
+QImage made(const QString& name);
+}  // namespace
+
 QImage& picture(const QString& name) {
     auto& h = held();
     auto it = h.find(name);
     if (it != h.end()) return it->second;
     static QImage none;
-    const PictureInfo* p = info(name);
-    if (!p) {
-        none = QImage();
-        return none;
-    }
-    QImage img = load(p->file);
+    QImage img = made(name);
     if (img.isNull()) {
         none = QImage();  // nothing held: the next call reads again
         return none;
     }
-    if (p->variant == Variant::Transparent) makeWhiteTransparent(img);
-    if (p->variant == Variant::Masked) img = withMask(img, picture(p->mask));
     return h.emplace(name, std::move(img)).first->second;
 }
+
+const QImage& piece(const QString& name, const QRect& rect) {
+    const PieceKey key{name, rect.x(), rect.y(), rect.width(), rect.height()};
+    auto& pieces = heldPieces();
+    if (auto it = pieces.find(key); it != pieces.end()) return it->second;
+    QImage img;
+    const PictureInfo* p = info(name);
+    if (auto whole = held().find(name); whole != held().end()) img = whole->second.copy(rect);
+    else if (p && !loaderSlot() && !QFile::exists(bundlePath(p->file))) img = drawArtPiece(p->file, rect);
+    else img = picture(name).copy(rect);
+    if (img.isNull()) {
+        static QImage none;
+        none = QImage();  // nothing held: the next call draws again
+        return none;
+    }
+    return pieces.emplace(key, std::move(img)).first->second;
+}
+
+QImage taken(const QString& name) {
+    if (auto it = held().find(name); it != held().end()) {
+        QImage img = std::move(it->second);
+        held().erase(it);
+        return img;
+    }
+    return made(name);
+}
+
+bool makeInParts(const QString& name) {
+    if (held().count(name)) return true;
+    const PictureInfo* p = info(name);
+    if (!p || loaderSlot() || QFile::exists(bundlePath(p->file))) {
+        picture(name);
+        return true;
+    }
+    // The sheet being drawn, and the first row still to draw.
+    static std::map<QString, std::pair<QImage, int>> drawing;
+    auto& [sheet, next] = drawing[name];
+    if (sheet.isNull()) {
+        sheet = MappedMemory::image(p->width, p->height, QImage::Format_ARGB32_Premultiplied);
+        next = 0;
+    }
+    constexpr int kRows = 300;
+    if (!drawSheetRows(p->file, sheet, next, std::min(next + kRows, p->height) - 1)) {
+        drawing.erase(name);
+        picture(name);
+        return true;
+    }
+    next += kRows;
+    if (next < p->height) return false;
+    held().emplace(name, std::move(sheet));
+    drawing.erase(name);
+    return true;
+}
+
+namespace {
+QImage made(const QString& name) {
+    const PictureInfo* p = info(name);
+    if (!p) return {};
+    QImage img = load(p->file);
+    if (img.isNull()) return img;
+    if (p->variant == Variant::Transparent) makeWhiteTransparent(img);
+    if (p->variant == Variant::Masked) img = withMask(std::move(img), picture(p->mask));
+    return img;
+}
+}  // namespace
 
 void setLoader(Loader loader) { loaderSlot() = std::move(loader); }
 
 QImage defaultLoad(const QString& file) {
-    // A picture placed in the resources overrides the drawn one.
-    QImage fromBundle(QStringLiteral(":/pictures/") + file);
-    if (!fromBundle.isNull()) return fromBundle;
+    // A picture placed in the resources overrides the drawn one. Asked for first: a
+    // picture read that finds no file tries every image format there is, which loads
+    // the image plug-ins (tens of milliseconds).
+    const QString inBundle = bundlePath(file);
+    if (QFile::exists(inBundle)) {
+        QImage fromBundle(inBundle);
+        if (!fromBundle.isNull()) return fromBundle;
+    }
     return drawArt(file);
 }
 
-void resetForTests() { held().clear(); }
+void resetForTests() {
+    held().clear();
+    heldPieces().clear();
+}
 
 }  // namespace toolkit::pictures
 

@@ -34,6 +34,17 @@ const PictureInfo* infoByFile(const QString& file);
 // The held picture of a name (what the accessors return). An unknown name or a
 // picture that cannot be read gives an empty picture.
 QImage& picture(const QString& name);
+// The picture handed over for a caller that draws on it and keeps the result itself,
+// so that no second copy is made or kept: taken out of the held pictures when it is
+// held, else read or drawn anew.
+QImage taken(const QString& name);
+// Draws a picture into the held ones a band at a time, for start-up steps that must
+// each leave the event loop free soon: true once it is held. Only the panel sheets
+// drawn in code (a megapixel each) take more than one call.
+bool makeInParts(const QString& name);
+// A piece of a picture, held like the pictures. Of a panel sheet drawn in code (a
+// megapixel each) only the piece is drawn, unless the whole sheet is held already.
+const QImage& piece(const QString& name, const QRect& rect);
 
 // The loader: given a bare file name ("ParGBack.bmp"), returns the picture or an
 // empty one. The default draws our own art (see PictureArt.cpp). Tests replace it.
@@ -46,6 +57,11 @@ void resetForTests();
 
 // Our art for a file name, drawn at the table's size; empty for unknown names.
 QImage drawArt(const QString& file);
+// The piece `rect` of that art (outside the picture: transparent).
+QImage drawArtPiece(const QString& file, const QRect& rect);
+// A panel sheet drawn in code a band of rows at a time: rows first..last of `sheet`,
+// a blank picture of the sheet's size. False for a file that is no panel sheet.
+bool drawSheetRows(const QString& file, QImage& sheet, int first, int last);
 
 }  // namespace toolkit::pictures
 

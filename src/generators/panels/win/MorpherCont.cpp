@@ -64,10 +64,10 @@ MorpherCont::MorpherCont(QWidget* parent) : QWidget(parent) {
     resize(1024, 632);
     setFocusPolicy(Qt::NoFocus);
     buildControls();
-    // The page's Open: both reset switches on, background built.
+    // The page's Open: both reset switches on. Its background (a picture the page's
+    // size) is made when it first paints: the page is built hidden at start-up.
     m_resetM->Value = true;
     m_resetD->Value = true;
-    init_BUFF();
 }
 
 MorpherCont::~MorpherCont() = default;
