@@ -48,7 +48,8 @@ TEST(JackLibrarian, PastedProgramsArriveByteExact) {
     for (int p = 0; p < 99; ++p)
         ASSERT_EQ(Declaration_Module::EVL_PROG[3][size_t(p)].Data, Declaration_Module::COPY_PRG[size_t(p)].Data);
     EXPECT_EQ(Declaration_Module::COPY_PROG_COUNT, 120);
-    EXPECT_TRUE(waitUntil([&] { return instrument.bankDigest(3) == librarianBankDigest(3); }, 60000));
+    // 99 programs at MIDI speed take about 40 s on the wire; a busy machine stretches that.
+    EXPECT_TRUE(waitUntil([&] { return instrument.bankDigest(3) == librarianBankDigest(3); }, 240000));
 
     for (int i = 0; i < 120; ++i) Declaration_Module::COPY_PRG[size_t(i)] = TRZ_program();
     Declaration_Module::COPY_PROG_COUNT = 0;
