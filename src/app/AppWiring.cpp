@@ -275,14 +275,12 @@ void startupSteps() {
         App* app = App::instance();
         if (!app) return MIDI_Module::StartMIDI();
         MIDI_Module::StartMIDILater();
-        // Which MIDI service runs is asked off the event loop once the bank files are
-        // in; the start waits for the answer a moment at a time, so the window answers.
-        app->afterFirstShow(App::Stage::Views, MIDI_Module::PrepareMIDIAhead);
-        app->afterFirstShowInParts(App::Stage::Midi, [] {
-            if (!MIDI_Module::MIDIPreparedAhead(2)) return false;
-            MIDI_Module::StartPendingMIDI();
-            return true;
-        });
+        // Which MIDI service runs is asked off the event loop from now on, while the
+        // window is made: its answer can take a tenth of a second. The pages not shown
+        // are built meanwhile if it is not there when MIDI's turn comes.
+        MIDI_Module::PrepareMIDIAhead();
+        app->afterFirstShowWhen(
+            App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(0); }, MIDI_Module::StartPendingMIDI);
     };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
