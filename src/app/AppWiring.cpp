@@ -260,9 +260,11 @@ void startupSteps() {
     h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
     h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
-    // The knob film is cut and MIDI opened once the editor window is up (a knob painted
-    // earlier cuts the film itself; a send or a port listing opens MIDI at once).
+    // The knob film is cut off the event loop from now on and taken, and MIDI opened,
+    // once the editor window is up (a knob painted earlier takes the film itself; a
+    // send or a port listing opens MIDI at once).
     h.loadKnobFilm = [] {
+        KnobFilm::LoadAhead();
         auto cut = [] {
             if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
         };
