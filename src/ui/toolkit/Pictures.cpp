@@ -369,12 +369,9 @@ void drawAhead(const QStringList& names) {
         a.queue.clear();  // no thread to spare: each is drawn where it is asked for
         return;
     }
-    static const bool stopsWithTheApplication = [] {
-        // Before the application object goes, with the painting it may rely on.
-        qAddPostRoutine(stopDrawingAhead);
-        return true;
-    }();
-    (void)stopsWithTheApplication;
+    // Ended before this application object goes, with the painting it may rely on (a
+    // later one, in tests, asks again).
+    qAddPostRoutine(stopDrawingAhead);
 }
 
 void stopDrawingAhead() { ahead().stop(); }
