@@ -30,7 +30,6 @@
 #include "StallProbe.h"
 #include "app/Startup.h"
 #include "core/Declaration_Module.h"
-#include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
 #include "editor/EditorPage.h"
 #include "editor/PageSwitch.h"
@@ -138,7 +137,7 @@ void showEveryPage(EditX* w) {
 
 // The editor's own start-up path, as its main() runs it.
 int runEditor(int argc, char** argv) {
-    Orv_FileTypes::_Initialize();
+    Startup::prepare();
     App app(argc, argv);
     EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };

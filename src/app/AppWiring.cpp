@@ -260,9 +260,11 @@ void startupSteps() {
     h.setWheelStep = [] { Pref_Module::Pref_Control[0] = 1; };
     h.clearBankTransfer = [] { MIDI_Module::Receive_TYPE = -1; };
     h.readPreferences = [] { Pref_Module::ReadWritePref("R"); };
-    // The knob film is cut and MIDI opened once the editor window is up (a knob painted
-    // earlier cuts the film itself; a send or a port listing opens MIDI at once).
+    // The knob film is cut off the event loop from now on and taken, and MIDI opened,
+    // once the editor window is up (a knob painted earlier takes the film itself; a
+    // send or a port listing opens MIDI at once).
     h.loadKnobFilm = [] {
+        KnobFilm::LoadAhead();
         auto cut = [] {
             if (Additions_Module::KnobFilmImage.isNull()) KnobFilm::Load();
         };
@@ -275,14 +277,12 @@ void startupSteps() {
         App* app = App::instance();
         if (!app) return MIDI_Module::StartMIDI();
         MIDI_Module::StartMIDILater();
-        // Which MIDI service runs is asked off the event loop once the bank files are
-        // in; the start waits for the answer a moment at a time, so the window answers.
-        app->afterFirstShow(App::Stage::Views, MIDI_Module::PrepareMIDIAhead);
-        app->afterFirstShowInParts(App::Stage::Midi, [] {
-            if (!MIDI_Module::MIDIPreparedAhead(2)) return false;
-            MIDI_Module::StartPendingMIDI();
-            return true;
-        });
+        // Which MIDI service runs is asked off the event loop from now on, while the
+        // window is made: its answer can take a tenth of a second. The pages not shown
+        // are built meanwhile if it is not there when MIDI's turn comes.
+        MIDI_Module::PrepareMIDIAhead();
+        app->afterFirstShowWhen(
+            App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(0); }, MIDI_Module::StartPendingMIDI);
     };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };

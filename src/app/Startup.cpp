@@ -5,7 +5,9 @@
 #include "core/win/App.h"
 #include "core/win/MenuBarApp.h"
 #include "editor/win/EditX.h"
+#include "platform/MappedMemory.h"
 #include "platform/TermSignals.h"
+#include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
 
 #include <QPointer>
@@ -13,6 +15,12 @@
 namespace Startup {
 
 EditX* open(App& app) {
+    // The pictures of the first frame and of the steps after it, in that order, drawn
+    // while the window is made.
+    toolkit::pictures::drawAhead({"ButtDjL", "ButtDjR", "oLEDdj", "OrvPlay_off", "side_img", "IledR11", "IledR01",
+                                  "IledR21", "ParGBack", "da1_back", "FiltLED_0", "FiltLED_1", "OrvArp_off",
+                                  "LabelBoxL", "LabelBoxR", "EnvBkNew", "OrvMidOff", "OrvMidOn", "kind_LR", "kind_RL",
+                                  "SeqKeyImg"});
     AppWiring::install();
     MenuBarApp::instance();
     app.Event_Open();
@@ -28,8 +36,14 @@ EditX* open(App& app) {
     return window;
 }
 
-int run(int argc, char** argv) {
+void prepare() {
+    // About what the main heap grows by until the start-up's last step.
+    MappedMemory::prepareHeapAhead(8 << 20);
     Orv_FileTypes::_Initialize();
+}
+
+int run(int argc, char** argv) {
+    prepare();
     App app(argc, argv);
     open(app)->show();
     return app.exec();

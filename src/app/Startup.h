@@ -6,11 +6,15 @@ class EditX;
 // Process start-up: what runs between main() and the event loop.
 namespace Startup {
 
+// Before the application object: memory for the start-up put in place meanwhile,
+// the document file types.
+void prepare();
+
 // With the application object made: wires every seam, builds the application's
 // menu bar, runs the start-up steps and makes the editor window (not shown yet).
 EditX* open(App& app);
 
-// Process start: file types, application object, open(), the editor window on
+// Process start: prepare(), application object, open(), the editor window on
 // screen, the event loop. Returns the exit code.
 int run(int argc, char** argv);
 

@@ -152,6 +152,50 @@ TEST(StartUpSteps, AKeyAndAClickAreAnsweredWhileThePagesAreBuilt) {
     EditX::AskExit.reset();
 }
 
+// A step that waits for an answer from outside lets the steps of later stages go
+// first; with nothing else left the event loop idles until the answer comes, and the
+// start-up ends after that step. A page asked for meanwhile runs it at once.
+TEST(StartUpSteps, AStepWaitingForAnAnswerLetsTheLaterOnesGoFirst) {
+    for (const bool askNow : {false, true}) {
+        apptest::RunningApp running;
+        App& app = running.app;
+        EditX* w = running.window;
+        EditX::AskExit = [] { return true; };
+        bool answered = false;
+        std::vector<const char*> order;
+        app.afterFirstShowWhen(App::Stage::Midi, [&] { return answered; }, [&] { order.push_back("waiting"); });
+        app.afterFirstShow(App::Stage::Pages, [&] { order.push_back("later"); });
+        int ticksWhileWaiting = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, w, [&] {
+            // Every other step has run: only ours is left.
+            if (order.size() != 1 || !app.startUpPending() || app.startUpPending(App::Stage::Views)) return;
+            if (askNow) {
+                app.runStartUpUntil([] { return false; });
+                EXPECT_FALSE(app.startUpPending());
+            } else if (++ticksWhileWaiting == 20) {
+                answered = true;
+            }
+        });
+        bool done = false;
+        QObject::connect(&app, &App::startUpDone, w, [&] {
+            done = true;
+            w->close();
+        });
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(7); });
+        tick.start();
+        w->show();
+        ASSERT_EQ(app.exec(), 0) << askNow;
+        EXPECT_TRUE(done) << askNow;
+        EXPECT_EQ(order, (std::vector<const char*>{"later", "waiting"})) << askNow;
+        if (!askNow) {
+            EXPECT_EQ(ticksWhileWaiting, 20) << "the event loop did not idle while the answer was awaited";
+        }
+        EditX::AskExit.reset();
+    }
+}
+
 // A quit after any number of start-up steps: bank files not read yet are left as they
 // were; once read, the quit writes them again, unchanged. The program ends each time.
 TEST(StartUpSteps, AQuitAtEveryStepLosesNothing) {

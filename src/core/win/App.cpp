@@ -152,18 +152,35 @@ void App::afterFirstShowInParts(Stage stage, std::function<bool()> part) {
         }
         return;
     }
-    m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part))});
+    m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part)), {}});
+    if (m_shown) stepLater();
+}
+
+void App::afterFirstShowWhen(Stage stage, std::function<bool()> ready, std::function<void()> step) {
+    if (!step || m_startUpStopped) return;
+    auto part = [step = std::move(step)] {
+        step();
+        return true;
+    };
+    if (m_shown && m_steps.empty() && !m_inStep) {
+        part();
+        return;
+    }
+    m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part)), std::move(ready)});
     if (m_shown) stepLater();
 }
 
 bool App::startUpPending(Stage upTo) const { return !m_shown ? true : nextStep(upTo) >= 0; }
 
-int App::nextStep(Stage upTo) const {
-    int best = -1;
-    for (int i = 0; i < int(m_steps.size()); ++i)
-        if (m_steps[size_t(i)].stage <= upTo && (best < 0 || m_steps[size_t(i)].stage < m_steps[size_t(best)].stage))
-            best = i;
-    return best;
+int App::nextStep(Stage upTo, bool evenWaiting) const {
+    int best = -1, waiting = -1;
+    for (int i = 0; i < int(m_steps.size()); ++i) {
+        const Step& s = m_steps[size_t(i)];
+        if (s.stage > upTo) continue;
+        int& slot = !s.ready || s.ready() ? best : waiting;
+        if (slot < 0 || s.stage < m_steps[size_t(slot)].stage) slot = i;
+    }
+    return best >= 0 || !evenWaiting ? best : waiting;
 }
 
 void App::runStep(int index) {
@@ -182,14 +199,20 @@ void App::runStep(int index) {
     if (it != m_steps.end()) m_steps.erase(it);
 }
 
-void App::stepLater() {
+void App::stepLater(int delayMs) {
     if (m_stepQueued) return;
     m_stepQueued = true;
     // Queued, so that input and paints that came meanwhile are handled first.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(delayMs, this, [this] {
         m_stepQueued = false;
-        const int next = nextStep(Stage::Pages);
-        if (next < 0) return;
+        if (m_steps.empty()) return;
+        const int next = nextStep(Stage::Pages, false);
+        if (next < 0) {
+            // Only steps that wait for an answer from outside are left: asked again
+            // in a moment, the event loop idle meanwhile.
+            stepLater(1);
+            return;
+        }
         runStep(next);
         if (!m_steps.empty()) stepLater();
         else finishStartUp();

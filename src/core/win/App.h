@@ -25,12 +25,18 @@ public:
     // bank files, then what the window shows, then MIDI, then the pages not shown.
     enum class Stage { Files, Views, Midi, Pages };
     // Each step runs in a turn of the event loop of its own, so the window answers
-    // keys and clicks between two steps: steps of an earlier stage first, then in the
-    // order given. Given once start-up is over, a step runs at once.
+    // keys and clicks between two steps: steps of an earlier stage first (but see
+    // afterFirstShowWhen), then in the order given. Given once start-up is over, a
+    // step runs at once.
     void afterFirstShow(Stage stage, std::function<void()> step);
     // The same for work done in parts: `part` runs once per turn until it answers
     // true (done).
     void afterFirstShowInParts(Stage stage, std::function<bool()> part);
+    // A step that needs something that comes from outside the program (an answer of a
+    // service): while `ready` answers false the steps after it go first, and when only
+    // such steps are left the event loop idles until one is ready. Run at once when
+    // `runStartUpUntil` needs it, where `step` waits for what it needs itself.
+    void afterFirstShowWhen(Stage stage, std::function<bool()> ready, std::function<void()> step);
     // Whether a step of `stage` or an earlier one still waits (the window has not
     // been on screen yet, or start-up is under way). startUpDone() follows the last.
     bool startUpPending(Stage upTo = Stage::Pages) const;
@@ -70,11 +76,13 @@ private:
     struct Step {
         Stage stage;
         std::shared_ptr<std::function<bool()>> part;  // kept alive while it runs
+        std::function<bool()> ready;                  // none: always ready
     };
-    // The index of the step to run next among those of `upTo` or earlier, or -1.
-    int nextStep(Stage upTo) const;
+    // The index of the step to run next among those of `upTo` or earlier that are
+    // ready, or -1; with `evenWaiting`, one that is not ready when no other is left.
+    int nextStep(Stage upTo, bool evenWaiting = true) const;
     void runStep(int index);
-    void stepLater();
+    void stepLater(int delayMs = 0);
     void finishStartUp();
     bool m_closed = false;
     bool m_startUpStopped = false;

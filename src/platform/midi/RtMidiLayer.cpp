@@ -627,7 +627,11 @@ void probeAhead() {
 #if defined(__linux__)
     dropProbe();  // of an earlier start, never taken
     quietServices();  // before the thread: these are settings of the whole process
-    probing() = std::async(std::launch::async, [] { return openJackProbe(true); });
+    try {
+        probing() = std::async(std::launch::async, [] { return openJackProbe(true); });
+    } catch (...) {
+        // No thread to spare: the MIDI start asks itself.
+    }
 #endif
 }
 

@@ -27,10 +27,10 @@ void DrawnControl::setBounds(int left, int top, int width, int height) {
 }
 
 QImage DrawnControl::newPicture(int width, int height, const QColor& fill) {
+    // It comes transparent, its memory in place (the first write to new memory is the
+    // slow one): made when the picture is, not at its first paint.
     QImage img = MappedMemory::image(width, height, QImage::Format_ARGB32_Premultiplied);
-    // Filled even when it comes transparent: the first write to new memory is the slow
-    // one, and here it is made when the picture is, not at its first paint.
-    if (!img.isNull()) img.fill(fill);
+    if (!img.isNull() && fill.alpha() != 0) img.fill(fill);
     return img;
 }
 

@@ -9,6 +9,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <optional>
 
 #include "platform/MappedMemory.h"
@@ -178,18 +179,44 @@ QByteArray encode(const QImage& film) {
     return out;
 }
 
-bool Load() {
+namespace {
+struct Film {
+    QImage picture;
+    bool fromBundle = false;
+};
+
+Film cut() {
     const QResource resource(QStringLiteral(":/basicrez.dat"));
     const QByteArray content = resource.isValid() ? resource.uncompressedData() : QByteArray();
-    QImage film = decode(content);
-    const bool fromBundle = !film.isNull() && film.width() >= kStride * (kFrames - 1) + kFrame &&
-                            film.height() >= kFrame;
-    if (!fromBundle) {
+    Film film{decode(content), false};
+    film.fromBundle = !film.picture.isNull() && film.picture.width() >= kStride * (kFrames - 1) + kFrame &&
+                      film.picture.height() >= kFrame;
+    if (!film.fromBundle) {
         std::fprintf(stderr, "da1editor: knob film missing or unreadable; drawing the knobs instead\n");
-        film = drawFilm();
+        film.picture = drawFilm();
     }
-    Additions_Module::KnobFilmImage = film;
-    return fromBundle;
+    return film;
+}
+
+std::future<Film>& cutting() {
+    static std::future<Film> f;
+    return f;
+}
+}  // namespace
+
+void LoadAhead() {
+    if (cutting().valid() || !Additions_Module::KnobFilmImage.isNull()) return;
+    try {
+        cutting() = std::async(std::launch::async, cut);
+    } catch (...) {
+        // No thread to spare: Load() cuts it.
+    }
+}
+
+bool Load() {
+    const Film film = cutting().valid() ? cutting().get() : cut();
+    Additions_Module::KnobFilmImage = film.picture;
+    return film.fromBundle;
 }
 
 QImage frameAt(int n) {

@@ -28,6 +28,8 @@ QByteArray encode(const QImage& film);
 // Fills KnobFilmImage from the bundle (or the drawn fallback). True when the
 // bundle's film was used.
 bool Load();
+// Has the film cut off the event loop from now on; the next Load() takes it.
+void LoadAhead();
 // Copies frame n into a 56 x 56 picture (frame clamped to 0..60).
 QImage frameAt(int n);
 

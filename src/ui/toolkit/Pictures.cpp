@@ -1,9 +1,15 @@
 #include "ui/toolkit/Pictures.h"
 
-#include <map>
-#include <tuple>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <tuple>
 
 #include "platform/MappedMemory.h"
 
@@ -146,6 +152,91 @@ QImage withMask(QImage pic, const QImage& mask) {
     return out;
 }
 
+// The picture of a name read or drawn with its variant applied, touching nothing
+// held: safe off the event loop while the default loader is in use.
+QImage madeAlone(const PictureInfo& p) {
+    QImage img = defaultLoad(p.file);
+    if (img.isNull()) return img;
+    if (p.variant == Variant::Transparent) makeWhiteTransparent(img);
+    if (p.variant == Variant::Masked) {
+        const PictureInfo* mask = nullptr;
+        for (const PictureInfo& m : table())
+            if (m.name == p.mask) mask = &m;
+        img = withMask(std::move(img), mask ? madeAlone(*mask) : QImage());
+    }
+    return img;
+}
+
+// Pictures drawn by a worker while the editor starts, handed over on first use: the
+// start-up draws about a megapixel of art that would otherwise hold up its event loop.
+struct Ahead {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<QString> queue;  // still to draw, in order of first use
+    QString drawing;            // the one being drawn, or empty
+    std::map<QString, QImage> done;
+    std::thread worker;
+    bool running = false;
+
+    void run() {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!queue.empty()) {
+            drawing = queue.front();
+            queue.pop_front();
+            const PictureInfo* p = info(drawing);
+            hold.unlock();
+            QImage img = p ? madeAlone(*p) : QImage();
+            hold.lock();
+            done[drawing] = std::move(img);
+            drawing.clear();
+            ready.notify_all();
+        }
+        running = false;
+    }
+
+    // The picture drawn ahead, waiting for it while it is being drawn; false when it
+    // was not asked for or not started yet (then it is not drawn ahead any more).
+    bool take(const QString& name, QImage& out) {
+        std::unique_lock<std::mutex> hold(lock);
+        queue.erase(std::remove(queue.begin(), queue.end(), name), queue.end());
+        ready.wait(hold, [&] { return drawing != name; });
+        const auto it = done.find(name);
+        if (it == done.end()) return false;
+        out = std::move(it->second);
+        done.erase(it);
+        return true;
+    }
+
+    bool finished(const QString& name) {
+        std::lock_guard<std::mutex> hold(lock);
+        return done.count(name) > 0;
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            queue.clear();
+        }
+        if (worker.joinable()) worker.join();
+        done.clear();
+    }
+
+    ~Ahead() { stop(); }
+};
+
+Ahead& ahead() {
+    static Ahead a;
+    return a;
+}
+
+// Held from now on when drawn ahead.
+bool holdDrawnAhead(const QString& name) {
+    QImage img;
+    if (!ahead().take(name, img) || img.isNull()) return false;
+    held().emplace(name, std::move(img));
+    return true;
+}
+
 }  // namespace
 
 const QList<PictureInfo>& table() {
@@ -174,6 +265,7 @@ QImage& picture(const QString& name) {
     auto& h = held();
     auto it = h.find(name);
     if (it != h.end()) return it->second;
+    if (holdDrawnAhead(name)) return h.find(name)->second;
     static QImage none;
     QImage img = made(name);
     if (img.isNull()) {
@@ -189,6 +281,8 @@ const QImage& piece(const QString& name, const QRect& rect) {
     if (auto it = pieces.find(key); it != pieces.end()) return it->second;
     QImage img;
     const PictureInfo* p = info(name);
+    // A whole sheet drawn ahead is used once it is there; meanwhile the piece is drawn.
+    if (ahead().finished(name)) holdDrawnAhead(name);
     if (auto whole = held().find(name); whole != held().end()) img = whole->second.copy(rect);
     else if (p && !loaderSlot() && !QFile::exists(bundlePath(p->file))) img = drawArtPiece(p->file, rect);
     else img = picture(name).copy(rect);
@@ -201,6 +295,7 @@ const QImage& piece(const QString& name, const QRect& rect) {
 }
 
 QImage taken(const QString& name) {
+    holdDrawnAhead(name);
     if (auto it = held().find(name); it != held().end()) {
         QImage img = std::move(it->second);
         held().erase(it);
@@ -210,7 +305,7 @@ QImage taken(const QString& name) {
 }
 
 bool makeInParts(const QString& name) {
-    if (held().count(name)) return true;
+    if (held().count(name) || holdDrawnAhead(name)) return true;
     const PictureInfo* p = info(name);
     if (!p || loaderSlot() || QFile::exists(bundlePath(p->file))) {
         picture(name);
@@ -248,7 +343,38 @@ QImage made(const QString& name) {
 }
 }  // namespace
 
-void setLoader(Loader loader) { loaderSlot() = std::move(loader); }
+void setLoader(Loader loader) {
+    stopDrawingAhead();  // what was drawn ahead came from the other loader
+    loaderSlot() = std::move(loader);
+}
+
+void drawAhead(const QStringList& names) {
+    // Test loaders are called where a picture is asked for, nowhere else.
+    if (loaderSlot() || !QCoreApplication::instance()) return;
+    table();  // made here, before the worker reads it, so that it outlives the worker
+    Ahead& a = ahead();
+    std::unique_lock<std::mutex> hold(a.lock);
+    for (const QString& n : names)
+        if (info(n) && !held().count(n)) a.queue.push_back(n);
+    if (a.running || a.queue.empty()) return;
+    if (a.worker.joinable()) {
+        hold.unlock();
+        a.worker.join();  // done with its list already
+        hold.lock();
+    }
+    try {
+        a.worker = std::thread([&a] { a.run(); });
+        a.running = true;
+    } catch (...) {
+        a.queue.clear();  // no thread to spare: each is drawn where it is asked for
+        return;
+    }
+    // Ended before this application object goes, with the painting it may rely on (a
+    // later one, in tests, asks again).
+    qAddPostRoutine(stopDrawingAhead);
+}
+
+void stopDrawingAhead() { ahead().stop(); }
 
 QImage defaultLoad(const QString& file) {
     // A picture placed in the resources overrides the drawn one. Asked for first: a
@@ -263,6 +389,7 @@ QImage defaultLoad(const QString& file) {
 }
 
 void resetForTests() {
+    stopDrawingAhead();
     held().clear();
     heldPieces().clear();
 }

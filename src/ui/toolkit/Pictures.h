@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The editor's bundle pictures. Each picture has its own accessor, a function named
@@ -51,6 +52,13 @@ const QImage& piece(const QString& name, const QRect& rect);
 using Loader = std::function<QImage(const QString& file)>;
 void setLoader(Loader loader);  // an empty loader restores the default
 QImage defaultLoad(const QString& file);
+
+// Has a worker draw these pictures now, in this order, for the first calls that ask
+// for them (a call for one being drawn waits for it; one not begun yet is drawn by
+// the caller instead). Nothing is drawn ahead while a test loader is set.
+void drawAhead(const QStringList& names);
+// Ends the drawing ahead; what was drawn ahead and not asked for yet is dropped.
+void stopDrawingAhead();
 
 // Forgets every held picture (tests only: the next call of an accessor reads again).
 void resetForTests();

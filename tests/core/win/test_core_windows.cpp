@@ -27,6 +27,20 @@ TEST(KnobFilm, BundledFilmDecodesToTheFrameLayout) {
     EXPECT_EQ(KnobFilm::frameAt(99), KnobFilm::frameAt(60));
 }
 
+// Cut off the event loop, the film taken is the one cut where it is asked for.
+TEST(KnobFilm, CutAheadItIsTheSameFilm) {
+    ASSERT_TRUE(KnobFilm::Load());
+    const QImage cutHere = Additions_Module::KnobFilmImage;
+    Additions_Module::KnobFilmImage = QImage();
+    KnobFilm::LoadAhead();
+    KnobFilm::LoadAhead();  // asked twice: cut once
+    EXPECT_TRUE(KnobFilm::Load());
+    EXPECT_EQ(Additions_Module::KnobFilmImage, cutHere);
+    KnobFilm::LoadAhead();  // the film is there: nothing to cut
+    EXPECT_TRUE(KnobFilm::Load());
+    EXPECT_EQ(Additions_Module::KnobFilmImage, cutHere);
+}
+
 TEST(KnobFilm, ShortOrGarbledContentDoesNotDecode) {
     QFile f(":/basicrez.dat");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <map>
 
 #include "ui/toolkit/Pictures.h"
 
@@ -128,4 +129,30 @@ TEST(Pictures, TransparentAndMaskedPicturesCarryTheirTransparency) {
     EXPECT_EQ(qAlpha(splash.pixel(100, 100)), 255);
     EXPECT_EQ(_x_MousePointer_Cross::MousePointer_Cross(), nullptr);
     EXPECT_TRUE(_x_MousePointer_Cross::loaded);
+}
+
+// Pictures drawn ahead by the worker are the ones drawn where they are asked for,
+// however they are asked for: while being drawn, before their turn, after a stop.
+TEST(Pictures, DrawnAheadTheyAreTheSameAsDrawnWhereAskedFor) {
+    LoaderReset reset;
+    const QStringList names = {"ParGBack", "OrvPlay_off", "Kticks", "da1_back", "IledR11", "side_img", "LabelBoxL"};
+    std::map<QString, QImage> drawnHere;
+    pics::resetForTests();
+    for (const QString& n : names) drawnHere[n] = pics::picture(n).copy();
+    const QRect piece(40, 500, 300, 120);
+    for (int round = 0; round < 3; ++round) {
+        pics::resetForTests();
+        pics::drawAhead(names);
+        if (round == 2) pics::stopDrawingAhead();  // what was not drawn yet is drawn here
+        // The first sheet asked for in parts, the second a piece of it first.
+        while (!pics::makeInParts("ParGBack")) {
+        }
+        EXPECT_EQ(pics::piece("da1_back", piece), drawnHere["da1_back"].copy(piece)) << round;
+        EXPECT_EQ(pics::taken("side_img"), drawnHere["side_img"]) << round;
+        // Asked for last, the one drawn last: most likely still in the queue at round 0.
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            if (*it == "side_img") continue;
+            EXPECT_EQ(pics::picture(*it), drawnHere[*it]) << qPrintable(*it) << " " << round;
+        }
+    }
 }
