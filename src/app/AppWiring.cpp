@@ -282,7 +282,7 @@ void startupSteps() {
         // are built meanwhile if it is not there when MIDI's turn comes.
         MIDI_Module::PrepareMIDIAhead();
         app->afterFirstShowWhen(
-            App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(0); }, MIDI_Module::StartPendingMIDI);
+            App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(); }, MIDI_Module::StartPendingMIDI);
     };
     h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };

@@ -271,7 +271,7 @@ void PrepareMIDIAhead() {
     if (Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi()) RtMidiLayer::probeAhead();
 }
 
-bool MIDIPreparedAhead(int waitMs) { return RtMidiLayer::probeDone(waitMs); }
+bool MIDIPreparedAhead() { return RtMidiLayer::probeDone(); }
 bool MIDIStartPending() { return g_startPending; }
 
 void StartPendingMIDI() {

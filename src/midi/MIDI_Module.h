@@ -78,10 +78,9 @@ void StartMIDI();
 // settings file was never read, so it is not written either).
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs (see
-// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in, waiting
-// up to waitMs for it.
+// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in.
 void PrepareMIDIAhead();
-bool MIDIPreparedAhead(int waitMs);
+bool MIDIPreparedAhead();
 void StartPendingMIDI();
 bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done

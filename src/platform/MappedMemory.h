@@ -15,10 +15,10 @@ constexpr qsizetype kLeastBytes = 64 * 1024;
 // black); a null picture for an empty size.
 QImage image(int width, int height, QImage::Format format);
 
-// The program's main heap is grown by `bytes` now and its pages are put in place by a
-// short-lived thread, so that the allocations of the start-up that follows find their
+// Makes `bytes` of room in the calling thread's heap and has a short-lived thread put
+// its pages in place, so that the allocations of the start-up that follows find their
 // memory ready instead of faulting it in a page at a time. Once per process; nothing
-// where the system cannot do it.
+// where the system cannot do it (or under a sanitizer's allocator).
 void prepareHeapAhead(std::size_t bytes);
 
 }  // namespace MappedMemory

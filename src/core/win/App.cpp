@@ -137,33 +137,26 @@ bool App::_VoiceMenu_Action() {
 
 bool App::is_DoubleClick(int64_t x, int64_t y) { return AppModel::is_DoubleClick(x, y); }
 
-void App::afterFirstShow(Stage stage, std::function<void()> step) {
+void App::afterFirstShow(Stage stage, std::function<void()> step) { afterFirstShowWhen(stage, {}, std::move(step)); }
+
+void App::afterFirstShowInParts(Stage stage, std::function<bool()> part) { queueStep(stage, std::move(part), {}); }
+
+void App::afterFirstShowWhen(Stage stage, std::function<bool()> ready, std::function<void()> step) {
     if (!step) return;
-    afterFirstShowInParts(stage, [step = std::move(step)] {
-        step();
-        return true;
-    });
+    queueStep(
+        stage,
+        [step = std::move(step)] {
+            step();
+            return true;
+        },
+        std::move(ready));
 }
 
-void App::afterFirstShowInParts(Stage stage, std::function<bool()> part) {
+void App::queueStep(Stage stage, std::function<bool()> part, std::function<bool()> ready) {
     if (!part || m_startUpStopped) return;
     if (m_shown && m_steps.empty() && !m_inStep) {
         while (!part()) {
         }
-        return;
-    }
-    m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part)), {}});
-    if (m_shown) stepLater();
-}
-
-void App::afterFirstShowWhen(Stage stage, std::function<bool()> ready, std::function<void()> step) {
-    if (!step || m_startUpStopped) return;
-    auto part = [step = std::move(step)] {
-        step();
-        return true;
-    };
-    if (m_shown && m_steps.empty() && !m_inStep) {
-        part();
         return;
     }
     m_steps.push_back({stage, std::make_shared<std::function<bool()>>(std::move(part)), std::move(ready)});

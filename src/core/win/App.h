@@ -81,6 +81,8 @@ private:
     // The index of the step to run next among those of `upTo` or earlier that are
     // ready, or -1; with `evenWaiting`, one that is not ready when no other is left.
     int nextStep(Stage upTo, bool evenWaiting = true) const;
+    // Queues a step (run at once when start-up is over); `ready` as afterFirstShowWhen.
+    void queueStep(Stage stage, std::function<bool()> part, std::function<bool()> ready);
     void runStep(int index);
     void stepLater(int delayMs = 0);
     void finishStartUp();

@@ -635,8 +635,8 @@ void probeAhead() {
 #endif
 }
 
-bool probeDone(int waitMs) {
-    return !probing().valid() || probing().wait_for(std::chrono::milliseconds(waitMs)) == std::future_status::ready;
+bool probeDone() {
+    return !probing().valid() || probing().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void dropProbe() {

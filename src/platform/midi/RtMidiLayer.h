@@ -18,8 +18,8 @@ QString cleanPortName(const std::string& raw);
 // each takes tens of milliseconds. Nothing is opened for sending or receiving; the
 // MIDI start takes the answer (and waits for it when it is not in yet).
 void probeAhead();
-// Whether the answer is in; waits up to waitMs for it. True when nothing is asked.
-bool probeDone(int waitMs);
+// Whether the answer is in. True when nothing is asked.
+bool probeDone();
 // The MIDI start is called off: an answer asked for is let go.
 void dropProbe();
 

@@ -152,19 +152,22 @@ QImage withMask(QImage pic, const QImage& mask) {
     return out;
 }
 
-// The picture of a name read or drawn with its variant applied, touching nothing
-// held: safe off the event loop while the default loader is in use.
-QImage madeAlone(const PictureInfo& p) {
-    QImage img = defaultLoad(p.file);
+// A picture as read or drawn, with its variant applied; `mask` gives the mask picture
+// of a masked one.
+QImage withVariant(QImage img, const PictureInfo& p, const std::function<QImage(const QString&)>& mask) {
     if (img.isNull()) return img;
     if (p.variant == Variant::Transparent) makeWhiteTransparent(img);
-    if (p.variant == Variant::Masked) {
-        const PictureInfo* mask = nullptr;
-        for (const PictureInfo& m : table())
-            if (m.name == p.mask) mask = &m;
-        img = withMask(std::move(img), mask ? madeAlone(*mask) : QImage());
-    }
+    if (p.variant == Variant::Masked) img = withMask(std::move(img), mask(p.mask));
     return img;
+}
+
+// The picture made touching nothing held: safe off the event loop while the default
+// loader is in use.
+QImage madeAlone(const PictureInfo& p) {
+    return withVariant(defaultLoad(p.file), p, [](const QString& mask) {
+        const PictureInfo* m = info(mask);
+        return m ? madeAlone(*m) : QImage();
+    });
 }
 
 // Pictures drawn by a worker while the editor starts, handed over on first use: the
@@ -335,11 +338,7 @@ namespace {
 QImage made(const QString& name) {
     const PictureInfo* p = info(name);
     if (!p) return {};
-    QImage img = load(p->file);
-    if (img.isNull()) return img;
-    if (p->variant == Variant::Transparent) makeWhiteTransparent(img);
-    if (p->variant == Variant::Masked) img = withMask(std::move(img), picture(p->mask));
-    return img;
+    return withVariant(load(p->file), *p, [](const QString& mask) { return picture(mask); });
 }
 }  // namespace
 
