@@ -174,7 +174,8 @@ TEST(StartUpSteps, AStepWaitingForAnAnswerLetsTheLaterOnesGoFirst) {
             if (askNow) {
                 app.runStartUpUntil([] { return false; });
                 EXPECT_FALSE(app.startUpPending());
-            } else if (++ticksWhileWaiting == 20) {
+            } else if (!answered && ++ticksWhileWaiting == 20) {
+                // Counted until the answer comes: a tick may come again before its step's turn.
                 answered = true;
             }
         });
