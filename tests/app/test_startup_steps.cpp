@@ -155,7 +155,9 @@ TEST(StartUpSteps, AKeyAndAClickAreAnsweredWhileThePagesAreBuilt) {
 // A step that waits for an answer from outside lets the steps of later stages go
 // first; with nothing else left the event loop idles until the answer comes, and the
 // start-up ends after that step. A page asked for meanwhile runs it at once.
-TEST(StartUpSteps, AStepWaitingForAnAnswerLetsTheLaterOnesGoFirst) {
+// Later stages go first; a step of its own stage queued after it (the edit-buffer
+// request behind the MIDI start) waits behind it.
+TEST(StartUpSteps, AStepWaitingForAnAnswerLetsLaterStagesGoFirstAndItsOwnStageWait) {
     for (const bool askNow : {false, true}) {
         apptest::RunningApp running;
         App& app = running.app;
@@ -164,12 +166,13 @@ TEST(StartUpSteps, AStepWaitingForAnAnswerLetsTheLaterOnesGoFirst) {
         bool answered = false;
         std::vector<const char*> order;
         app.afterFirstShowWhen(App::Stage::Midi, [&] { return answered; }, [&] { order.push_back("waiting"); });
+        app.afterFirstShow(App::Stage::Midi, [&] { order.push_back("behind"); });
         app.afterFirstShow(App::Stage::Pages, [&] { order.push_back("later"); });
         int ticksWhileWaiting = 0;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, w, [&] {
-            // Every other step has run: only ours is left.
+            // Every other step has run: only ours are left.
             if (order.size() != 1 || !app.startUpPending() || app.startUpPending(App::Stage::Views)) return;
             if (askNow) {
                 app.runStartUpUntil([] { return false; });
@@ -189,7 +192,7 @@ TEST(StartUpSteps, AStepWaitingForAnAnswerLetsTheLaterOnesGoFirst) {
         w->show();
         ASSERT_EQ(app.exec(), 0) << askNow;
         EXPECT_TRUE(done) << askNow;
-        EXPECT_EQ(order, (std::vector<const char*>{"later", "waiting"})) << askNow;
+        EXPECT_EQ(order, (std::vector<const char*>{"later", "waiting", "behind"})) << askNow;
         if (!askNow) {
             EXPECT_EQ(ticksWhileWaiting, 20) << "the event loop did not idle while the answer was awaited";
         }

@@ -167,10 +167,16 @@ bool App::startUpPending(Stage upTo) const { return !m_shown ? true : nextStep(u
 
 int App::nextStep(Stage upTo, bool evenWaiting) const {
     int best = -1, waiting = -1;
+    // A step behind one of its own stage that waits for an answer keeps its place:
+    // what a stage queues after such a step may rely on it.
+    unsigned held = 0;
     for (int i = 0; i < int(m_steps.size()); ++i) {
         const Step& s = m_steps[size_t(i)];
         if (s.stage > upTo) continue;
-        int& slot = !s.ready || s.ready() ? best : waiting;
+        const unsigned bit = 1u << unsigned(s.stage);
+        const bool ready = !(held & bit) && (!s.ready || s.ready());
+        if (!ready) held |= bit;
+        int& slot = ready ? best : waiting;
         if (slot < 0 || s.stage < m_steps[size_t(slot)].stage) slot = i;
     }
     return best >= 0 || !evenWaiting ? best : waiting;

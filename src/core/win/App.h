@@ -33,8 +33,9 @@ public:
     // true (done).
     void afterFirstShowInParts(Stage stage, std::function<bool()> part);
     // A step that needs something that comes from outside the program (an answer of a
-    // service): while `ready` answers false the steps after it go first, and when only
-    // such steps are left the event loop idles until one is ready. Run at once when
+    // service): while `ready` answers false the steps of later stages go first (those
+    // of its own stage stay behind it), and when only such steps are left the event
+    // loop idles until one is ready. Run at once when
     // `runStartUpUntil` needs it, where `step` waits for what it needs itself.
     void afterFirstShowWhen(Stage stage, std::function<bool()> ready, std::function<void()> step);
     // Whether a step of `stage` or an earlier one still waits (the window has not
