@@ -7,8 +7,10 @@
 //   seen as the lateness of a 1 ms timer (target: 30 ms at most);
 // - the private memory (anonymous resident memory) of both once started, and of the
 //   editor after each of its pages has been shown once (no target).
-// Once with no JACK server and once with one running (dummy driver), where the MIDI
-// clients could otherwise sit on the way.
+// Once with no JACK server, once with one running (dummy driver), where the MIDI
+// clients could otherwise sit on the way, and once more with the instrument's ports on
+// that server and named in the MIDI settings, as an earlier run leaves them: MIDI's
+// start then opens them.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <rtmidi/RtMidi.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -30,6 +33,7 @@
 #include "StallProbe.h"
 #include "app/Startup.h"
 #include "core/Declaration_Module.h"
+#include "core/SettingsText.h"
 #include "core/win/App.h"
 #include "editor/EditorPage.h"
 #include "editor/PageSwitch.h"
@@ -271,5 +275,20 @@ int main(int argc, char** argv) {
         std::printf("with a JACK server: jackd not installed, skipped\n");
         return 0;
     }
-    return compare("with a JACK server running (dummy driver)", self, home.path()) ? 0 : 1;
+    if (!compare("with a JACK server running (dummy driver)", self, home.path())) return 1;
+    // The instrument's two ports, as its own program makes them: an input and an output
+    // of the same name, each on a client of its own.
+    RtMidiIn instrumentOut(RtMidi::UNIX_JACK, "vavede da-1");
+    instrumentOut.openVirtualPort("vavede da-1");
+    RtMidiOut instrumentIn(RtMidi::UNIX_JACK, "vavede da-1");
+    instrumentIn.openVirtualPort("vavede da-1");
+    QTemporaryDir stored;
+    const QString port = QStringLiteral("vavede da-1:vavede da-1");
+    if (!SettingsText::writeLines(stored.filePath(Declaration_Module::MIDI_File_Name()),
+                                  {"-1", "-1", "-1", port, "", port, "off", "off", "off", "off"})) {
+        std::printf("the MIDI settings could not be written\n");
+        return 1;
+    }
+    return compare("with the instrument's ports on that server, named in the MIDI settings", self, stored.path()) ? 0
+                                                                                                               : 1;
 }

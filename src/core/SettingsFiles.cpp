@@ -102,4 +102,11 @@ bool ReadWriteMIDI(const QString& mode) {
     return false;
 }
 
+StoredPortNames StoredMIDIPortNames() {
+    const auto read = SettingsText::readLines(Declarations::App_App_Path + MIDI_File_Name(), 41);
+    if (!read) return {};
+    const auto line = [&](int n) { return n < read->size() ? (*read)[n] : QString(); };
+    return {line(3), line(4), line(5)};
+}
+
 }  // namespace Declaration_Module

@@ -268,7 +268,10 @@ void StartMIDILater() { g_startPending = true; }
 
 void PrepareMIDIAhead() {
     if (!g_startPending) return;
-    if (Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi()) RtMidiLayer::probeAhead();
+    if (!(Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi())) return;
+    // The ports the MIDI start will open by name are made ready for it there too.
+    const Declaration_Module::StoredPortNames stored = Declaration_Module::StoredMIDIPortNames();
+    RtMidiLayer::probeAhead({stored.in, stored.kbd}, {stored.out});
 }
 
 bool MIDIPreparedAhead() { return RtMidiLayer::probeDone(); }
@@ -289,6 +292,7 @@ void StartMIDI() {
     } catch (...) {
         // A MIDI system that fails must not stop the editor from starting.
     }
+    RtMidiLayer::dropMadeAhead();
 }
 
 bool StopMIDI() {

@@ -77,7 +77,8 @@ void StartMIDI();
 // MIDI has started. Stopping MIDI whose start is still due touches nothing (its
 // settings file was never read, so it is not written either).
 void StartMIDILater();
-// While a start is due: asks ahead, off the event loop, which MIDI service runs (see
+// While a start is due: asks ahead, off the event loop, which MIDI service runs, and
+// makes ready what will open the ports the MIDI settings name (see
 // RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in.
 void PrepareMIDIAhead();
 bool MIDIPreparedAhead();

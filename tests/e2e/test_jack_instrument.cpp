@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <jack/jack.h>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "InstrumentProgram.h"
 #include "JackPeer.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "core/SettingsText.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
@@ -20,7 +24,9 @@
 #include "midi/MidiOutQueue.h"
 #include "prefs/OSTransfer.h"
 #include "platform/AppPaths.h"
+#include "platform/midi/RtMidiLayer.h"
 #include "protocol/BankTransmit.h"
+#include "protocol/ModelSelect.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "protocol/TransferCommands.h"
@@ -179,6 +185,90 @@ TEST_F(JackInstrument, AnInstrumentThatGoesAndComesBackIsReopenedAndATransferUnd
     ASSERT_TRUE(instrument->start());
     io.DisplayDevices();
     ASSERT_TRUE(waitUntil([&] { return io.StatText == kOnline; }, 20000)) << qPrintable(io.StatText);
+}
+
+// The MIDI settings of an earlier run, naming these ports.
+void storePorts(const QString& in, const QString& out) {
+    ASSERT_TRUE(SettingsText::writeLines(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name(),
+                                         {"-1", "-1", "-1", in, "", out, "off", "off", "off", "off"}));
+}
+
+// The numbers of the JACK clients that bear the editor's name now.
+std::set<std::string> editorClients(jack_client_t* look) {
+    std::set<std::string> found;
+    for (int n = 0; n < 20; ++n) {
+        const std::string name = n == 0 ? "DA-1 Editor" : QStringLiteral("DA-1 Editor-%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
+        if (char* uuid = jack_get_uuid_for_client_name(look, name.c_str())) {
+            found.insert(uuid);
+            jack_free(uuid);
+        }
+    }
+    return found;
+}
+
+// The number of the client whose port is connected to this one.
+std::string peerClient(jack_client_t* look, const char* port) {
+    std::string owner;
+    if (const char** to = jack_port_get_all_connections(look, jack_port_by_name(look, port))) {
+        const std::string other = to[0];
+        jack_free(to);
+        if (char* uuid = jack_get_uuid_for_client_name(look, other.substr(0, other.find(':')).c_str())) {
+            owner = uuid;
+            jack_free(uuid);
+        }
+    }
+    return owner;
+}
+
+// Start-up opens MIDI late: the objects that open the ports the settings name are
+// made while the window is made, so that the start, on the event loop, only opens them.
+TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWasMade) {
+    MIDI_Module::BindSettings();  // the stored names reach the MIDI start, as in the editor
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    jack_client_t* look = jack_client_open("da1-probe-look", JackNoStartServer, nullptr);
+    ASSERT_TRUE(look);
+    const std::set<std::string> others = editorClients(look);
+    auto prepare = [] {
+        MIDI_Module::StartMIDILater();
+        MIDI_Module::PrepareMIDIAhead();
+        ASSERT_TRUE(waitUntil([] { return MIDI_Module::MIDIPreparedAhead(); }, 15000));
+    };
+
+    // Ports that are not there: nothing is made for them.
+    storePorts(QStringLiteral("gone:gone"), QStringLiteral("gone:gone"));
+    prepare();
+    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
+    EXPECT_EQ(editorClients(look).size(), others.size() + 1) << "the probe's client only";
+    MIDI_Module::StopMIDI();
+    EXPECT_EQ(editorClients(look), others);
+
+    // The instrument's ports (names in another case): one object each; a quit before the
+    // start lets them go.
+    storePorts(QStringLiteral("Vavede DA-1:Vavede DA-1"), QStringLiteral("vavede da-1:vavede da-1"));
+    prepare();
+    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(1, 1));
+    MIDI_Module::StopMIDI();
+    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
+    EXPECT_EQ(editorClients(look), others);
+
+    // Again, and MIDI starts: the ports are opened with the clients made ahead, and the
+    // instrument answers through them.
+    prepare();
+    const std::set<std::string> made = editorClients(look);
+    EXPECT_EQ(made.size(), others.size() + 3);
+    MIDI_Module::StartPendingMIDI();
+    MIDI_IO_Core::instance().SearchForIF.stop();  // the search would open them anew
+    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
+    EXPECT_EQ(editorClients(look), made) << "a client was made on the event loop or let go";
+    for (const char* port : {"vavede da-1:vavede da-1", "vavede da-1-01:vavede da-1"}) {
+        const std::string peer = peerClient(look, port);
+        EXPECT_TRUE(made.count(peer) && !others.count(peer)) << port;
+    }
+    ModelSelect::Poll();
+    EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+    jack_client_close(look);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
+#include <QStringList>
 #include <chrono>
 #include <future>
 #include <map>
@@ -72,19 +73,92 @@ void quietServices() {
 #endif
 }
 
+bool isOwn(const QString& clean) {
+    return clean.section(QLatin1Char(':'), 0, 0) == QLatin1String(kClientName) ||
+           clean.startsWith(QLatin1String("da1-probe"));
+}
+
+template <class T>
+std::unique_ptr<T> newRt(RtMidi::Api api) {
+#if defined(__linux__)
+    // Without the sequencer device ALSA can only fail, and would say so on stderr.
+    if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
+#endif
+    try {
+        auto rt = std::make_unique<T>(api, kClientName);
+        rt->setErrorCallback(quietRtMidi, nullptr);
+        return rt;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Objects made ahead to open the stored ports, not taken yet. Each is a JACK client of
+// its own, made and activated in tens of milliseconds; the sender thread may take one.
+std::mutex g_madeLock;
+std::vector<std::unique_ptr<RtMidiIn>> g_madeIns;
+std::vector<std::unique_ptr<RtMidiOut>> g_madeOuts;
+
+std::vector<std::unique_ptr<RtMidiIn>>& made(RtMidiIn*) { return g_madeIns; }
+std::vector<std::unique_ptr<RtMidiOut>>& made(RtMidiOut*) { return g_madeOuts; }
+
+// An object of the service: one made ahead for it when there is one left.
+template <class T>
+std::unique_ptr<T> makeRt(RtMidi::Api api) {
+    {
+        std::lock_guard hold(g_madeLock);
+        auto& list = made(static_cast<T*>(nullptr));
+        if (!list.empty() && list.back()->getCurrentApi() == api) {
+            std::unique_ptr<T> rt = std::move(list.back());
+            list.pop_back();
+            return rt;
+        }
+    }
+    return newRt<T>(api);
+}
+
 #ifdef DA1_HAVE_JACK
+// How many of the wanted names that direction lists.
+int countListed(jack_client_t* client, unsigned long flags, const QStringList& wanted) {
+    if (wanted.isEmpty()) return 0;
+    const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!names) return 0;
+    QStringList listed;
+    for (const char** n = names; *n; ++n)
+        if (const QString clean = cleanPortName(*n); !isOwn(clean)) listed << clean;
+    jack_free(names);
+    int found = 0;
+    for (const QString& w : wanted)
+        if (listed.contains(w, Qt::CaseInsensitive)) ++found;
+    return found;
+}
+
+template <class T>
+void makeAhead(int count) {
+    for (; count > 0; --count) {
+        auto rt = newRt<T>(RtMidi::UNIX_JACK);
+        if (!rt) return;
+        std::lock_guard hold(g_madeLock);
+        made(static_cast<T*>(nullptr)).push_back(std::move(rt));
+    }
+}
+
 // A client of a running JACK server, or none. Its first port listing walks the
-// server's whole port table, which is slow the first time in a process: done here.
-jack_client_t* openJackProbe(bool warmListing) {
+// server's whole port table, which is slow the first time in a process: done here,
+// and so are the objects for the wanted ports it lists.
+jack_client_t* openJackProbe(bool warmListing, const QStringList& sources = {}, const QStringList& destinations = {}) {
     jack_status_t status;
     jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
-    if (client && warmListing)
+    if (!client) return nullptr;
+    if (warmListing)
         if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) jack_free(names);
+    makeAhead<RtMidiIn>(countListed(client, JackPortIsOutput, sources));
+    makeAhead<RtMidiOut>(countListed(client, JackPortIsInput, destinations));
     return client;
 }
 #else
 struct jack_client_t;
-jack_client_t* openJackProbe(bool) { return nullptr; }
+jack_client_t* openJackProbe(bool, const QStringList& = {}, const QStringList& = {}) { return nullptr; }
 #endif
 
 // The JACK client opened by the thread of probeAhead(), or none.
@@ -109,26 +183,6 @@ RtMidi::Api chooseApi() {
 #else
     return RtMidi::UNSPECIFIED;
 #endif
-}
-
-template <class T>
-std::unique_ptr<T> makeRt(RtMidi::Api api) {
-#if defined(__linux__)
-    // Without the sequencer device ALSA can only fail, and would say so on stderr.
-    if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
-#endif
-    try {
-        auto rt = std::make_unique<T>(api, kClientName);
-        rt->setErrorCallback(quietRtMidi, nullptr);
-        return rt;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-bool isOwn(const QString& clean) {
-    return clean.section(QLatin1Char(':'), 0, 0) == QLatin1String(kClientName) ||
-           clean.startsWith(QLatin1String("da1-probe"));
 }
 
 // Raw port names of one direction, without the editor's own ports.
@@ -623,15 +677,23 @@ private:
 
 namespace RtMidiLayer {
 
-void probeAhead() {
+void probeAhead(const QStringList& sources, const QStringList& destinations) {
 #if defined(__linux__)
     dropProbe();  // of an earlier start, never taken
     quietServices();  // before the thread: these are settings of the whole process
+    QStringList in, out;
+    for (const QString& n : sources)
+        if (!n.isEmpty() && !in.contains(n, Qt::CaseInsensitive)) in << n;
+    for (const QString& n : destinations)
+        if (!n.isEmpty() && !out.contains(n, Qt::CaseInsensitive)) out << n;
     try {
-        probing() = std::async(std::launch::async, [] { return openJackProbe(true); });
+        probing() = std::async(std::launch::async, [in, out] { return openJackProbe(true, in, out); });
     } catch (...) {
         // No thread to spare: the MIDI start asks itself.
     }
+#else
+    (void)sources;
+    (void)destinations;
 #endif
 }
 
@@ -640,12 +702,29 @@ bool probeDone() {
 }
 
 void dropProbe() {
-    if (!probing().valid()) return;
-    jack_client_t* probe = probing().get();
+    if (probing().valid()) {
+        jack_client_t* probe = probing().get();
 #ifdef DA1_HAVE_JACK
-    if (probe) jack_client_close(probe);
+        if (probe) jack_client_close(probe);
 #endif
-    (void)probe;
+        (void)probe;
+    }
+    dropMadeAhead();
+}
+
+void dropMadeAhead() {
+    std::vector<std::unique_ptr<RtMidiIn>> ins;
+    std::vector<std::unique_ptr<RtMidiOut>> outs;
+    {
+        std::lock_guard hold(g_madeLock);
+        ins.swap(g_madeIns);
+        outs.swap(g_madeOuts);
+    }
+}
+
+std::pair<int, int> madeAheadLeft() {
+    std::lock_guard hold(g_madeLock);
+    return {static_cast<int>(g_madeIns.size()), static_cast<int>(g_madeOuts.size())};
 }
 
 }  // namespace RtMidiLayer

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <utility>
 
 // Shared helpers of the two RtMidi-backed layers.
 namespace RtMidiLayer {
@@ -15,12 +17,19 @@ QString cleanPortName(const std::string& raw);
 
 // Which MIDI service runs (is a JACK server there?) is asked on a thread of its own,
 // ahead of the MIDI start, and JACK's port list is read there once: on some systems
-// each takes tens of milliseconds. Nothing is opened for sending or receiving; the
-// MIDI start takes the answer (and waits for it when it is not in yet).
-void probeAhead();
+// each takes tens of milliseconds. Where that list holds ports of the given names
+// ("client:port", as the layers show them; sources are the ports the editor reads),
+// the objects that will open them are made there too, as each is a JACK client that
+// takes as long to make; no port is opened. The MIDI start takes the answer (and
+// waits for it when it is not in yet) and opens its ports with those objects.
+void probeAhead(const QStringList& sources = {}, const QStringList& destinations = {});
 // Whether the answer is in. True when nothing is asked.
 bool probeDone();
 // The MIDI start is called off: an answer asked for is let go.
 void dropProbe();
+// The MIDI start is over: what was made ahead and not used is let go.
+void dropMadeAhead();
+// Objects made ahead and not taken yet: receiving, sending.
+std::pair<int, int> madeAheadLeft();
 
 }  // namespace RtMidiLayer
