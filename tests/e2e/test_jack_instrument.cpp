@@ -197,7 +197,8 @@ void storePorts(const QString& in, const QString& out) {
 std::set<std::string> editorClients(jack_client_t* look) {
     std::set<std::string> found;
     for (int n = 0; n < 20; ++n) {
-        const std::string name = n == 0 ? "DA-1 Editor" : QStringLiteral("DA-1 Editor-%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
+        const std::string name =
+            n == 0 ? "DA-1 Editor" : QStringLiteral("DA-1 Editor-%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
         if (char* uuid = jack_get_uuid_for_client_name(look, name.c_str())) {
             found.insert(uuid);
             jack_free(uuid);
