@@ -1,5 +1,7 @@
 // The main settings file "tembrolt.ini" (49 lines) and the MIDI settings file
 // "vekdsipas.ini" (10 lines), both in the application folder.
+#include <optional>
+
 #include "core/Categories.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -71,19 +73,31 @@ bool ReadWriteIni(const QString& mode) {
     return false;
 }
 
+namespace {
+// The MIDI settings file's lines, as many as it may hold (missing ones empty), or
+// nothing when it cannot be read.
+std::optional<QStringList> readMidiLines() {
+    auto read = SettingsText::readLines(Declarations::App_App_Path + MIDI_File_Name(), 41);
+    if (read)
+        while (read->size() < 41) *read << QString();
+    return read;
+}
+// Its lines that name the ports.
+constexpr int kInNameLine = 3, kKbdNameLine = 4, kOutNameLine = 5;
+}  // namespace
+
 bool ReadWriteMIDI(const QString& mode) {
     const QString path = Declarations::App_App_Path + MIDI_File_Name();
     if (mode == "R") {
-        const auto read = SettingsText::readLines(path, 41);
+        const auto read = readMidiLines();
         if (!read) return false;
-        QStringList store = *read;
-        while (store.size() < 41) store << QString();
+        const QStringList& store = *read;
         *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[0]));
         *midiSettings->outNumber = checkedPort(1, SettingsText::leadingNumber(store[1]));
         *midiSettings->kbdNumber = checkedPort(2, SettingsText::leadingNumber(store[2]));
-        *midiSettings->inString = store[3];
-        *midiSettings->kbdString = store[4];
-        *midiSettings->outString = store[5];
+        *midiSettings->inString = store[kInNameLine];
+        *midiSettings->kbdString = store[kKbdNameLine];
+        *midiSettings->outString = store[kOutNameLine];
         if (isOn(store[6])) *midiSettings->clockOn = true;
         *midiSettings->realTmCnt = !isOff(store[7]);
         *midiSettings->vsysexOn = isOn(store[8]);
@@ -103,10 +117,9 @@ bool ReadWriteMIDI(const QString& mode) {
 }
 
 StoredPortNames StoredMIDIPortNames() {
-    const auto read = SettingsText::readLines(Declarations::App_App_Path + MIDI_File_Name(), 41);
+    const auto read = readMidiLines();
     if (!read) return {};
-    const auto line = [&](int n) { return n < read->size() ? (*read)[n] : QString(); };
-    return {line(3), line(4), line(5)};
+    return {(*read)[kInNameLine], (*read)[kKbdNameLine], (*read)[kOutNameLine]};
 }
 
 }  // namespace Declaration_Module
