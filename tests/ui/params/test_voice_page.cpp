@@ -7,6 +7,7 @@
 #include "ParamFixture.h"
 #include "ui/params/EnvClass.h"
 #include "ui/params/Group_Class.h"
+#include "ui/params/ParamArtwork.h"
 #include "ui/params/VoicePage.h"
 #include "ui/toolkit/KnobFilm.h"
 
@@ -135,4 +136,22 @@ TEST_F(VoicePageView, EveryKnobIsDrawnWholeAndCentredAboveItsValueText) {
         }
         EXPECT_GE(knobs, 40);
     }
+}
+
+TEST_F(VoicePageView, ThePanelArtworkHoldsEveryGroupsPiece) {
+    const QImage& art = ParamServices::picture("da1_back.bmp");
+    int pieces = 0;
+    for (int64_t g = 0; g <= 100; ++g) {
+        const QRect piece = ParamArtwork::pieceOf(g);
+        if (piece.isEmpty()) continue;
+        ++pieces;
+        EXPECT_TRUE(art.rect().contains(piece)) << "group " << g << ": " << piece.right() << ", " << piece.bottom();
+    }
+    EXPECT_EQ(pieces, 19);
+    // The SLIDER panel, the widest reach, shows its right frame line.
+    ParamEditorView view;
+    Group_Class* slider = view.voicePage()->ParGroupA(16);
+    ASSERT_TRUE(slider);
+    const QImage shot = slider->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 2, shot.height() / 2)).name(), QStringLiteral("#0a0b0c"));
 }
