@@ -24,7 +24,7 @@ namespace {
 // The knob painters place a frame 40 pixels narrower than the control, shifted by half
 // of that, and print the value text at baseline 52: only a knob in the top left 40 x 40
 // of the frame is whole, centred in the control, and clear of the text.
-constexpr double kKnobX = 20, kKnobY = 19, kKnobRadius = 17;
+constexpr double kKnobX = 20, kKnobY = 20, kKnobRadius = 16;
 }  // namespace
 
 QImage drawFrame(int n) {

@@ -132,6 +132,22 @@ TEST_F(VoicePageView, EveryKnobIsDrawnWholeAndCentredAboveItsValueText) {
                 EXPECT_GE(rightMargin, 3);
                 EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << leftMargin << " left, " << rightMargin << " right";
                 EXPECT_LT(d.bottom, text.top()) << "the knob reaches into its value text's rows";
+                if (c.xIndex == 19 || c.xIndex == 23) {
+                    // The cutoff knobs' warm arc rings the knob, whole.
+                    Drawn arc;
+                    for (int y = 0; y < text.top(); ++y)
+                        for (int x = 0; x < int(c.Width); ++x) {
+                            const QRgb a = shot.pixel(int(c.Left) + x, int(c.Top) + y);
+                            if (qRed(a) - qBlue(a) < 24) continue;
+                            arc.left = std::min(arc.left, x);
+                            arc.right = std::max(arc.right, x);
+                        }
+                    EXPECT_LT(arc.left, d.left);
+                    EXPECT_GT(arc.right, d.right);
+                    EXPECT_GE(arc.left, 2);
+                    EXPECT_LE(arc.right, int(c.Width) - 3);
+                    EXPECT_LE(std::abs(arc.left - (int(c.Width) - 1 - arc.right)), 2);
+                }
             }
         }
         EXPECT_GE(knobs, 40);
