@@ -65,17 +65,17 @@ TEST_F(VoicePageView, EveryPanelShowsItsControlsFromTheEditBuffer) {
 }
 
 namespace {
-// The columns and lowest row where a knob control's picture, as grabbed from its panel,
-// differs from the background the knob is drawn on, leaving out the value text's box.
-struct Drawn {
-    int left = INT_MAX, right = -1, bottom = -1;
-};
-
 QImage bundleFilm() {
     QFile f(QStringLiteral(":/basicrez.dat"));
     return f.open(QIODevice::ReadOnly) ? KnobFilm::decode(f.readAll()) : QImage();
 }
 
+struct Drawn {
+    int left = INT_MAX, right = -1, bottom = -1;
+};
+
+// The columns and lowest row where a knob control's picture, as grabbed from its panel,
+// differs from the background the knob is drawn on, leaving out the value text's box.
 Drawn knobPixels(const QImage& shot, const VekVirCont& c, const QRect& text) {
     const QImage& back = ParamServices::picture(c.xIndex == 23   ? QStringLiteral("kind_LR.bmp")
                                                 : c.xIndex == 19 ? QStringLiteral("kind_RL.bmp")
