@@ -2,6 +2,7 @@
 
 #include "core/Declaration_Module.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "ui/params/ParamArtwork.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/ParamServices.h"
 #include "ui/params/VekVirCont.h"
@@ -161,22 +162,10 @@ void Group_Class::PaintMe() {
     if (!isVisible || BUFF.isNull()) return;
     m_toCompose.clear();
     QPainter g(&BUFF);
-    const int64_t n = GroupType;
-    const int64_t w = tableEntry(Zuruzov_DA1_Module::GrpWIDTH, n);
-    const int64_t h = tableEntry(Zuruzov_DA1_Module::GrpHEIGHT, n);
-    if (n != 99) {
-        int64_t left = tableEntry(Zuruzov_DA1_Module::GrpLEFT, n);
-        int64_t top = tableEntry(Zuruzov_DA1_Module::GrpTOP, n) + 100;
-        if (n == 15) {
-            left = 856;
-            top = tableEntry(Zuruzov_DA1_Module::GrpTOP, n);
-        } else if (n == 17 || n == 18 || n == 19) {
-            left = left - tableEntry(Zuruzov_DA1_Module::GrpLEFT, 17);
-            top = tableEntry(Zuruzov_DA1_Module::GrpTOP, n);
-        }
+    if (GroupType != 99) {
         g.setCompositionMode(QPainter::CompositionMode_Source);
         g.drawImage(QPoint(0, 0), ParamServices::picture(QStringLiteral("da1_back.bmp")),
-                    QRect(int(left), int(top), int(w), int(h)));
+                    ParamArtwork::pieceOf(GroupType));
         g.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     for (int64_t k = 0; k <= ParEnd; ++k) ParamControls::ParV(CntNo[k]).GetImage(g);

@@ -25,13 +25,6 @@ QFont font(int px, bool bold = false) {
     return f;
 }
 
-// Where a group panel's piece lies in the artwork (the same rule the panels paint by).
-QPoint pieceOrigin(int g) {
-    if (g == 15) return {856, int(GrpTOP[15])};
-    if (g == 17 || g == 18 || g == 19) return {int(GrpLEFT[size_t(g)] - GrpLEFT[17]), int(GrpTOP[size_t(g)])};
-    return {int(GrpLEFT[size_t(g)]), int(GrpTOP[size_t(g)] + 100)};
-}
-
 void centred(QPainter& p, const QString& text, double cx, double baseline) {
     const int w = p.fontMetrics().horizontalAdvance(text);
     p.drawText(QPointF(cx - w / 2.0, baseline), text);
@@ -71,6 +64,15 @@ void printStrip(QPainter& p, const ParamDescriptor& d, const Strip& s, const QIm
 
 }  // namespace
 
+QRect pieceOf(int64_t g) {
+    if (g < 0 || g >= int64_t(GrpLEFT.size())) return {};
+    const auto at = [g](const auto& t) { return int(t[size_t(g)]); };
+    QPoint origin(at(GrpLEFT), at(GrpTOP) + 100);
+    if (g == 15) origin = {856, at(GrpTOP)};
+    else if (g == 17 || g == 18 || g == 19) origin = {at(GrpLEFT) - int(GrpLEFT[17]), at(GrpTOP)};
+    return {origin, QSize(at(GrpWIDTH), at(GrpHEIGHT))};
+}
+
 QImage withLegend(QImage plain, const QImage& unlitLed) {
     QImage img = std::move(plain).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) return img;
@@ -79,9 +81,10 @@ QImage withLegend(QImage plain, const QImage& unlitLed) {
     p.setRenderHint(QPainter::Antialiasing);
 
     for (int g = 1; g <= 19; ++g) {
-        const int w = int(GrpWIDTH[size_t(g)]), h = int(GrpHEIGHT[size_t(g)]);
-        if (w <= 0 || h <= 0) continue;
-        const QPoint o = pieceOrigin(g);
+        const QRect piece = pieceOf(g);
+        if (piece.isEmpty()) continue;
+        const QPoint o = piece.topLeft();
+        const int w = piece.width(), h = piece.height();
         p.setPen(QPen(QColor(0x0A, 0x0B, 0x0C), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(o.x() + 1.5, o.y() + 1.5, w - 3, h - 3), 4, 4);
@@ -96,7 +99,7 @@ QImage withLegend(QImage plain, const QImage& unlitLed) {
         const ParamDescriptor& d = Zuruzov_DA1_Module::ParV[size_t(i)];
         const int g = int(d.Group);
         if (!d.Visible || g < 1 || g > 19 || d.Width <= 0 || d.Height <= 0) continue;
-        const QPoint o = pieceOrigin(g);
+        const QPoint o = pieceOf(g).topLeft();
         const double cx = o.x() + d.Left + d.Width / 2.0;
         const double below = o.y() + d.Top + d.Height + 10;
         p.setFont(font(10));

@@ -20,23 +20,31 @@ QImage KnobFilmImage;
 
 namespace KnobFilm {
 
+namespace {
+// The knob painters place a frame 40 pixels narrower than the control, shifted by half
+// of that, and print the value text at baseline 52: only a knob in the top left 40 x 40
+// of the frame is whole, centred in the control, and clear of the text.
+constexpr double kKnobX = 20, kKnobY = 20, kKnobRadius = 16;
+}  // namespace
+
 QImage drawFrame(int n) {
     QImage img(kFrame, kFrame, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(kFrame / 2.0, kFrame / 2.0);
+    const QPointF c(kKnobX, kKnobY);
     // Body: a dark knob with a soft top light.
-    QRadialGradient body(c - QPointF(6, 8), 30);
+    QRadialGradient body(c - QPointF(5, 6), 24);
     body.setColorAt(0, QColor(0x5a, 0x5a, 0x5e));
     body.setColorAt(1, QColor(0x1c, 0x1c, 0x1f));
     p.setPen(QPen(QColor(0x0a, 0x0a, 0x0a), 1.5));
     p.setBrush(body);
-    p.drawEllipse(c, 22, 22);
+    p.drawEllipse(c, kKnobRadius, kKnobRadius);
     // Pointer: frame 0 at 7 o'clock, frame 60 at 5 o'clock, 300 degrees of travel.
     const double angle = qDegreesToRadians(240.0 - 300.0 * std::clamp(n, 0, kFrames - 1) / (kFrames - 1));
-    const QPointF tip(c.x() + 18 * std::cos(angle), c.y() - 18 * std::sin(angle));
-    const QPointF base(c.x() + 7 * std::cos(angle), c.y() - 7 * std::sin(angle));
+    const double tipAt = kKnobRadius - 3.5, baseAt = kKnobRadius * 0.35;
+    const QPointF tip(c.x() + tipAt * std::cos(angle), c.y() - tipAt * std::sin(angle));
+    const QPointF base(c.x() + baseAt * std::cos(angle), c.y() - baseAt * std::sin(angle));
     p.setPen(QPen(QColor(0xf0, 0xb4, 0x28), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(base, tip);
     return img;

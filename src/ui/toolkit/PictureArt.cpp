@@ -488,15 +488,19 @@ QImage knobBack(int w, int h, bool leftToRight) {
     panelSheet(img, 21);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    // a warm arc behind the knob shows which way the filter sweeps
-    QConicalGradient g(QPointF(w / 2.0, h / 2.0 - 4), 225);
+    // A warm arc around the knob shows which way the filter sweeps. The picture is laid
+    // behind the 54-pixel-wide cutoff knobs from its top left corner: the arc rings the
+    // knob where the knob film puts it in those controls, 27 across and 20 down.
+    const QPointF centre(27, 20);
+    const double radius = 19;
+    QConicalGradient g(centre, 225);
     const QColor a = leftToRight ? QColor(0x40, 0x2a, 0x14) : kAmberDeep;
     const QColor b = leftToRight ? kAmberDeep : QColor(0x40, 0x2a, 0x14);
     g.setColorAt(0, a);
     g.setColorAt(0.75, b);
     g.setColorAt(1, b);
-    p.setPen(QPen(QBrush(g), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(3, -1, w - 6, w - 6), -45 * 16, 270 * 16);
+    p.setPen(QPen(QBrush(g), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), -45 * 16, 270 * 16);
     return img;
 }
 

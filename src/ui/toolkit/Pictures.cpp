@@ -28,9 +28,9 @@ QList<PictureInfo> buildTable() {
         // so: the global page's controls): it is drawn while the editor starts.
         P("ParGBack", ".bmp", V::Plain, 1280, 480),
         // As large as the pieces the group panels and LED lists copy from it, no larger:
-        // it is drawn while the editor starts. Both sheets are shaded as pieces of a
-        // 1280 x 900 one.
-        P("da1_back", ".bmp", V::Plain, 1120, 704),
+        // it is drawn while the editor starts. The widest reach is the SLIDER panel's
+        // (626 + 496). Both sheets are shaded as pieces of a 1280 x 900 one.
+        P("da1_back", ".bmp", V::Plain, 1122, 704),
         P("side_img", ".png", V::Plain, 20, 740),
         P("EnvBkNew", ".png", V::Plain, 240, 110),
         P("EnvNew", ".png", V::Plain, 140, 90),
