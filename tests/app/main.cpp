@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 
+#include "EditorProcess.h"
 #include "support/TempHome.h"
 
 int main(int argc, char** argv) {
+    // Started by a test as an editor of its own (EditorProcess).
+    if (const std::optional<int> status = apptest::runAsEditorProcess(argc, argv)) return *status;
     ::testing::InitGoogleTest(&argc, argv);
     da1test::TempHome home;  // DA1_HOME: no test touches the user's files
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
