@@ -16,6 +16,7 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "platform/HelperThreads.h"
 #include "ui/toolkit/Seams.h"
 
 Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
@@ -229,6 +230,8 @@ void App::stopStartUp() {
     // was read (a bank file not read yet is not written).
     m_startUpStopped = true;
     m_steps.clear();
+    // Its helpers end too, before the quit writes files.
+    HelperThreads::endAll();
 }
 
 void App::finishStartUp() {
