@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -80,6 +81,14 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 App::~App() {
+    // A start-up that was never quit leaves no helper running into the next one.
+    HelperThreads::endAll();
+    // The windows go with the application, while it is still whole: none is left over
+    // for a later application object (in tests) to find.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : topLevelWidgets())
+        if (!w->parentWidget()) windows.append(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     if (g_app == this) g_app = nullptr;
 }
 
