@@ -2,9 +2,10 @@
 // started as a fresh child process several times, interleaved; medians are printed:
 // - the first painted frame (target: under 1.5 times the bare window's);
 // - the moment the editor's work queued for after its first frame is all done
-//   (target: at most 2 times the bare window's first frame);
+//   (target: at most 1.8 times the bare window's first frame, 2.1 times with a JACK
+//   server, whose client opens take their own time);
 // - the longest stall of the editor's event loop from its first frame to that moment,
-//   seen as the lateness of a 1 ms timer (target: 30 ms at most);
+//   seen as the lateness of a 1 ms timer (target: under 15 ms);
 // - the private memory (anonymous resident memory) of both once started, and of the
 //   editor after each of its pages has been shown once (no target).
 // Once with no JACK server, once with one running (dummy driver), where the MIDI
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr int kBareStallSpanMs = 100;
+constexpr double kStallTargetMs = 15;
+constexpr double kDoneTarget = 1.8, kDoneTargetWithJack = 2.1;
 
 // Anonymous resident memory of this process in MB, from the kernel's own count.
 double privateMemoryMB() {
@@ -213,7 +216,7 @@ double median(std::vector<double> v) {
 const char* verdict(bool met) { return met ? "OK" : "OVER"; }
 
 // Medians of both start-ups, interleaved; false when a child did not report.
-bool compare(const char* label, const QString& self, const QString& home) {
+bool compare(const char* label, const QString& self, const QString& home, double doneTarget) {
     constexpr int kRuns = 15;
     std::vector<Run> bare, editor;
     runChild(self, "--bare", home);  // warm the file cache once
@@ -243,11 +246,11 @@ bool compare(const char* label, const QString& self, const QString& home) {
     std::printf("%s (medians of %d runs)\n", label, kRuns);
     std::printf("  first frame:    bare window %7.1f ms, editor %7.1f ms, ratio %5.2f (target < 1.50) %s\n",
                 bareShown, editorShown, editorShown / bareShown, verdict(editorShown / bareShown < 1.5));
-    std::printf("  start-up done:  editor %7.1f ms, %5.2f x the bare window's first frame (target <= 2.00) %s\n",
-                editorDone, editorDone / bareShown, verdict(editorDone <= 2 * bareShown));
-    std::printf("  longest stall from the first frame to done: editor %6.1f ms (target <= 30 ms) %s;"
+    std::printf("  start-up done:  editor %7.1f ms, %5.2f x the bare window's first frame (target <= %.2f) %s\n",
+                editorDone, editorDone / bareShown, doneTarget, verdict(editorDone <= doneTarget * bareShown));
+    std::printf("  longest stall from the first frame to done: editor %6.1f ms (target < %.0f ms) %s;"
                 " bare window %.1f ms in its first %d ms\n",
-                stall, verdict(stall <= 30), med(bare, figure("stall")), kBareStallSpanMs);
+                stall, kStallTargetMs, verdict(stall < kStallTargetMs), med(bare, figure("stall")), kBareStallSpanMs);
     std::printf("  private memory: bare window %6.1f MB; editor", med(bare, figure("memory start")));
     for (const QByteArray& name : editor.front().order)
         if (name.startsWith("memory "))
@@ -269,13 +272,13 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir home;
     qunsetenv("JACK_DEFAULT_SERVER");
-    if (!compare("without a JACK server", self, home.path())) return 1;
+    if (!compare("without a JACK server", self, home.path(), kDoneTarget)) return 1;
     BenchJack jack;
     if (!jack.start()) {
         std::printf("with a JACK server: jackd not installed, skipped\n");
         return 0;
     }
-    if (!compare("with a JACK server running (dummy driver)", self, home.path())) return 1;
+    if (!compare("with a JACK server running (dummy driver)", self, home.path(), kDoneTargetWithJack)) return 1;
     // The instrument's two ports, as its own program makes them: an input and an output
     // of the same name, each on a client of its own.
     RtMidiIn instrumentOut(RtMidi::UNIX_JACK, "vavede da-1");
@@ -289,6 +292,8 @@ int main(int argc, char** argv) {
         std::printf("the MIDI settings could not be written\n");
         return 1;
     }
-    return compare("with the instrument's ports on that server, named in the MIDI settings", self, stored.path()) ? 0
-                                                                                                               : 1;
+    return compare("with the instrument's ports on that server, named in the MIDI settings", self, stored.path(),
+                   kDoneTargetWithJack)
+               ? 0
+               : 1;
 }

@@ -7,7 +7,7 @@
 #include "editor/win/EditX.h"
 #include "platform/AppPaths.h"
 #include "platform/FolderLock.h"
-#include "platform/MappedMemory.h"
+#include "platform/HelperThreads.h"
 #include "platform/TermSignals.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
@@ -48,14 +48,17 @@ bool takeFolder(App& app) {
 
 EditX* open(App& app) {
     if (!takeFolder(app)) return nullptr;
+    AppWiring::install();
+    // Building the first menu bar may fork a helper process (D-Bus): no thread of ours
+    // runs before it exists.
+    MenuBarApp::instance();
+    HelperThreads::open();
     // The pictures of the first frame and of the steps after it, in that order, drawn
     // while the window is made.
     toolkit::pictures::drawAhead({"ButtDjL", "ButtDjR", "oLEDdj", "OrvPlay_off", "side_img", "IledR11", "IledR01",
                                   "IledR21", "ParGBack", "da1_back", "FiltLED_0", "FiltLED_1", "OrvArp_off",
                                   "LabelBoxL", "LabelBoxR", "EnvBkNew", "OrvMidOff", "OrvMidOn", "kind_LR", "kind_RL",
                                   "SeqKeyImg"});
-    AppWiring::install();
-    MenuBarApp::instance();
     app.Event_Open();
     EditX* window = EditX::instance();
     AppWiring::attachEditor(window);
@@ -69,11 +72,7 @@ EditX* open(App& app) {
     return window;
 }
 
-void prepare() {
-    // About what the main heap grows by until the start-up's last step.
-    MappedMemory::prepareHeapAhead(8 << 20);
-    Orv_FileTypes::_Initialize();
-}
+void prepare() { Orv_FileTypes::_Initialize(); }
 
 int run(int argc, char** argv) {
     prepare();

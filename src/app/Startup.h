@@ -6,8 +6,7 @@ class EditX;
 // Process start-up: what runs between main() and the event loop.
 namespace Startup {
 
-// Before the application object: memory for the start-up put in place meanwhile,
-// the document file types.
+// Before the application object: the document file types.
 void prepare();
 
 // With the application object made: takes the folder of the kept files for this run,

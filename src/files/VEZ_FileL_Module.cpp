@@ -8,6 +8,7 @@
 #include "core/Declarations.h"
 #include "platform/BundleData.h"
 #include "platform/FileIO.h"
+#include "platform/HelperThreads.h"
 #include "platform/KeepAside.h"
 #include "protocol/FactoryBanks.h"
 #include "protocol/Program_Module.h"
@@ -155,11 +156,12 @@ void LoadBankFilesAtStart() {
 
 void ReadBankFilesAhead() {
     if (!bankFilesPending()) return;
-    if (readAhead().valid()) readAhead().get();  // of an earlier start-up, never taken in
+    if (readAhead().valid()) readAhead() = {};  // of an earlier start-up, never taken in
     // Paths and the bundle's default bank data are fetched here (the data shared, not
     // copied); the reader only reads and unpacks.
-    readAhead() = std::async(std::launch::async, [factory = factoryFilePath(), user = userFilePath(),
-                                                  bundle = _x_vorn_user::vorn_user()] {
+    auto read = std::make_shared<std::packaged_task<BothAhead()>>([factory = factoryFilePath(),
+                                                                   user = userFilePath(),
+                                                                   bundle = _x_vorn_user::vorn_user()] {
         const QByteArrayView defaults = FactoryBanks::RecordPayloadView(kBankStartTag, kBankEndTag, bundle);
         auto readOne = [defaults](const QString& path) {
             ReadAhead r;
@@ -173,6 +175,10 @@ void ReadBankFilesAhead() {
         both.user = readOne(user);
         return both;
     });
+    std::future<BothAhead> both = read->get_future();
+    // Not started (no thread to be had, or before the menu bar exists): the files are
+    // read where they are taken in.
+    if (HelperThreads::start([read] { (*read)(); })) readAhead() = std::move(both);
 }
 
 bool TakeBankFilesAtStart() {

@@ -83,6 +83,8 @@ void MIDI_IO_Core::reset() {
     SelIn = SelOut = SelKbd = -1;
     KbdTicked = false;
     MIDI_Module::Win_MIDI_IO = 1;
+    // Nothing has answered this start yet: the search looks for the instrument again.
+    Declaration_Module::offline = false;
     TimerConn.start();
     StatC_Open();
 }

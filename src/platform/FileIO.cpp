@@ -3,14 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 
 #include "platform/AtomicFile.h"
 
 namespace ZZZZZ {
 
 namespace {
-std::atomic<qint64> g_opened{0};
 constexpr qint64 kChunk = 64 * 1024;
 }  // namespace
 
@@ -23,7 +21,6 @@ FileRead ReadFile(const QString& path, qint64 maxBytes) {
     const qint64 expected = info.size();
     if (expected > maxBytes) return {ReadStatus::TooLarge, {}};
     QFile f(path);
-    ++g_opened;
     if (!f.open(QIODevice::ReadOnly)) return {ReadStatus::Unreadable, {}};
     QByteArray bytes(expected, Qt::Uninitialized);
     qint64 got = 0;
@@ -51,8 +48,6 @@ QByteArray Open_File(const QString& path, qint64 maxBytes) {
     FileRead r = ReadFile(path, maxBytes);
     return r.status == ReadStatus::Read ? r.data : QByteArray();
 }
-
-qint64 FilesOpenedForReading() { return g_opened; }
 
 bool Save_Settings(const QString& path, const QByteArray& data) {
     if (path.isEmpty()) return false;

@@ -25,9 +25,6 @@ FileRead ReadFile(const QString& path, qint64 maxBytes);
 // The whole file, or "" when it is missing, empty, unreadable or larger than maxBytes.
 QByteArray Open_File(const QString& path, qint64 maxBytes);
 
-// Files opened for reading since start: a check that a refused file was never read.
-qint64 FilesOpenedForReading();
-
 // Writes data as the whole file through the atomic writer: on failure the old file
 // stays whole and the result is false.
 bool Save_Settings(const QString& path, const QByteArray& data);

@@ -1,14 +1,9 @@
 #include "platform/MappedMemory.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
-#include <thread>
-#include <vector>
 #endif
 
 namespace MappedMemory {
@@ -52,42 +47,6 @@ QImage image(int width, int height, QImage::Format format) {
     QImage img(width, height, format);
     if (!img.isNull()) img.fill(0);
     return img;
-}
-
-void prepareHeapAhead(std::size_t bytes) {
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_POPULATE_WRITE) && !defined(__SANITIZE_ADDRESS__)
-    static void* cap = nullptr;  // kept for good
-    if (cap || bytes == 0) return;
-    // Blocks small enough to come from the heap; the block after them stays taken,
-    // so that the room they leave is kept for the allocations that follow instead of
-    // being given back to the system.
-    constexpr std::size_t kBlock = 60 * 1024;
-    std::vector<char*> blocks;
-    blocks.reserve(bytes / kBlock + 1);
-    for (std::size_t got = 0; got < bytes; got += kBlock)
-        if (char* b = static_cast<char*>(malloc(kBlock))) blocks.push_back(b);
-    cap = malloc(kBlock);
-    if (blocks.empty() || !cap) return;
-    char* const low = *std::min_element(blocks.begin(), blocks.end());
-    char* const high = static_cast<char*>(cap);
-    for (char* b : blocks) free(b);
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(low) + page - 1) & ~(page - 1);
-    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(high) & ~(page - 1);
-    // Only where the blocks lay side by side (an allocator of another kind, a
-    // sanitizer's for one, may place them far apart).
-    if (last <= first || last - first > 2 * bytes) return;
-    // Pages in place already are left as they are: safe beside the allocations that
-    // take this room meanwhile.
-    try {
-        std::thread([first, last] { madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE); })
-            .detach();
-    } catch (...) {
-        // No thread to spare: the pages come when they are first written, as usual.
-    }
-#else
-    (void)bytes;
-#endif
 }
 
 }  // namespace MappedMemory

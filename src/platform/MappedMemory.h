@@ -1,6 +1,5 @@
 #pragma once
 #include <QImage>
-#include <cstddef>
 
 // Pictures made in memory that is mapped with all its pages in place. Memory touched
 // for the first time costs a page fault per 4 KB; on a virtual machine each fault is
@@ -14,11 +13,5 @@ constexpr qsizetype kLeastBytes = 64 * 1024;
 // A new picture of the given size and format with every pixel zero (transparent or
 // black); a null picture for an empty size.
 QImage image(int width, int height, QImage::Format format);
-
-// Makes `bytes` of room in the calling thread's heap and has a short-lived thread put
-// its pages in place, so that the allocations of the start-up that follows find their
-// memory ready instead of faulting it in a page at a time. Once per process; nothing
-// where the system cannot do it (or under a sanitizer's allocator).
-void prepareHeapAhead(std::size_t bytes);
 
 }  // namespace MappedMemory

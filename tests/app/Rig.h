@@ -13,6 +13,7 @@
 
 #include "RunningApp.h"
 #include "platform/midi/LoopbackMidi.h"
+#include "support/TempHome.h"
 #include "support/VirtualDA1.h"
 
 class QWidget;
@@ -88,6 +89,10 @@ public:
     int quit();
 
 private:
+    // Each editor starts as on a machine it never ran on: what an earlier one in this
+    // process wrote (the MIDI settings naming the ports it opened, above all) is not
+    // found, so the start-up's port search finds the instrument every time.
+    da1test::TempHome m_home;
     std::unique_ptr<Instrument> m_instrument;
     std::unique_ptr<RunningApp> m_running;
     bool m_quit = false;

@@ -2,12 +2,15 @@
 #include <QElapsedTimer>
 
 #include "app/Startup.h"
+#include "banks/library/LibraryStore.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
 #include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
+#include "stores/Phantom_Module.h"
+#include "stores/QSnapShots.h"
 
 namespace apptest {
 
@@ -20,6 +23,11 @@ struct Arguments {
     Arguments() {
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
         Orv_FileTypes::_Initialize();
+        // The stores a program starts with empty, whatever an earlier one in this
+        // process put there: each start reads them from its own files.
+        PROG_Lib_Module::Clear();
+        Phantom_Module::Clear();
+        QSnapShots::Clear();
     }
     ~Arguments() { MIDI_OSX_Module::SetPlatform(nullptr); }
 };

@@ -17,6 +17,7 @@
 #include "editor/win/EditACon.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
+#include "support/OpenWatch.h"
 #include "support/VirtualDA1.h"
 
 // A program file dragged from the desktop onto the running editor loads into the edit
@@ -98,7 +99,8 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
         ASSERT_TRUE(huge.resize(qint64(1) << 30));  // 1 GB, sparse
     }
-    const qint64 opened = ZZZZZ::FilesOpenedForReading();
+    da1test::OpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.watching());
     for (const char* name : {"pipe.vorn_prg", "huge.vorn_prg"}) {
         QMimeData unreadable;
         unreadable.setUrls({QUrl::fromLocalFile(dir.filePath(name))});
@@ -110,7 +112,8 @@ TEST(RunningEditor, AProgramFileDroppedOnTheEditPageLoadsAtOnce) {
     t.restart();  // the drop is read once it has ended
     while (said.size() < 2 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(said, QStringList({"Could not read pipe.vorn_prg.", "Could not read huge.vorn_prg."}));
-    EXPECT_EQ(ZZZZZ::FilesOpenedForReading(), opened);
+    EXPECT_FALSE(watch.opened().contains("pipe.vorn_prg"));
+    EXPECT_FALSE(watch.opened().contains("huge.vorn_prg"));
     EXPECT_EQ(Declaration_Module::MIDIOutXBuffer, da1test::VirtualDA1::editDump(first));
     ProtocolHooks::messageBox.reset();
 

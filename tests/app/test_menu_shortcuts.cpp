@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QTimer>
 
 #include "Rig.h"
@@ -38,21 +39,30 @@ using apptest::Rig;
 
 namespace {
 
-// Watches which command the window's dispatcher is about to run, holding each back so
-// that no window or dialog opens: what is tested is the way from the key to the command.
-class CommandProbe {
+// Watches which item of the window's bar each key reaches, holding its command back so
+// that no window or dialog opens: what is tested is the way from the key to the item
+// (an item's command is the dispatcher's handler of its name). A shortcut reaches its
+// item as a shortcut event; one that two enabled items share reaches neither.
+class CommandProbe : public QObject {
 public:
-    explicit CommandProbe(QWidget* window) : m_dispatcher(MenuBars::dispatcherOf(window)) {
-        m_dispatcher->setProbe([this](const QString& name, int) {
-            reached.append(name);
-            return false;
-        });
+    explicit CommandProbe(QWidget* window) : m_window(window) {
+        for (QAction* a : window->actions()) a->installEventFilter(this);
     }
-    ~CommandProbe() { m_dispatcher->setProbe({}); }
+    ~CommandProbe() override {
+        for (QAction* a : m_window->actions()) a->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return false;
+        const QString name = o->objectName();
+        if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) reached.append("ambiguous: " + name);
+        else if (!MenuBars::dispatcherOf(m_window)->available(name)) reached.append("not available: " + name);
+        else reached.append(name);
+        return true;
+    }
     QStringList reached;
 
 private:
-    menus::Dispatcher* m_dispatcher;
+    QWidget* m_window;
 };
 
 // The items of a window's bar that have a command but are disabled.

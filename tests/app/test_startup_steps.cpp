@@ -7,13 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QMenuBar>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "Rig.h"
 #include "RunningApp.h"
 #include "banks/browser/win/PRBK_cont.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/TRZ_program.h"
@@ -23,6 +27,7 @@
 #include "editor/win/TopFrame.h"
 #include "files/VEZ_FileL_Module.h"
 #include "performance/Key_Piano_Module.h"
+#include "platform/HelperThreads.h"
 #include "ui/toolkit/Buttons.h"
 
 namespace {
@@ -256,4 +261,51 @@ TEST(StartUpSteps, AQuitAtEveryStepLosesNothing) {
     }
     EXPECT_TRUE(leftOnce);
     EXPECT_TRUE(readOnce);
+}
+
+// Building the first menu bar may fork a helper process (D-Bus): no thread of the
+// editor's runs before the menu bar exists. Its helpers start once it does, and every
+// one has ended when the quit writes files.
+TEST(StartUpSteps, NoHelperThreadRunsBeforeTheMenuBarAndNoneWhenTheQuitWrites) {
+    apptest::Arguments arguments;
+    App app(arguments.argc, arguments.argv);
+    // The first item put into a menu bar: the bar is being built.
+    struct FirstMenuBar : QObject {
+        bool seen = false, helpersOpen = true;
+        std::size_t helpers = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (!seen && e->type() == QEvent::ActionAdded && qobject_cast<QMenuBar*>(o)) {
+                seen = true;
+                helpersOpen = HelperThreads::isOpen();
+                helpers = HelperThreads::owned();
+            }
+            return false;
+        }
+    } menuBar;
+    app.installEventFilter(&menuBar);
+    std::unique_ptr<EditX> window(Startup::open(app));
+    app.removeEventFilter(&menuBar);
+    ASSERT_TRUE(menuBar.seen);
+    EXPECT_FALSE(menuBar.helpersOpen);
+    EXPECT_EQ(menuBar.helpers, 0u);
+    // The pictures of the first frame, meanwhile (and the knob film, when not cut yet).
+    EXPECT_GE(HelperThreads::owned(), 1u);
+
+    EditX* w = window.get();
+    EditX::AskExit = [] { return true; };
+    std::optional<std::size_t> helpersAtSave;
+    AppModel::Hooks& hooks = AppModel::hooks();
+    const auto saveUserBanks = hooks.saveUserBanks.state();
+    hooks.saveUserBanks = [&, save = saveUserBanks.fn] {
+        helpersAtSave = HelperThreads::owned();
+        return save ? save() : true;
+    };
+    QObject::connect(&app, &App::startUpDone, w, [w] { w->close(); });
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(7); });
+    w->show();
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(helpersAtSave, std::optional<std::size_t>(0));
+    EXPECT_FALSE(HelperThreads::isOpen());
+    hooks.saveUserBanks.restore(saveUserBanks);
+    EditX::AskExit.reset();
 }

@@ -13,6 +13,7 @@
 #include "FilesFixture.h"
 #include "platform/KeepAside.h"
 #include "protocol/Program_Module.h"
+#include "support/HelpersOpen.h"
 
 using namespace VEZ_FileL_Module;
 
@@ -170,7 +171,9 @@ TEST_F(BankDataFiles, FilesReadAheadAreTakenInAsAReadHereTakesThem) {
     write("vorn_user.dat", garbage);
     write("vorn_factory.dat", randomFile(5));
     DeferBankFilesAtStart();
+    da1test::HelpersOpen helpers;
     ReadBankFilesAhead();
+    EXPECT_EQ(HelperThreads::owned(), 1u);
     EXPECT_TRUE(PreSave_App());
     EXPECT_TRUE(PreSave_Factory());
     EXPECT_EQ(read("vorn_user.dat"), garbage);

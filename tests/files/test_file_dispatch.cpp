@@ -2,6 +2,7 @@
 #include "files/BankLoader.h"
 #include "files/File_Manager.h"
 #include "files/Files_Module.h"
+#include "support/OpenWatch.h"
 
 #include <sys/stat.h>
 
@@ -214,15 +215,17 @@ TEST_F(FileDispatch, ChosenOrDroppedFilesThatCannotBeReadSaySoAndChangeNothing) 
         {"dropped on the bank page", [](const QString& p) { File_Manager::Drop_File(p, 0, "AllData", 0); }},
         {"dropped on the library", [](const QString& p) { File_Manager::Drop_File(p, 0, "Library", 0); }},
     };
+    da1test::OpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.watching());
     for (const char* name : {"folder.syx", "pipe.syx", "huge.syx"}) {
         for (const Operation& op : operations) {
             SCOPED_TRACE(std::string(op.what) + " " + name);
             messages.clear();
             answers = {path(name)};
-            const qint64 opened = ZZZZZ::FilesOpenedForReading();
+            watch.opened();
             op.run(path(name));
             EXPECT_EQ(messages, QStringList{QStringLiteral("Could not read %1.").arg(name)});
-            EXPECT_EQ(ZZZZZ::FilesOpenedForReading(), opened);
+            EXPECT_FALSE(watch.opened().contains(QString::fromLatin1(name)));
             EXPECT_TRUE(questions.isEmpty());
             EXPECT_EQ(stores(), before);
         }

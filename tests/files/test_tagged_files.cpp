@@ -1,4 +1,5 @@
 #include "FilesFixture.h"
+#include "support/OpenWatch.h"
 
 #include <sys/stat.h>
 
@@ -81,12 +82,13 @@ TEST(TaggedFiles, AWholeFileReadTellsWhatItFound) {
         {"folder", 10, S::Unreadable, {}},          {"fifo", 10, S::Unreadable, {}},
         {"link", 10, S::Unreadable, {}},            {"big", 4 << 20, S::TooLarge, {}},
     };
+    da1test::OpenWatch watch(dir.path());
+    ASSERT_TRUE(watch.watching());
     for (const Case& c : cases) {
-        const qint64 opened = ZZZZZ::FilesOpenedForReading();
         const ZZZZZ::FileRead r = ZZZZZ::ReadFile(at(c.name), c.limit);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.data, c.data) << c.name;
-        EXPECT_EQ(ZZZZZ::FilesOpenedForReading() - opened, c.status == S::Read ? 1 : 0) << c.name;
+        EXPECT_EQ(watch.opened(), c.status == S::Read ? QStringList{c.name} : QStringList()) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
@@ -16,6 +17,7 @@
 
 #include "core/AppModel.h"
 #include "core/Declaration_Module.h"
+#include "platform/HelperThreads.h"
 #include "ui/toolkit/Seams.h"
 
 Seam<void(const QString&)> App::ShowWarning{"App::ShowWarning", [](const QString& text) {
@@ -79,6 +81,14 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 App::~App() {
+    // A start-up that was never quit leaves no helper running into the next one.
+    HelperThreads::endAll();
+    // The windows go with the application, while it is still whole: none is left over
+    // for a later application object (in tests) to find.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : topLevelWidgets())
+        if (!w->parentWidget()) windows.append(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     if (g_app == this) g_app = nullptr;
 }
 
@@ -229,6 +239,8 @@ void App::stopStartUp() {
     // was read (a bank file not read yet is not written).
     m_startUpStopped = true;
     m_steps.clear();
+    // Its helpers end too, before the quit writes files.
+    HelperThreads::endAll();
 }
 
 void App::finishStartUp() {

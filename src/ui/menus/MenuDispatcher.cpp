@@ -22,7 +22,6 @@ void Dispatcher::removePageTable(int id) {
 }
 
 bool Dispatcher::dispatch(const QString& name, int index) const {
-    if (m_probe && available(name) && !m_probe(name, index)) return false;
     const QString key = name.toLower();
     // Copies: a handler may add or remove tables (a page shown by the command).
     const std::vector<Page> pages = m_pages;

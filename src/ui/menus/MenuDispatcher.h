@@ -44,12 +44,6 @@ public:
     bool available(const QString& name) const;
     bool handles(const QString& name) const;
 
-    // Tests: sees each command that dispatch is about to run, with the item's name and
-    // index; answering false holds the handler back, so a test learns which command a
-    // key or a click reaches without opening that command's window. Empty: none.
-    using Probe = std::function<bool(const QString& name, int index)>;
-    void setProbe(Probe probe) { m_probe = std::move(probe); }
-
 private:
     struct Page {
         int id;
@@ -61,7 +55,6 @@ private:
     QHash<QString, Entry> m_window;
     std::vector<Page> m_pages;
     int m_nextPage = 1;
-    Probe m_probe;
 };
 
 }  // namespace menus

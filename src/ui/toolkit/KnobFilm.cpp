@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <optional>
 
+#include "platform/HelperThreads.h"
 #include "platform/MappedMemory.h"
 
 namespace Additions_Module {
@@ -206,6 +208,7 @@ Film cut() {
     return film;
 }
 
+// The film cut by a helper thread, until Load() takes it.
 std::future<Film>& cutting() {
     static std::future<Film> f;
     return f;
@@ -214,11 +217,10 @@ std::future<Film>& cutting() {
 
 void LoadAhead() {
     if (cutting().valid() || !Additions_Module::KnobFilmImage.isNull()) return;
-    try {
-        cutting() = std::async(std::launch::async, cut);
-    } catch (...) {
-        // No thread to spare: Load() cuts it.
-    }
+    auto task = std::make_shared<std::packaged_task<Film()>>(cut);
+    std::future<Film> film = task->get_future();
+    // Not started (no thread to be had, or before the menu bar exists): Load() cuts it.
+    if (HelperThreads::start([task] { (*task)(); })) cutting() = std::move(film);
 }
 
 bool Load() {

@@ -8,9 +8,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <tuple>
 
+#include "platform/HelperThreads.h"
 #include "platform/MappedMemory.h"
 
 namespace toolkit::pictures {
@@ -178,8 +178,7 @@ struct Ahead {
     std::deque<QString> queue;  // still to draw, in order of first use
     QString drawing;            // the one being drawn, or empty
     std::map<QString, QImage> done;
-    std::thread worker;
-    bool running = false;
+    bool running = false;       // a worker is at the queue
 
     void run() {
         std::unique_lock<std::mutex> hold(lock);
@@ -195,6 +194,7 @@ struct Ahead {
             ready.notify_all();
         }
         running = false;
+        ready.notify_all();
     }
 
     // The picture drawn ahead, waiting for it while it is being drawn; false when it
@@ -215,12 +215,16 @@ struct Ahead {
         return done.count(name) > 0;
     }
 
+    // The worker draws nothing more after the picture it is at.
+    void cancel() {
+        std::lock_guard<std::mutex> hold(lock);
+        queue.clear();
+    }
+
     void stop() {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            queue.clear();
-        }
-        if (worker.joinable()) worker.join();
+        std::unique_lock<std::mutex> hold(lock);
+        queue.clear();
+        ready.wait(hold, [&] { return !running; });
         done.clear();
     }
 
@@ -356,16 +360,11 @@ void drawAhead(const QStringList& names) {
     for (const QString& n : names)
         if (info(n) && !held().count(n)) a.queue.push_back(n);
     if (a.running || a.queue.empty()) return;
-    if (a.worker.joinable()) {
-        hold.unlock();
-        a.worker.join();  // done with its list already
-        hold.lock();
-    }
-    try {
-        a.worker = std::thread([&a] { a.run(); });
-        a.running = true;
-    } catch (...) {
-        a.queue.clear();  // no thread to spare: each is drawn where it is asked for
+    // Owned by the helper threads: ended with them before the quit writes files, and
+    // not started before the menu bar exists.
+    a.running = HelperThreads::start([&a] { a.run(); }, [&a] { a.cancel(); });
+    if (!a.running) {
+        a.queue.clear();  // no thread to be had: each is drawn where it is asked for
         return;
     }
     // Ended before this application object goes, with the painting it may rely on (a

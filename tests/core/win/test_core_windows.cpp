@@ -10,6 +10,7 @@
 #include "core/Declaration_Module.h"
 #include "core/win/CellPainters.h"
 #include "core/win/IntroCon.h"
+#include "support/HelpersOpen.h"
 #include "ui/toolkit/KnobFilm.h"
 #include "core/win/WindowHelpers.h"
 
@@ -32,8 +33,10 @@ TEST(KnobFilm, CutAheadItIsTheSameFilm) {
     ASSERT_TRUE(KnobFilm::Load());
     const QImage cutHere = Additions_Module::KnobFilmImage;
     Additions_Module::KnobFilmImage = QImage();
+    da1test::HelpersOpen helpers;
     KnobFilm::LoadAhead();
     KnobFilm::LoadAhead();  // asked twice: cut once
+    EXPECT_EQ(HelperThreads::owned(), 1u);
     EXPECT_TRUE(KnobFilm::Load());
     EXPECT_EQ(Additions_Module::KnobFilmImage, cutHere);
     KnobFilm::LoadAhead();  // the film is there: nothing to cut

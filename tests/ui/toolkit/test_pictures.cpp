@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <map>
 
+#include "support/HelpersOpen.h"
 #include "ui/toolkit/Pictures.h"
 
 namespace pics = toolkit::pictures;
@@ -142,7 +143,9 @@ TEST(Pictures, DrawnAheadTheyAreTheSameAsDrawnWhereAskedFor) {
     const QRect piece(40, 500, 300, 120);
     for (int round = 0; round < 3; ++round) {
         pics::resetForTests();
+        da1test::HelpersOpen helpers;
         pics::drawAhead(names);
+        EXPECT_EQ(HelperThreads::owned(), 1u) << round;
         if (round == 2) pics::stopDrawingAhead();  // what was not drawn yet is drawn here
         // The first sheet asked for in parts, the second a piece of it first.
         while (!pics::makeInParts("ParGBack")) {
