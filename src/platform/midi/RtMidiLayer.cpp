@@ -552,6 +552,8 @@ RtMidi::Api chooseApi() {
         if (hold.try_lock_for(kNoAnswer)) forgetCycles();
         return RtMidi::UNIX_JACK;
     }
+#else
+    (void)probe;
 #endif
     // A JACK server that was there and is gone: MIDI stays off-line through it.
     if (jackState().gone) return RtMidi::UNIX_JACK;
