@@ -284,7 +284,8 @@ void startupSteps() {
         app->afterFirstShowWhen(
             App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(); }, MIDI_Module::StartPendingMIDI);
     };
-    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.saveMidiSettings = [] { return MIDI_Module::SaveMIDISettings(); };
+    h.stopMidi = [] { MIDI_Module::CloseMIDI(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
     h.saveTemplateLists = [] { return TemplateWindows::saveAll(); };

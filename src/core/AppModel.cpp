@@ -62,6 +62,7 @@ void Hooks::reset() {
     for (Seam<void()>* s : {&setButtonStyle, &createUndoHistories, &loadParameters, &createReceiveQueue,
                             &setWheelStep, &clearBankTransfer, &readPreferences, &loadKnobFilm, &startMidi})
         s->reset();
+    saveMidiSettings.reset();
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
@@ -153,10 +154,9 @@ void StartMeUp(QStringList& failures) {
 QStringList Event_Close() {
     g_steps.clear();
     QStringList failures;
-    // The MIDI back end writes its settings file as it stops; a file it could not
-    // write is reported like every other save.
-    if (hooks().stopMidi)
-        step("save MIDI settings", failures, [] { return hooks().stopMidi(); });
+    // Every file first: MIDI stays open until they are written.
+    if (hooks().saveMidiSettings)
+        step("save MIDI settings", failures, [] { return hooks().saveMidiSettings(); });
     else
         step("save MIDI settings", failures, [] { return Declaration_Module::ReadWriteMIDI("W"); });
     saveStep("save user banks", failures, hooks().saveUserBanks);
@@ -168,6 +168,8 @@ QStringList Event_Close() {
     if (hooks().saveXYPad) saveStep("save X-Y pad", failures, hooks().saveXYPad);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
+    QStringList closing;
+    hookStep("close MIDI", closing, hooks().stopMidi);
     return failures;
 }
 

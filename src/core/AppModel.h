@@ -25,7 +25,12 @@ struct Hooks {
     Seam<void()> readPreferences{"AppModel::readPreferences"};          // the preferences file
     Seam<void()> loadKnobFilm{"AppModel::loadKnobFilm"};                // cut the knob film from the bundle
     Seam<void()> startMidi{"AppModel::startMidi"};                      // reads the MIDI settings, opens the ports
-    Seam<bool()> stopMidi{"AppModel::stopMidi"};  // writes the MIDI settings (false: not written), closes the ports
+    // At quit, first: ends what MIDI runs on other threads and writes the MIDI settings
+    // (false: not written).
+    Seam<bool()> saveMidiSettings{"AppModel::saveMidiSettings"};
+    // At quit, last, once every file is written: the output drains (bounded) and the
+    // ports and the MIDI client close.
+    Seam<void()> stopMidi{"AppModel::stopMidi"};
     // Bank data kept between runs; false when the file could not be written.
     Seam<bool()> saveUserBanks{"AppModel::saveUserBanks"};
     Seam<bool()> saveFactoryBanks{"AppModel::saveFactoryBanks"};
@@ -49,10 +54,11 @@ Hooks& hooks();
 // Start-up, in order. Returns the names of the steps that failed.
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
-// Shutdown, in order: MIDI, user banks, factory banks, library, template lists,
-// phantom bank list, an open Preferences window, the X-Y pad, main settings,
-// generator settings. Returns the
-// names of the steps that failed.
+// Shutdown, in order: MIDI settings, user banks, factory banks, library, template
+// lists, phantom bank list, an open Preferences window, the X-Y pad, main settings,
+// generator settings, and only then MIDI closes, so that nothing a MIDI service does
+// as it closes can cost a file. Returns the names of the saves that failed (a failure
+// to close MIDI costs nothing and is only printed).
 QStringList Event_Close();
 
 // Names of the steps run by the last Event_Open / Event_Close, in order (for checks).

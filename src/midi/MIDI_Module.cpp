@@ -281,9 +281,21 @@ void StartPendingMIDI() {
     if (g_startPending) StartMIDI();
 }
 
+namespace {
+bool g_running = false;  // started and not closed yet
+}
+
 void StartMIDI() {
     g_startPending = false;
+    g_running = true;
     InstallHooks();
+    const bool rtMidi = Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi();
+    // A MIDI service that fails under the editor takes it off-line as a lost port does:
+    // the lists are read again (and hold nothing of it) and the instrument is polled.
+    if (rtMidi)
+        RtMidiLayer::whenServiceLost([] {
+            if (g_running) MIDI_IO_Core::instance().DisplayDevices();
+        });
     try {
         if (Declarations::MACX)
             MIDI_OSX_Module::Initialize_MIDI_OSX();
@@ -295,18 +307,42 @@ void StartMIDI() {
     RtMidiLayer::dropMadeAhead();
 }
 
-bool StopMIDI() {
+bool SaveMIDISettings() {
     if (g_startPending) {
-        g_startPending = false;  // never started: nothing to write or close
-        RtMidiLayer::dropProbe();
+        // Never started: its settings file was never read, so it is not written. The
+        // service check it waited for ends here; what the check made goes at CloseMIDI.
+        g_startPending = false;
+        RtMidiLayer::endProbe();
         return true;
     }
+    if (!g_running) return true;
     try {
-        return Declarations::MACX ? MIDI_OSX_Module::KillMIDI_OSX() : MIDI_PC_Module::KillMIDI_PC();
+        return Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
     } catch (...) {
-        // The saves that follow must always run.
     }
     return false;
+}
+
+void CloseMIDI() {
+    if (g_startPending) SaveMIDISettings();  // called off: nothing to write or close
+    if (!g_running) {
+        RtMidiLayer::dropProbe();
+        return;
+    }
+    g_running = false;
+    try {
+        if (Declarations::MACX)
+            MIDI_OSX_Module::KillMIDI_OSX();
+        else
+            MIDI_PC_Module::KillMIDI_PC();
+    } catch (...) {
+    }
+}
+
+bool StopMIDI() {
+    const bool saved = SaveMIDISettings();
+    CloseMIDI();
+    return saved;
 }
 
 void BindSettings() {

@@ -66,16 +66,19 @@ void SysexFilter(const QByteArray& packet);
 void SepMess(const QByteArray& packet);
 
 // Starts the back end chosen by Declarations::MACX (settings read, ports listed and
-// opened, instrument search armed), and stops it (settings written, the output queue
-// drained for at most kQuitDrainMs, ports closed). Neither ever throws; StopMIDI answers
-// whether the MIDI settings file was written.
+// opened, instrument search armed). At quit, SaveMIDISettings writes the settings file
+// (before every other file), and CloseMIDI, the quit's last step, lets the output
+// queue drain for at most kQuitDrainMs and closes the ports and the client. StopMIDI
+// does both. None ever throws; SaveMIDISettings and StopMIDI answer whether the MIDI
+// settings file was written (true where there was nothing to write).
 constexpr int kQuitDrainMs = 3000;
 void StartMIDI();
 // Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
 // start as due, StartPendingMIDI runs a due start (nothing otherwise). The senders and
 // the setup window run it first themselves, so nothing is ever sent or listed before
-// MIDI has started. Stopping MIDI whose start is still due touches nothing (its
-// settings file was never read, so it is not written either).
+// MIDI has started. Stopping MIDI whose start is still due opens nothing (its
+// settings file was never read, so it is not written either) and lets go of what the
+// service check made for it.
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs, and
 // makes ready what will open the ports the MIDI settings name (see
@@ -87,6 +90,8 @@ bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();
+bool SaveMIDISettings();
+void CloseMIDI();
 bool StopMIDI();
 // Lets the settings files read and write this module's port choices and switches.
 // Start-up calls it before the main settings file is read.

@@ -201,13 +201,8 @@ void MIDI_OUT_OSX_DEACTIVATE() {
     if (outport && currentDest) outport->DisconnectSource(currentDest);
 }
 
-bool KillMIDI_OSX() {
-    // The file first: nothing below may keep it from being written.
-    bool saved = false;
-    try {
-        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
-    } catch (...) {
-    }
+void KillMIDI_OSX() {
+    // The quit wrote the MIDI settings with every other file before it came here.
     // What is still queued leaves before the ports close.
     MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
     auto portLock = MidiOutQueue::instance().lockPort();
@@ -226,7 +221,6 @@ bool KillMIDI_OSX() {
         client.reset();
     } catch (...) {
     }
-    return saved;
 }
 
 // ------------------------------------------------------------------ output

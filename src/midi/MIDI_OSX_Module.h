@@ -42,7 +42,8 @@ void MIDI_KBD_OSX_ACTIVATE();
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
-bool KillMIDI_OSX();
+// Drains the output queue (bounded) and closes the ports and the client.
+void KillMIDI_OSX();
 
 // Senders: each call sends one packet with exactly these bytes to the current output
 // at once. The MIDI_Module senders reach them through the output queue, which calls

@@ -162,13 +162,8 @@ void MIDI_KBD_PC_DEACTIVATE() {
     kbdOpen = false;
 }
 
-bool KillMIDI_PC() {
-    // The file first: nothing below may keep it from being written.
-    bool saved = false;
-    try {
-        saved = Declaration_Module::ReadWriteMIDI(QStringLiteral("W"));
-    } catch (...) {
-    }
+void KillMIDI_PC() {
+    // The quit wrote the MIDI settings with every other file before it came here.
     // What is still queued leaves before the devices close.
     MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
     auto portLock = MidiOutQueue::instance().lockPort();
@@ -187,7 +182,6 @@ bool KillMIDI_PC() {
         platform.reset();
     } catch (...) {
     }
-    return saved;
 }
 
 void InDeviceData(int, int status, int data1, int data2, int) {

@@ -27,7 +27,8 @@ void MIDI_KBD_PC_ACTIVATE();
 void MIDI_IN_PC_DEACTIVATE();
 void MIDI_OUT_PC_DEACTIVATE();
 void MIDI_KBD_PC_DEACTIVATE();
-bool KillMIDI_PC();
+// Drains the output queue (bounded) and closes the ports and the client.
+void KillMIDI_PC();
 
 // Input events of the instrument's device and the keyboard's device.
 void InDeviceData(int, int status, int data1, int data2, int);

@@ -115,23 +115,31 @@ TEST_F(Startup, CategoryNamesFromSettingsAndFixedOnes) {
     EXPECT_EQ(PROG_Lib_Module::CatLabel[1], "Keys");
 }
 
-TEST_F(Startup, CloseSavesEverythingEvenWhenMidiFails) {
+// Every file is written before MIDI closes, and a MIDI back end that fails, as it
+// writes its settings or as it closes, keeps no other file from being written.
+TEST_F(Startup, CloseSavesEverythingBeforeMidiClosesEvenWhenMidiFails) {
     AppModel::Event_Open();
     fillBanks();
     Declaration_Module::EVL_PROG[0][5].SetNameA("User Five");
     Declaration_Module::EVL_PROG[7][98].SetNameA("Factory Last");
     Key_Piano_Module::MIDI_CH = 4;
-    AppModel::hooks().stopMidi = []() -> bool { throw std::runtime_error("port gone"); };
+    const QString folder = AppPaths::appFolder();
+    QStringList onDiskAtClose;
+    AppModel::hooks().saveMidiSettings = []() -> bool { throw std::runtime_error("port gone"); };
+    AppModel::hooks().stopMidi = [&] {
+        for (const char* name : {"vorn_user.dat", "vorn_factory.dat", "tembrolt.ini"})
+            if (QFile::exists(folder + name)) onDiskAtClose << name;
+        throw std::runtime_error("server gone");
+    };
     const QStringList failures = AppModel::Event_Close();
-    EXPECT_EQ(failures, QStringList({"save MIDI settings"}));
+    EXPECT_EQ(failures, QStringList({"save MIDI settings"})) << "a failure to close costs no file";
     EXPECT_EQ(AppModel::lastSteps(),
               QStringList({"save MIDI settings", "save user banks", "save factory banks", "save library",
                            "save template lists", "save phantom bank list", "save main settings",
-                           "save generator settings"}));
-    const QString folder = AppPaths::appFolder();
+                           "save generator settings", "close MIDI"}));
+    EXPECT_EQ(onDiskAtClose.join(' ').toStdString(), "vorn_user.dat vorn_factory.dat tembrolt.ini");
     EXPECT_EQ(QFile(folder + "vorn_user.dat").size(), 506906);
     EXPECT_EQ(QFile(folder + "vorn_factory.dat").size(), 506906);
-    EXPECT_TRUE(QFile::exists(folder + "tembrolt.ini"));
 
     // The next start reads back what this run left.
     Key_Piano_Module::MIDI_CH = 0;
@@ -164,7 +172,8 @@ TEST_F(Startup, CloseReportsAFailedSaveAndStillWritesTheRest) {
 // write is one of the quit's failures, and the rest is saved all the same.
 TEST_F(Startup, AnUnwrittenMidiSettingsFileIsReportedAtQuit) {
     AppModel::hooks().startMidi = [] { MIDI_Module::StartMIDI(); };
-    AppModel::hooks().stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    AppModel::hooks().saveMidiSettings = [] { return MIDI_Module::SaveMIDISettings(); };
+    AppModel::hooks().stopMidi = [] { MIDI_Module::CloseMIDI(); };
     MIDI_Module::BindSettings();
     MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);
     AppModel::Event_Open();

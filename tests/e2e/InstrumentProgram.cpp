@@ -30,8 +30,13 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 
 InstrumentProgram::~InstrumentProgram() { stop(); }
 
-bool InstrumentProgram::start(const QStringList& arguments) {
+bool InstrumentProgram::start(const QStringList& arguments, const QString& jackServer) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!jackServer.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), jackServer);
+        m_process.setProcessEnvironment(env);
+    }
     m_process.start(QStringLiteral(DA1_VIRTUAL_DA1), arguments);
     if (!m_process.waitForStarted(5000)) return false;
     return readLine(15000) == "ready";

@@ -11,8 +11,9 @@ namespace e2e {
 class InstrumentProgram {
 public:
     ~InstrumentProgram();
-    // Starts it and waits for its "ready"; false when it did not come up.
-    bool start(const QStringList& arguments = {});
+    // Starts it and waits for its "ready"; false when it did not come up. On the run's
+    // JACK server, or on the one named.
+    bool start(const QStringList& arguments = {}, const QString& jackServer = QString());
     // Ends it the polite way (its standard input closes), or at once.
     void stop();
     void kill();

@@ -14,16 +14,18 @@ namespace e2e {
 namespace {
 void quiet(const char*) {}
 
-bool serverAnswers() {
+bool serverAnswers(const QString& name) {
     jack_status_t status;
-    jack_client_t* c = jack_client_open("da1-e2e-probe", JackNoStartServer, &status);
+    const QByteArray server = name.toLocal8Bit();
+    jack_client_t* c = jack_client_open("da1-e2e-probe", JackOptions(JackNoStartServer | JackServerName), &status,
+                                        server.constData());
     if (!c) return false;
     jack_client_close(c);
     return true;
 }
 }  // namespace
 
-JackServer::JackServer() {
+JackServer::JackServer(bool processDefault) : m_processDefault(processDefault) {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -40,8 +42,7 @@ bool JackServer::start(int timeoutMs) {
     constexpr int kNames = 4;
     for (int slot = 0; slot < kNames; ++slot) {
         m_name = QStringLiteral("da1test-%1").arg(slot);
-        qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
-        if (serverAnswers()) continue;
+        if (serverAnswers(m_name)) continue;
         // -r: no real-time scheduling (containers often refuse it). -S with -t: every
         // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
         // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
@@ -54,7 +55,11 @@ bool JackServer::start(int timeoutMs) {
         t.start();
         while (t.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
             // A server that answers while ours has just refused its name is another run's.
-            if (serverAnswers()) return !m_process.waitForFinished(300);
+            if (serverAnswers(m_name)) {
+                if (m_process.waitForFinished(300)) return false;
+                if (m_processDefault) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+                return true;
+            }
             QThread::msleep(100);
         }
         if (m_process.state() == QProcess::Running) return false;
@@ -63,8 +68,17 @@ bool JackServer::start(int timeoutMs) {
     return false;
 }
 
+void JackServer::pause() {
+    if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void JackServer::resume() {
+    if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
 void JackServer::stop() {
     if (m_process.state() == QProcess::NotRunning) return;
+    resume();  // a stopped server would not end
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();

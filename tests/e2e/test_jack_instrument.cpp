@@ -24,7 +24,6 @@
 #include "midi/MidiOutQueue.h"
 #include "prefs/OSTransfer.h"
 #include "platform/AppPaths.h"
-#include "platform/midi/RtMidiLayer.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/ModelSelect.h"
 #include "protocol/Program_Module.h"
@@ -239,7 +238,6 @@ TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWas
     // Ports that are not there: nothing is made for them.
     storePorts(QStringLiteral("gone:gone"), QStringLiteral("gone:gone"));
     prepare();
-    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
     EXPECT_EQ(editorClients(look).size(), others.size() + 1) << "the probe's client only";
     MIDI_Module::StopMIDI();
     EXPECT_EQ(editorClients(look), others);
@@ -248,9 +246,8 @@ TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWas
     // start lets them go.
     storePorts(QStringLiteral("Vavede DA-1:Vavede DA-1"), QStringLiteral("vavede da-1:vavede da-1"));
     prepare();
-    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(1, 1));
+    EXPECT_EQ(editorClients(look).size(), others.size() + 3) << "the probe's client and one for each port";
     MIDI_Module::StopMIDI();
-    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
     EXPECT_EQ(editorClients(look), others);
 
     // Again, and MIDI starts: the ports are opened with the clients made ahead, and the
@@ -260,8 +257,7 @@ TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWas
     EXPECT_EQ(made.size(), others.size() + 3);
     MIDI_Module::StartPendingMIDI();
     MIDI_IO_Core::instance().SearchForIF.stop();  // the search would open them anew
-    EXPECT_EQ(RtMidiLayer::madeAheadLeft(), std::make_pair(0, 0));
-    EXPECT_EQ(editorClients(look), made) << "a client was made on the event loop or let go";
+    EXPECT_EQ(editorClients(look), made) << "a client was made on the event loop, or one made ahead was let go";
     for (const char* port : {"vavede da-1:vavede da-1", "vavede da-1-01:vavede da-1"}) {
         const std::string peer = peerClient(look, port);
         EXPECT_TRUE(made.count(peer) && !others.count(peer)) << port;

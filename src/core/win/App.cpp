@@ -30,6 +30,7 @@ Seam<QWidget*()> App::MainWindow{"App::MainWindow"};
 
 namespace {
 App* g_app = nullptr;
+bool g_lastQuitSavedAll = true;
 
 // The menu bar's overflow chevron, drawn when it is needed: the style's own comes
 // from an image file, and its first image read loads the image plug-ins, which held
@@ -73,6 +74,7 @@ public:
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     g_app = this;
+    g_lastQuitSavedAll = true;
     setApplicationName(QStringLiteral("DA-1 Editor"));
     setApplicationVersion(QStringLiteral("1.9.0"));
     setOrganizationName(QStringLiteral("Vorn Editor"));
@@ -134,11 +136,14 @@ void App::Event_Close() {
     m_closed = true;
     stopStartUp();
     const QStringList failures = AppModel::Event_Close();
+    g_lastQuitSavedAll = failures.isEmpty();
     // Each failed step was printed on stderr; a quit that a signal started asks nothing
     // more, since nobody may be there to answer.
     if (!failures.isEmpty() && !toolkit::unattended())
         ShowWarning(QStringLiteral("Some data could not be saved at exit:\n") + failures.join('\n'));
 }
+
+int App::exitCode(int loopCode) { return loopCode != 0 ? loopCode : (g_lastQuitSavedAll ? 0 : 1); }
 
 bool App::_VoiceMenu_Action() {
     ShowEditor();

@@ -55,6 +55,9 @@ public:
     // Start-up and shutdown of the open application.
     void Event_Open();
     void Event_Close();
+    // The process's exit status after the event loop returned `loopCode`: non-zero when
+    // the last quit could not save everything, so that a session script sees it.
+    static int exitCode(int loopCode);
     // Every error that no other code handled ends here: printed, then the program goes on.
     static bool Event_UnhandledException(const QString& what);
     // Menu "Edit" > "Voice": brings the editor window back.

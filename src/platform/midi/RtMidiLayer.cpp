@@ -2,17 +2,23 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,9 +52,8 @@ QString cleanPortName(const std::string& raw) {
 
 namespace {
 
-#ifdef DA1_HAVE_JACK
-void quietJack(const char*) {}
-#endif
+using Clock = std::chrono::steady_clock;
+
 #ifdef DA1_HAVE_ALSA
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
@@ -57,10 +62,273 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // simply lists no ports.
 void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 
+// ---------------------------------------------------------------- the JACK server's state
+//
+// libjack does not survive everything a server can do. Once a client open fails after
+// the server has gone, the library lets go of its shared state, and closing a client
+// made before (or unregistering its port) then crashes. A server that is stopped (not
+// dead) answers no request: a call that asks it waits for ever. So every call into
+// libjack that may ask the server is a JackCall: such calls take turns, none is made
+// once the server was found gone, and none before its cycles were seen to run (waited
+// for at most kNoAnswer). What would have to be closed into a server that is gone is
+// kept instead; the process end lets it go.
+
+constexpr auto kNoAnswer = std::chrono::seconds(5);
+
+#ifndef DA1_HAVE_JACK
+struct jack_client_t;
+using jack_nframes_t = uint32_t;
+#endif
+
+struct JackState {
+    std::recursive_timed_mutex lock;
+    std::atomic<bool> seen{false};  // a JACK server answered in this run
+    std::atomic<bool> gone{false};
+    // Under the lock: the client whose server's frame counter tells that cycles run,
+    // the counter as last read and when, and since when a cycle is known to have begun
+    // (none known: the epoch). A cycle known to have begun within `fresh` is an answer.
+    jack_client_t* watch = nullptr;
+    jack_nframes_t lastFrame = 0;
+    Clock::time_point lastRead{};
+    Clock::time_point cycleAfter{};
+    Clock::duration fresh = std::chrono::milliseconds(100);
+    // What is never closed: objects and clients of a server that is gone, and what
+    // their threads may still read.
+    std::mutex keptLock;
+    std::vector<RtMidi*> keptObjects;
+    std::vector<void*> keptOther;
+    std::mutex lostLock;
+    std::function<void()> onLost;
+};
+
+// Never destroyed: libjack's threads and objects kept for the process end use it.
+JackState& jackState() {
+    static JackState* state = new JackState;
+    return *state;
+}
+
+void markGone(const char* why) {
+    JackState& j = jackState();
+    if (j.gone.exchange(true)) return;
+    std::fprintf(stderr, "da1editor: %s; MIDI is off-line until the editor is started again\n", why);
+    std::fflush(stderr);
+    std::function<void()> onLost;
+    {
+        std::lock_guard hold(j.lostLock);
+        onLost = j.onLost;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance(); app && onLost)
+        QMetaObject::invokeMethod(app, onLost, Qt::QueuedConnection);
+}
+
+void keep(RtMidi* object) {
+    JackState& j = jackState();
+    std::lock_guard hold(j.keptLock);
+    j.keptObjects.push_back(object);
+}
+
+void keepOther(void* thing) {
+    JackState& j = jackState();
+    std::lock_guard hold(j.keptLock);
+    j.keptOther.push_back(thing);
+}
+
+// Depth of the JackCalls of this thread (libjack reports the failures of a call on
+// the thread that made it).
+thread_local int t_callDepth = 0;
+
+#ifdef DA1_HAVE_JACK
+void quietJack(const char*) {}
+
+// libjack's error reports: within a call of ours, one about the server after a server
+// was seen means it is gone.
+void onJackError(const char* text) {
+    if (t_callDepth == 0 || !jackState().seen) return;
+    if (QString::fromLocal8Bit(text).contains(QLatin1String("server"), Qt::CaseInsensitive))
+        markGone("the JACK server has gone away");
+}
+
+void onJackShutdown(jack_status_t, const char*, void*) { markGone("the JACK server has stopped"); }
+
+// The frame counter of the server's cycles, read from memory shared with it (no
+// request). False when it cannot be read. Under the lock.
+bool readFrame(jack_nframes_t& frame) {
+    JackState& j = jackState();
+    if (j.gone || !j.watch) return false;
+    frame = jack_last_frame_time(j.watch);
+    const auto now = Clock::now();
+    if (frame != j.lastFrame) {
+        j.lastFrame = frame;
+        j.cycleAfter = j.lastRead;  // the cycle began after the read before
+    }
+    j.lastRead = now;
+    return true;
+}
+
+// What was seen of the server's cycles is forgotten: the next call waits for one.
+void forgetCycles() {
+    JackState& j = jackState();
+    jack_nframes_t frame;
+    readFrame(frame);
+    j.cycleAfter = {};
+}
+
+void watchClient(jack_client_t* client) {
+    JackState& j = jackState();
+    j.watch = client;
+    const jack_nframes_t rate = jack_get_sample_rate(client);
+    const jack_nframes_t frames = jack_get_buffer_size(client);
+    // Two periods, and never below a tenth of a second.
+    if (rate > 0)
+        j.fresh = std::max<Clock::duration>(std::chrono::milliseconds(100),
+                                            std::chrono::microseconds(2'000'000LL * frames / rate));
+    forgetCycles();
+}
+
+// Whether the server runs its cycles: one known to have begun lately, or one seen to
+// begin within the bound. Under the lock.
+bool answering() {
+    JackState& j = jackState();
+    if (!j.watch) return true;  // nothing to tell by: the call itself finds out
+    const auto until = Clock::now() + kNoAnswer;
+    for (;;) {
+        jack_nframes_t frame;
+        if (!readFrame(frame)) return false;
+        if (j.cycleAfter != Clock::time_point{} && Clock::now() - j.cycleAfter < j.fresh) return true;
+        if (Clock::now() > until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    markGone("the JACK server stopped answering");
+    return false;
+}
+#endif
+
+class JackCall {
+public:
+    // A call that only reads what the library shares with the server (a port listing)
+    // does not wait for a cycle.
+    explicit JackCall(bool asksServer = true) {
+#ifdef DA1_HAVE_JACK
+        JackState& j = jackState();
+        if (j.gone) return;
+        if (!j.lock.try_lock_for(kNoAnswer)) {
+            // Another thread's call has not come back: the server does not answer.
+            markGone("the JACK server stopped answering");
+            return;
+        }
+        m_locked = true;
+        ++t_callDepth;
+        m_ok = !j.gone && (!asksServer || t_callDepth > 1 || answering());
+#else
+        (void)asksServer;
+#endif
+    }
+    ~JackCall() {
+#ifdef DA1_HAVE_JACK
+        if (!m_locked) return;
+        --t_callDepth;
+        jackState().lock.unlock();
+#endif
+    }
+    JackCall(const JackCall&) = delete;
+    JackCall& operator=(const JackCall&) = delete;
+    bool ok() const { return m_ok; }
+    // Waits until the server has begun `cycles` more cycles; false (and the server
+    // counts as gone) when they did not come within the bound.
+    bool waitCycles(int cycles) {
+#ifdef DA1_HAVE_JACK
+        jack_nframes_t seen;
+        if (!m_ok || !readFrame(seen)) return false;
+        const auto until = Clock::now() + kNoAnswer;
+        while (cycles > 0) {
+            if (Clock::now() > until) {
+                markGone("the JACK server stopped answering");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            jack_nframes_t now;
+            if (!readFrame(now)) return false;
+            if (now != seen) {
+                seen = now;
+                --cycles;
+            }
+        }
+#else
+        (void)cycles;
+#endif
+        return m_ok;
+    }
+
+private:
+    bool m_locked = false;
+    bool m_ok = false;
+};
+
+// A JackCall for the JACK service, nothing for the others.
+class ServiceCall {
+public:
+    explicit ServiceCall(RtMidi::Api api, bool asksServer = true) {
+        if (api == RtMidi::UNIX_JACK) m_call.emplace(asksServer);
+    }
+    bool ok() const { return !m_call || m_call->ok(); }
+    JackCall* jack() { return m_call ? &*m_call : nullptr; }
+
+private:
+    std::optional<JackCall> m_call;
+};
+
+// Lets an object go: deleted, or kept when its service is gone. True when deleted.
+template <class T>
+bool letGo(T* object) {
+    if (!object) return true;
+    if (object->getCurrentApi() != RtMidi::UNIX_JACK) {
+        delete object;
+        return true;
+    }
+    JackCall call;
+    if (!call.ok()) {
+        keep(object);
+        return false;
+    }
+    if constexpr (std::is_same_v<T, RtMidiOut>) {
+        if (object->isPortOpen()) {
+            object->closePort();
+            // This RtMidi frees an output's buffer before it stops the output's client,
+            // and a cycle that began before the port closed may still be reading that
+            // buffer: two more cycles let it end.
+            if (!call.waitCycles(2)) {
+                keep(object);
+                return false;
+            }
+        }
+    }
+    delete object;
+    return true;
+}
+
+struct RtRelease {
+    void operator()(RtMidiIn* object) const { letGo(object); }
+    void operator()(RtMidiOut* object) const { letGo(object); }
+};
+template <class T>
+using RtPtr = std::unique_ptr<T, RtRelease>;
+
 #ifdef DA1_HAVE_JACK
 // The client that found a JACK server running, kept for the port listing that follows:
 // each JACK client takes long to make (the MIDI system opens while the editor starts).
 jack_client_t* g_jackProbe = nullptr;
+
+void closeClient(jack_client_t* client) {
+    if (!client) return;
+    JackCall call;
+    if (!call.ok()) {
+        keepOther(client);
+        return;
+    }
+    JackState& j = jackState();
+    if (j.watch == client) j.watch = nullptr;
+    jack_client_close(client);
+}
 #endif
 
 void quietServices() {
@@ -68,7 +336,7 @@ void quietServices() {
     snd_lib_error_set_handler(quietAlsa);
 #endif
 #ifdef DA1_HAVE_JACK
-    jack_set_error_function(quietJack);
+    jack_set_error_function(onJackError);
     jack_set_info_function(quietJack);
 #endif
 }
@@ -79,14 +347,18 @@ bool isOwn(const QString& clean) {
 }
 
 template <class T>
-std::unique_ptr<T> newRt(RtMidi::Api api) {
+RtPtr<T> newRt(RtMidi::Api api) {
 #if defined(__linux__)
     // Without the sequencer device ALSA can only fail, and would say so on stderr.
     if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
 #endif
+    // A JACK object opens a client of its own as it is made.
+    ServiceCall call(api);
+    if (!call.ok()) return nullptr;
     try {
-        auto rt = std::make_unique<T>(api, kClientName);
+        RtPtr<T> rt(new T(api, kClientName));
         rt->setErrorCallback(quietRtMidi, nullptr);
+        if (api == RtMidi::UNIX_JACK && jackState().gone) return nullptr;  // its client did not open
         return rt;
     } catch (...) {
         return nullptr;
@@ -96,20 +368,20 @@ std::unique_ptr<T> newRt(RtMidi::Api api) {
 // Objects made ahead to open the stored ports, not taken yet. Each is a JACK client of
 // its own, made and activated in tens of milliseconds; the sender thread may take one.
 std::mutex g_madeLock;
-std::vector<std::unique_ptr<RtMidiIn>> g_madeIns;
-std::vector<std::unique_ptr<RtMidiOut>> g_madeOuts;
+std::vector<RtPtr<RtMidiIn>> g_madeIns;
+std::vector<RtPtr<RtMidiOut>> g_madeOuts;
 
-std::vector<std::unique_ptr<RtMidiIn>>& made(RtMidiIn*) { return g_madeIns; }
-std::vector<std::unique_ptr<RtMidiOut>>& made(RtMidiOut*) { return g_madeOuts; }
+std::vector<RtPtr<RtMidiIn>>& made(RtMidiIn*) { return g_madeIns; }
+std::vector<RtPtr<RtMidiOut>>& made(RtMidiOut*) { return g_madeOuts; }
 
 // An object of the service: one made ahead for it when there is one left.
 template <class T>
-std::unique_ptr<T> makeRt(RtMidi::Api api) {
+RtPtr<T> makeRt(RtMidi::Api api) {
     {
         std::lock_guard hold(g_madeLock);
         auto& list = made(static_cast<T*>(nullptr));
         if (!list.empty() && list.back()->getCurrentApi() == api) {
-            std::unique_ptr<T> rt = std::move(list.back());
+            RtPtr<T> rt = std::move(list.back());
             list.pop_back();
             return rt;
         }
@@ -121,6 +393,8 @@ std::unique_ptr<T> makeRt(RtMidi::Api api) {
 // How many of the wanted names that direction lists.
 int countListed(jack_client_t* client, unsigned long flags, const QStringList& wanted) {
     if (wanted.isEmpty()) return 0;
+    JackCall call(false);
+    if (!call.ok()) return 0;
     const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
     if (!names) return 0;
     QStringList listed;
@@ -134,51 +408,155 @@ int countListed(jack_client_t* client, unsigned long flags, const QStringList& w
 }
 
 template <class T>
-void makeAhead(int count) {
+void makeAhead(int count, std::vector<RtPtr<T>>& into) {
     for (; count > 0; --count) {
         auto rt = newRt<T>(RtMidi::UNIX_JACK);
         if (!rt) return;
-        std::lock_guard hold(g_madeLock);
-        made(static_cast<T*>(nullptr)).push_back(std::move(rt));
+        into.push_back(std::move(rt));
     }
 }
 
 // A client of a running JACK server, or none. Its first port listing walks the
-// server's whole port table, which is slow the first time in a process: done here,
-// and so are the objects for the wanted ports it lists.
-jack_client_t* openJackProbe(bool warmListing, const QStringList& sources = {}, const QStringList& destinations = {}) {
+// server's whole port table, which is slow the first time in a process.
+jack_client_t* openJackProbe(bool warmListing) {
+    JackCall call;
+    if (!call.ok()) return nullptr;
+    JackState& j = jackState();
     jack_status_t status;
     jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
-    if (!client) return nullptr;
+    if (!client) {
+        if (j.seen) markGone("the JACK server has gone away");
+        return nullptr;
+    }
+    j.seen = true;
+    jack_on_info_shutdown(client, onJackShutdown, nullptr);
+    if (!j.watch) watchClient(client);
     if (warmListing)
         if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) jack_free(names);
-    makeAhead<RtMidiIn>(countListed(client, JackPortIsOutput, sources));
-    makeAhead<RtMidiOut>(countListed(client, JackPortIsInput, destinations));
     return client;
 }
 #else
-struct jack_client_t;
-jack_client_t* openJackProbe(bool, const QStringList& = {}, const QStringList& = {}) { return nullptr; }
+jack_client_t* openJackProbe(bool) { return nullptr; }
+void closeClient(jack_client_t*) {}
 #endif
 
-// The JACK client opened by the thread of probeAhead(), or none.
-std::future<jack_client_t*>& probing() {
-    static std::future<jack_client_t*> f;
-    return f;
+// ---------------------------------------------------------------- the service check
+//
+// Owned by the layer: the MIDI start takes its answer, the quit ends it before files
+// are written, and a check that a stopped server never answers is given up at its
+// bound (its thread waits in libjack until the process ends; nothing it made is used
+// or closed).
+struct Check {
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool givenUp = false;
+    Clock::time_point deadline;
+    // What it found, once done: the client that answered, objects for the stored ports.
+    jack_client_t* probe = nullptr;
+    std::vector<RtPtr<RtMidiIn>> ins;
+    std::vector<RtPtr<RtMidiOut>> outs;
+};
+Check* g_check = nullptr;  // asked and not taken yet (main thread)
+
+void runCheck(Check* check, bool warmListing, const QStringList& sources, const QStringList& destinations) {
+    jack_client_t* probe = openJackProbe(warmListing);
+    std::vector<RtPtr<RtMidiIn>> ins;
+    std::vector<RtPtr<RtMidiOut>> outs;
+#ifdef DA1_HAVE_JACK
+    if (probe) {
+        makeAhead<RtMidiIn>(countListed(probe, JackPortIsOutput, sources), ins);
+        makeAhead<RtMidiOut>(countListed(probe, JackPortIsInput, destinations), outs);
+    }
+#else
+    (void)sources;
+    (void)destinations;
+#endif
+    std::lock_guard hold(check->lock);
+    if (check->givenUp) {
+        // Nobody takes it any more, and the server counts as gone: kept as they are.
+        ins.clear();
+        outs.clear();
+        closeClient(probe);
+    } else {
+        check->probe = probe;
+        check->ins = std::move(ins);
+        check->outs = std::move(outs);
+    }
+    check->done = true;
+    check->doneChanged.notify_all();
+}
+
+void startCheck(bool warmListing, const QStringList& sources, const QStringList& destinations) {
+    auto* check = new Check;
+    check->deadline = Clock::now() + std::chrono::milliseconds(kCheckBoundMs);
+    try {
+        check->thread = std::thread([=] { runCheck(check, warmListing, sources, destinations); });
+    } catch (...) {
+        runCheck(check, warmListing, sources, destinations);  // no thread to spare: asked here
+    }
+    g_check = check;
+}
+
+bool checkDone(Check* check) {
+    std::lock_guard hold(check->lock);
+    return check->done;
+}
+
+// Waits for the check's thread to end, at most until its bound; false when it did not
+// (the check is given up and its server counts as gone).
+bool endCheck(Check* check) {
+    bool done;
+    {
+        std::unique_lock hold(check->lock);
+        done = check->doneChanged.wait_until(hold, check->deadline, [&] { return check->done; });
+        if (!done) check->givenUp = true;
+    }
+    if (!done) {
+        markGone("the JACK server did not answer");
+        // Its thread may wait in libjack until the process ends: kept, never joined.
+        keepOther(check);
+        return false;
+    }
+    if (check->thread.joinable()) check->thread.join();
+    return true;
+}
+
+// The check's answer: the client that found a server, or none. What it made for the
+// stored ports goes where the opens take it.
+jack_client_t* takeCheck() {
+    Check* check = std::exchange(g_check, nullptr);
+    if (!check || !endCheck(check)) return nullptr;
+    {
+        std::lock_guard hold(g_madeLock);
+        for (auto& rt : check->ins) g_madeIns.push_back(std::move(rt));
+        for (auto& rt : check->outs) g_madeOuts.push_back(std::move(rt));
+    }
+    jack_client_t* probe = check->probe;
+    delete check;
+    return probe;
 }
 
 RtMidi::Api chooseApi() {
     quietServices();
 #if defined(__linux__)
-    jack_client_t* probe = probing().valid() ? probing().get() : openJackProbe(false);
+    if (!g_check) startCheck(false, {}, {});  // nobody asked ahead: asked now, the same way
+    jack_client_t* probe = takeCheck();
 #ifdef DA1_HAVE_JACK
     if (probe) {
-        if (g_jackProbe) jack_client_close(g_jackProbe);
-        g_jackProbe = probe;
+        closeClient(std::exchange(g_jackProbe, probe));
+        // The server may have stopped since the check saw it run: the start's first
+        // call waits to see a cycle.
+        std::unique_lock hold(jackState().lock, std::defer_lock);
+        if (hold.try_lock_for(kNoAnswer)) forgetCycles();
         return RtMidi::UNIX_JACK;
     }
-#endif
+#else
     (void)probe;
+#endif
+    // A JACK server that was there and is gone: MIDI stays off-line through it.
+    if (jackState().gone) return RtMidi::UNIX_JACK;
     return RtMidi::LINUX_ALSA;
 #else
     return RtMidi::UNSPECIFIED;
@@ -190,6 +568,8 @@ template <class T>
 std::vector<std::string> listPorts(T* rt) {
     std::vector<std::string> out;
     if (!rt) return out;
+    ServiceCall call(rt->getCurrentApi(), false);
+    if (!call.ok()) return out;
     try {
         const unsigned n = rt->getPortCount();
         for (unsigned i = 0; i < n; ++i) {
@@ -208,16 +588,16 @@ class JackLister {
 public:
     JackLister() {
         m_client = std::exchange(g_jackProbe, nullptr);
-        jack_status_t status;
-        if (!m_client) m_client = jack_client_open(kClientName, JackNoStartServer, &status);
+        if (!m_client) m_client = openJackProbe(false);
     }
-    ~JackLister() {
-        if (m_client) jack_client_close(m_client);
-    }
+    ~JackLister() { closeClient(m_client); }
+    JackLister(const JackLister&) = delete;
+    JackLister& operator=(const JackLister&) = delete;
     bool ok() const { return m_client != nullptr; }
     std::vector<std::string> ports(bool sources) const {
         std::vector<std::string> out;
-        if (!m_client) return out;
+        JackCall call(false);
+        if (!m_client || !call.ok()) return out;
         const char** names =
             jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, sources ? JackPortIsOutput : JackPortIsInput);
         if (!names) return out;
@@ -229,7 +609,8 @@ public:
     // The number of the client that owns the port: a client made again (a device
     // plugged in again) gets a new one, while port numbers are used again.
     std::string owner(const std::string& raw) const {
-        if (!m_client) return {};
+        JackCall call;
+        if (!m_client || !call.ok()) return {};
         const std::string client = raw.substr(0, raw.find(':'));
         char* uuid = jack_get_uuid_for_client_name(m_client, client.c_str());
         if (!uuid) return {};
@@ -254,8 +635,8 @@ public:
 struct PortLister {
     RtMidi::Api api = RtMidi::UNSPECIFIED;
     std::unique_ptr<JackLister> jack;
-    std::unique_ptr<RtMidiIn> in;
-    std::unique_ptr<RtMidiOut> out;
+    RtPtr<RtMidiIn> in;
+    RtPtr<RtMidiOut> out;
     void open(RtMidi::Api chosen) {
         api = chosen;
         if (api == RtMidi::UNIX_JACK) {
@@ -266,9 +647,9 @@ struct PortLister {
         }
     }
     void close() {
-        jack.reset();
         in.reset();
         out.reset();
+        jack.reset();
     }
     std::vector<std::string> sources() { return jack ? jack->ports(true) : listPorts(in.get()); }
     std::vector<std::string> destinations() { return jack ? jack->ports(false) : listPorts(out.get()); }
@@ -282,6 +663,8 @@ struct PortLister {
 template <class T>
 int rawIndex(T* rt, const std::string& raw) {
     if (!rt) return -1;
+    ServiceCall call(rt->getCurrentApi(), false);
+    if (!call.ok()) return -1;
     try {
         const unsigned n = rt->getPortCount();
         for (unsigned i = 0; i < n; ++i)
@@ -298,45 +681,60 @@ public:
     using Sink = std::function<void(const QByteArray&)>;
     InputConnection(RtMidi::Api api, Sink sink) : m_api(api), m_sink(std::move(sink)) {}
     ~InputConnection() { close(); }
+    InputConnection(const InputConnection&) = delete;
+    InputConnection& operator=(const InputConnection&) = delete;
 
     bool open(const std::string& raw, const char* portName) {
         close();
-        m_in = makeRt<RtMidiIn>(m_api);
-        if (!m_in) return false;
+        RtPtr<RtMidiIn> in = makeRt<RtMidiIn>(m_api);
+        if (!in) return false;
+        m_gate = new Gate;
+        m_gate->conn = this;
+        m_in.reset(in.release());
         const int index = rawIndex(m_in.get(), raw);
-        if (index < 0) {
-            m_in.reset();
-            return false;
-        }
-        try {
-            m_in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
-            m_in->setCallback(&InputConnection::callback, this);
-            m_in->openPort(static_cast<unsigned>(index), portName);
-            if (!m_in->isPortOpen()) {
-                m_in.reset();
-                return false;
+        bool opened = false;
+        if (index >= 0) {
+            ServiceCall call(m_api);
+            try {
+                m_in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
+                m_in->setCallback(&InputConnection::callback, m_gate);
+                if (call.ok()) m_in->openPort(static_cast<unsigned>(index), portName);
+                opened = m_in->isPortOpen();
+            } catch (...) {
             }
-        } catch (...) {
-            m_in.reset();
-            return false;
         }
-        return true;
+        if (!opened) close();
+        return opened;
     }
     void close() {
         if (!m_in) return;
-        try {
-            m_in->cancelCallback();
-            m_in->closePort();
-        } catch (...) {
+        {
+            // From now on the callback hands nothing over. It is never cancelled while
+            // the service's thread may be calling it.
+            std::lock_guard hold(m_gate->lock);
+            m_gate->conn = nullptr;
         }
-        m_in.reset();  // joins RtMidi's thread before the receiver can go
+        // Deleting the object ends its thread; one that is kept may still call back.
+        if (letGo(m_in.release()))
+            delete m_gate;
+        else
+            keepOther(m_gate);
+        m_gate = nullptr;
     }
     bool isOpen() const { return static_cast<bool>(m_in); }
 
 private:
-    static void callback(double, std::vector<unsigned char>* message, void* self) {
+    // What the service's thread calls back with.
+    struct Gate {
+        std::mutex lock;
+        InputConnection* conn = nullptr;
+    };
+    static void callback(double, std::vector<unsigned char>* message, void* gatePtr) {
         if (!message || message->empty()) return;
-        auto* conn = static_cast<InputConnection*>(self);
+        auto* gate = static_cast<Gate*>(gatePtr);
+        std::lock_guard hold(gate->lock);
+        InputConnection* conn = gate->conn;
+        if (!conn) return;
         QByteArray bytes(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size()));
         QMetaObject::invokeMethod(
             &conn->m_receiver, [conn, bytes]() { conn->m_sink(bytes); }, Qt::QueuedConnection);
@@ -344,12 +742,14 @@ private:
     RtMidi::Api m_api;
     Sink m_sink;
     QObject m_receiver;  // lives in the thread that made the connection (the main thread)
+    Gate* m_gate = nullptr;
+    // Not an RtPtr: close() decides what becomes of the gate along with it.
     std::unique_ptr<RtMidiIn> m_in;
 };
 
 // An output object that notes its own errors instead of throwing or printing them.
 struct RtOut {
-    std::unique_ptr<RtMidiOut> rt;
+    RtPtr<RtMidiOut> rt;
     bool failed = false;
     static void onError(RtMidiError::Type type, const std::string&, void* self) {
         if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) static_cast<RtOut*>(self)->failed = true;
@@ -362,24 +762,32 @@ struct RtOut {
             rt.reset();
             return false;
         }
-        try {
-            rt->setErrorCallback(&RtOut::onError, this);
-            rt->openPort(static_cast<unsigned>(index), "out");
-            if (!rt->isPortOpen()) {
-                rt.reset();
-                return false;
+        bool opened = false;
+        {
+            ServiceCall call(api);
+            try {
+                rt->setErrorCallback(&RtOut::onError, this);
+                if (call.ok()) rt->openPort(static_cast<unsigned>(index), "out");
+                opened = rt->isPortOpen();
+            } catch (...) {
             }
-        } catch (...) {
+        }
+        if (!opened) {
             rt.reset();
             return false;
         }
         failed = false;
+        m_sinceCycle = 0;
         return true;
     }
     // False when the port could not take the bytes.
     bool send(const QByteArray& bytes) {
         if (!rt) return false;
         if (bytes.isEmpty()) return true;
+        if (rt->getCurrentApi() == RtMidi::UNIX_JACK && !roomOnJack(bytes.size())) {
+            failed = true;
+            return false;
+        }
         try {
             rt->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
         } catch (...) {
@@ -387,6 +795,48 @@ struct RtOut {
         }
         return !failed;
     }
+
+private:
+    // RtMidi's JACK output waits, spinning, for room in its buffer (16 KiB), which the
+    // server's cycles empty: with the server stopped it would wait for ever. At most
+    // this much is written between two cycles seen to run.
+    static constexpr size_t kBetweenCycles = 4096;
+    bool roomOnJack(qsizetype size) {
+#ifdef DA1_HAVE_JACK
+        JackState& j = jackState();
+        if (j.gone) return false;
+        const auto frameNow = [&](jack_nframes_t& frame) {
+            std::unique_lock hold(j.lock, std::try_to_lock);  // never held up by a call on another thread
+            return hold.owns_lock() && readFrame(frame);
+        };
+        jack_nframes_t frame;
+        if (frameNow(frame) && frame != m_frame) {
+            m_frame = frame;
+            m_sinceCycle = 0;
+        }
+        const size_t need = static_cast<size_t>(size) + sizeof(int);
+        if (m_sinceCycle > 0 && m_sinceCycle + need > kBetweenCycles) {
+            const auto until = Clock::now() + kNoAnswer;
+            for (;;) {
+                if (j.gone) return false;
+                if (Clock::now() > until) {
+                    markGone("the JACK server stopped answering");
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (frameNow(frame) && frame != m_frame) break;
+            }
+            m_frame = frame;
+            m_sinceCycle = 0;
+        }
+        m_sinceCycle += need;
+#else
+        (void)size;
+#endif
+        return true;
+    }
+    size_t m_sinceCycle = 0;
+    jack_nframes_t m_frame = 0;
 };
 
 // ---------------------------------------------------------------- packet-style client
@@ -686,11 +1136,7 @@ void probeAhead(const QStringList& sources, const QStringList& destinations) {
         if (!n.isEmpty() && !in.contains(n, Qt::CaseInsensitive)) in << n;
     for (const QString& n : destinations)
         if (!n.isEmpty() && !out.contains(n, Qt::CaseInsensitive)) out << n;
-    try {
-        probing() = std::async(std::launch::async, [in, out] { return openJackProbe(true, in, out); });
-    } catch (...) {
-        // No thread to spare: the MIDI start asks itself.
-    }
+    startCheck(true, in, out);
 #else
     (void)sources;
     (void)destinations;
@@ -698,23 +1144,28 @@ void probeAhead(const QStringList& sources, const QStringList& destinations) {
 }
 
 bool probeDone() {
-    return !probing().valid() || probing().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!g_check) return true;
+    return checkDone(g_check) || Clock::now() >= g_check->deadline;
+}
+
+void endProbe() {
+    if (g_check && !endCheck(g_check)) g_check = nullptr;
 }
 
 void dropProbe() {
-    if (probing().valid()) {
-        jack_client_t* probe = probing().get();
-#ifdef DA1_HAVE_JACK
-        if (probe) jack_client_close(probe);
-#endif
-        (void)probe;
+    if (Check* check = std::exchange(g_check, nullptr); check && endCheck(check)) {
+        // The objects first: the probe's client tells meanwhile whether the server runs.
+        check->ins.clear();
+        check->outs.clear();
+        closeClient(check->probe);
+        delete check;
     }
     dropMadeAhead();
 }
 
 void dropMadeAhead() {
-    std::vector<std::unique_ptr<RtMidiIn>> ins;
-    std::vector<std::unique_ptr<RtMidiOut>> outs;
+    std::vector<RtPtr<RtMidiIn>> ins;
+    std::vector<RtPtr<RtMidiOut>> outs;
     {
         std::lock_guard hold(g_madeLock);
         ins.swap(g_madeIns);
@@ -722,10 +1173,13 @@ void dropMadeAhead() {
     }
 }
 
-std::pair<int, int> madeAheadLeft() {
-    std::lock_guard hold(g_madeLock);
-    return {static_cast<int>(g_madeIns.size()), static_cast<int>(g_madeOuts.size())};
+void whenServiceLost(std::function<void()> onMainThread) {
+    JackState& j = jackState();
+    std::lock_guard hold(j.lostLock);
+    j.onLost = std::move(onMainThread);
 }
+
+bool serviceLost() { return jackState().gone; }
 
 }  // namespace RtMidiLayer
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -21,15 +22,25 @@ QString cleanPortName(const std::string& raw);
 // ("client:port", as the layers show them; sources are the ports the editor reads),
 // the objects that will open them are made there too, as each is a JACK client that
 // takes as long to make; no port is opened. The MIDI start takes the answer (and
-// waits for it when it is not in yet) and opens its ports with those objects.
+// waits for it when it is not in yet, at most kCheckBoundMs from the asking: a JACK
+// server that is stopped never answers, and MIDI then stays off-line).
+constexpr int kCheckBoundMs = 10000;
 void probeAhead(const QStringList& sources = {}, const QStringList& destinations = {});
-// Whether the answer is in. True when nothing is asked.
+// Whether the answer is in, or will not come any more. True when nothing is asked.
 bool probeDone();
+// The quit is about to write its files: the thread that asks is ended (at most until
+// its bound), what it made is kept for dropProbe().
+void endProbe();
 // The MIDI start is called off: an answer asked for is let go.
 void dropProbe();
 // The MIDI start is over: what was made ahead and not used is let go.
 void dropMadeAhead();
-// Objects made ahead and not taken yet: receiving, sending.
-std::pair<int, int> madeAheadLeft();
+
+// A JACK server that was there and went away (or stopped answering) takes MIDI
+// off-line for the rest of the run: nothing is listed, opened, sent or closed through
+// it any more (a client of a server that is gone is never closed: the process end
+// lets it go). Says so once on stderr; `onMainThread` runs on the event loop then.
+void whenServiceLost(std::function<void()> onMainThread);
+bool serviceLost();
 
 }  // namespace RtMidiLayer
