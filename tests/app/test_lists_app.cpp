@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QScrollBar>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -142,5 +143,36 @@ TEST(Lists, ARightClickBelowTheLastRowOpensTheMenu) {
     ASSERT_EQ(menus.shown.size(), 2);
     EXPECT_EQ(menus.shown.last().value(4), "Initialize 98 ");
     EXPECT_EQ(grid->selectedRows(), QList<int>{98});
+    EXPECT_EQ(rig.quit(), 0);
+}
+
+// The library list shows no horizontal scroll bar and its columns are wider than it: a
+// click on a row's name leaves the numbers in view.
+TEST(Lists, TheLibraryListDoesNotScrollSidewaysOnAClick) {
+    Rig rig;
+    Menus menus;
+    typeItem(rig, "FileZov208BankManagerLibrarian");
+    ASSERT_TRUE(apptest::waitFor([] { return MBANK::exists() && MBANK::MBANK()->isVisible(); }));
+    LibrarianWindow* lib = MBANK::MBANK();
+    Rig::activate(lib);
+    // Three programs into the library, as a user puts them there.
+    ListBox* bank = lib->PrGrid();
+    clickRow(bank, 0);
+    clickRow(bank, 2, Qt::LeftButton, Qt::ShiftModifier);
+    menus.choices = {"Copy"};
+    clickRow(bank, 1, Qt::RightButton);
+    QAction* paste = MenuBars::item(lib, QStringLiteral("mnuLPaste"));
+    ASSERT_NE(paste, nullptr);
+    Rig::type(paste->shortcut());
+    ListBox* library = lib->LbGrid();
+    ASSERT_EQ(library->rowCount(), 3);
+
+    const QModelIndex name = library->model()->index(1, 1);
+    const QRect cell = library->visualRect(name);
+    ASSERT_GT(cell.right(), library->viewport()->width()) << "the name column fits: nothing to scroll";
+    Rig::click(library->viewport(), QPoint(library->viewport()->width() - 4, cell.center().y()));
+    EXPECT_EQ(library->selectedRows(), QList<int>{1});
+    EXPECT_EQ(library->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(library->columnViewportPosition(0), 0) << "\"No.\" scrolled out of view";
     EXPECT_EQ(rig.quit(), 0);
 }
