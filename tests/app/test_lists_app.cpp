@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include "Rig.h"
@@ -170,7 +172,22 @@ TEST(Lists, TheLibraryListDoesNotScrollSidewaysOnAClick) {
     const QModelIndex name = library->model()->index(1, 1);
     const QRect cell = library->visualRect(name);
     ASSERT_GT(cell.right(), library->viewport()->width()) << "the name column fits: nothing to scroll";
+    // Qt brings a clicked cell into view on a timer of the list's own once a double
+    // click can no longer come: wait until the list has had a timer event after that.
+    struct LateTimer : QObject {
+        QElapsedTimer since;
+        qint64 after = QApplication::doubleClickInterval() + 100;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Timer && since.elapsed() >= after) seen = true;
+            return false;
+        }
+    } late;
+    library->installEventFilter(&late);
+    late.since.start();
     Rig::click(library->viewport(), QPoint(library->viewport()->width() - 4, cell.center().y()));
+    ASSERT_TRUE(apptest::waitFor([&] { return late.seen; }));
+    library->removeEventFilter(&late);
     EXPECT_EQ(library->selectedRows(), QList<int>{1});
     EXPECT_EQ(library->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(library->columnViewportPosition(0), 0) << "\"No.\" scrolled out of view";
