@@ -21,9 +21,9 @@ public:
     static int codeOf(int key, const QString& text);
 
     // How long a timed release waits for the press of its repeat pair. The press comes
-    // within a millisecond or so on an idle machine, tens of milliseconds under load;
+    // within a millisecond or so on an idle machine, tens of milliseconds under heavy load;
     // a real release's note ends this much later at most.
-    static constexpr int kRepeatPairMs = 30;
+    static constexpr int kRepeatPairMs = 50;
 
 private:
     KeyStateFilter();
