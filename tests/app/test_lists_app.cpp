@@ -172,11 +172,12 @@ TEST(Lists, TheLibraryListDoesNotScrollSidewaysOnAClick) {
     const QModelIndex name = library->model()->index(1, 1);
     const QRect cell = library->visualRect(name);
     ASSERT_GT(cell.right(), library->viewport()->width()) << "the name column fits: nothing to scroll";
-    // Qt brings a clicked cell into view on a timer of the list's own once a double
-    // click can no longer come: wait until the list has had a timer event after that.
+    // Qt brings a clicked cell into view on a timer of the list's own, set a little
+    // beyond the double-click time (a coarse timer may come a few percent early): wait
+    // until the list has had a timer event after the double-click time.
     struct LateTimer : QObject {
         QElapsedTimer since;
-        qint64 after = QApplication::doubleClickInterval() + 100;
+        qint64 after = QApplication::doubleClickInterval();
         bool seen = false;
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::Timer && since.elapsed() >= after) seen = true;
