@@ -70,6 +70,7 @@
 #include "ui/toolkit/Displays.h"
 #include "ui/toolkit/KnobFilm.h"
 #include "ui/toolkit/Switches.h"
+#include "ui/toolkit/WindowsInReach.h"
 #include "templates/win/TemplateWindow.h"
 #include "stores/win/PhanSnd.h"
 #include "stores/win/SNAP.h"
@@ -293,6 +294,8 @@ void startupSteps() {
     h.savePreferences = [] { return PrefWin::SaveIfOpen(); };
     h.saveXYPad = [] { return MousePad::SaveAtQuit(); };
     watchQuit();
+    toolkit::keepModalWindowsInReach();
+    toolkit::keepNewWindowsOnScreen();
 }
 
 void midiTransport() {

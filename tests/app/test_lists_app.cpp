@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -142,5 +145,52 @@ TEST(Lists, ARightClickBelowTheLastRowOpensTheMenu) {
     ASSERT_EQ(menus.shown.size(), 2);
     EXPECT_EQ(menus.shown.last().value(4), "Initialize 98 ");
     EXPECT_EQ(grid->selectedRows(), QList<int>{98});
+    EXPECT_EQ(rig.quit(), 0);
+}
+
+// The library list shows no horizontal scroll bar and its columns are wider than it: a
+// click on a row's name leaves the numbers in view.
+TEST(Lists, TheLibraryListDoesNotScrollSidewaysOnAClick) {
+    Rig rig;
+    Menus menus;
+    typeItem(rig, "FileZov208BankManagerLibrarian");
+    ASSERT_TRUE(apptest::waitFor([] { return MBANK::exists() && MBANK::MBANK()->isVisible(); }));
+    LibrarianWindow* lib = MBANK::MBANK();
+    Rig::activate(lib);
+    // Three programs into the library, as a user puts them there.
+    ListBox* bank = lib->PrGrid();
+    clickRow(bank, 0);
+    clickRow(bank, 2, Qt::LeftButton, Qt::ShiftModifier);
+    menus.choices = {"Copy"};
+    clickRow(bank, 1, Qt::RightButton);
+    QAction* paste = MenuBars::item(lib, QStringLiteral("mnuLPaste"));
+    ASSERT_NE(paste, nullptr);
+    Rig::type(paste->shortcut());
+    ListBox* library = lib->LbGrid();
+    ASSERT_EQ(library->rowCount(), 3);
+
+    const QModelIndex name = library->model()->index(1, 1);
+    const QRect cell = library->visualRect(name);
+    ASSERT_GT(cell.right(), library->viewport()->width()) << "the name column fits: nothing to scroll";
+    // Qt brings a clicked cell into view on a timer of the list's own, set a little
+    // beyond the double-click time (a coarse timer may come a few percent early): wait
+    // until the list has had a timer event after the double-click time.
+    struct LateTimer : QObject {
+        QElapsedTimer since;
+        qint64 after = QApplication::doubleClickInterval();
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Timer && since.elapsed() >= after) seen = true;
+            return false;
+        }
+    } late;
+    library->installEventFilter(&late);
+    late.since.start();
+    Rig::click(library->viewport(), QPoint(library->viewport()->width() - 4, cell.center().y()));
+    ASSERT_TRUE(apptest::waitFor([&] { return late.seen; }));
+    library->removeEventFilter(&late);
+    EXPECT_EQ(library->selectedRows(), QList<int>{1});
+    EXPECT_EQ(library->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(library->columnViewportPosition(0), 0) << "\"No.\" scrolled out of view";
     EXPECT_EQ(rig.quit(), 0);
 }

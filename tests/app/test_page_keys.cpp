@@ -1,15 +1,19 @@
 // Keys typed into the running editor play the computer-keyboard piano exactly once,
-// on every page and whatever has the focus there; and the sequencer page opens on
-// the program's notes.
+// on every page, in the librarian, phantom bank and snapshot windows, whatever has the
+// focus there; a held key sounds once however the window system repeats it; and the
+// sequencer page opens on the program's notes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 
 #include "Rig.h"
+#include "banks/librarian/win/MBANK.h"
 #include "core/Declaration_Module.h"
 #include "core/KeyPianoSettings.h"
 #include "editor/EditorPage.h"
@@ -19,6 +23,9 @@
 #include "generators/panels/win/SndMutCont.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "sequencer/win/SqS_Surface_Control.h"
+#include "stores/win/PhanSnd.h"
+#include "stores/win/SNAP.h"
+#include "ui/menus/MenuBars.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
@@ -61,6 +68,29 @@ void expectEachKeyPlaysOnce(Rig& rig) {
 }
 
 void clickPageButton(VekBut* b) { Rig::click(b, b->rect().center()); }
+
+// Opens a window with the shortcut of its item in the editor's bar, as the user does,
+// and waits until it is in front.
+QWidget* openFromEditor(Rig& rig, const char* item, const std::function<QWidget*()>& window) {
+    Rig::activate(rig.window());
+    QAction* action = MenuBars::item(rig.window(), QString::fromLatin1(item));
+    if (!action) return nullptr;
+    Rig::type(action->shortcut());
+    if (!apptest::waitFor([&] { return window() && QApplication::activeWindow() == window(); })) return nullptr;
+    return window();
+}
+
+void clickRow(toolkit::ListBox* list, int row, int column) {
+    Rig::click(list->viewport(), list->visualRect(list->model()->index(row, column)).center());
+}
+
+// A key event as the window system delivers it, with its time, to the focus widget.
+void keyAt(QEvent::Type type, int key, const QString& text, quint64 time, bool autoRepeat = false) {
+    QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+    e.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(Rig::keyTarget(), &e);
+}
 
 bool pageShows(EditX* w, int code) {
     return DA1_FunctionsModule::Display_Type == code && w->pageWidget(code)->isVisible();
@@ -139,6 +169,89 @@ TEST(PageKeys, AfterBreedingTheKidsListLeavesTypedKeysToThePiano) {
     EXPECT_FALSE(std::any_of(rig.instrument().da1.sysexLog.begin(), rig.instrument().da1.sysexLog.end(),
                              [](const QByteArray& m) { return m.size() > 6 && m[5] == 0x03; }))
         << "no kid was auditioned";
+}
+
+// Letters typed while the librarian is in front play notes, also after a click on a
+// row of its bank list; the phantom bank and snapshot windows send every key to the
+// piano right after they open and after a click on a row.
+TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce) {
+    Rig rig;
+    struct Window {
+        const char* item;
+        std::function<QWidget*()> window;
+        std::function<toolkit::ListBox*()> list;  // a row of it is clicked
+        int silences;                              // all-notes-off messages the click sends
+    };
+    const Window windows[] = {
+        {"FileZov208BankManagerLibrarian", [] { return MBANK::exists() ? MBANK::MBANK() : nullptr; },
+         [] { return MBANK::MBANK()->PrGrid(); }, 0},
+        {"FilePhantomBanks", [] { return PhanSnd::existing(); }, [] { return PhanSnd::existing()->LPrGrid(); }, 0},
+        {"SnapShotViewSnapShots", [] { return SNAP::existing(); }, [] { return SNAP::existing()->SnGrid(); }, 16},
+    };
+    // A snapshot, so that the snapshot list has a row to click.
+    QAction* add = MenuBars::item(rig.window(), QStringLiteral("SnapShotAddSnapshot"));
+    ASSERT_NE(add, nullptr);
+    Rig::type(add->shortcut());
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.item);
+        QWidget* window = openFromEditor(rig, w.item, w.window);
+        ASSERT_NE(window, nullptr);
+        {
+            SCOPED_TRACE("just opened");
+            expectEachKeyPlaysOnce(rig);
+        }
+        toolkit::ListBox* list = w.list();
+        ASSERT_GT(list->rowCount(), 0);
+        rig.instrument().clear();
+        clickRow(list, 0, 0);
+        ASSERT_TRUE(apptest::waitFor([list] { return list->hasFocus(); }));
+        const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+        ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, allNotesOff) >= w.silences; }));
+        {
+            SCOPED_TRACE("after a click on a row");
+            expectEachKeyPlaysOnce(rig);
+        }
+        EXPECT_EQ(list->listIndex(), 0) << "a typed key moved the selection";
+    }
+}
+
+// X repeats a held key as a release and a press of one timestamp, and Qt often leaves
+// the pair unmarked: the note still sounds once and ends once, at the real release. A
+// key struck again at another moment plays again.
+TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
+    Rig rig;
+    struct Case {
+        const char* name;
+        QList<std::pair<QEvent::Type, quint64>> keys;  // x pressed and released, with their times
+        bool marked;                                     // the repeats carry Qt's auto-repeat mark
+        int notes;
+    };
+    const auto P = QEvent::KeyPress;
+    const auto R = QEvent::KeyRelease;
+    const Case cases[] = {
+        {"unmarked repeats", {{P, 1000}, {R, 1500}, {P, 1500}, {R, 1540}, {P, 1540}, {R, 1580}, {P, 1580}, {R, 2000}},
+         false, 1},
+        {"marked repeats", {{P, 3000}, {R, 3500}, {P, 3500}, {R, 3540}, {P, 3540}, {R, 4000}}, true, 1},
+        {"struck twice", {{P, 5000}, {R, 5100}, {P, 5130}, {R, 5200}}, false, 2},
+    };
+    const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.instrument().clear();
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            const auto [type, time] = c.keys[i];
+            // A repeat pair is the release and the press of one moment; the last release is real.
+            const bool repeat = c.marked && i > 0 && i + 1 < c.keys.size() &&
+                                (c.keys[i - 1].second == time || c.keys[i + 1].second == time);
+            keyAt(type, Qt::Key_X, QStringLiteral("x"), time, repeat);
+            // The event loop turns between a press and the next release, as the key is held.
+            if (type == P) QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= c.notes; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(countOf(log, noteOn), c.notes);
+        EXPECT_EQ(countOf(log, noteOff), c.notes);
+    }
 }
 
 // The first SEQUENCER shows the band of the program's notes: the note of the first

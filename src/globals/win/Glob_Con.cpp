@@ -197,6 +197,10 @@ void Glob_Con::mouseUpAt(int x, int y) {
     c.MouseUp(x - c.Left, y - c.Top);
 }
 
+void Glob_Con::pressLost() {
+    if (CurControl >= 0) GlobalControls::MprV(CurControl).PressLost();
+}
+
 void Glob_Con::mouseMoveAt(int x, int y) {
     msX = x;
     msY = y;

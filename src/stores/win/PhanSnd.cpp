@@ -161,6 +161,8 @@ void PhanSnd::CreateControls() {
     m_paths->setColumns({"Bank", "File", "Path"}, {38, 160, 227});
     m_paths->setRowHeightPx(22);
     m_paths->setSelection(toolkit::ListBox::Selection::Single);
+    // Every key typed in the window plays the piano, whichever list has the focus.
+    for (toolkit::ListBox* list : {m_grid, m_paths}) list->setTypedKeysPassOn(true);
     m_stat = new QLabel(QStringLiteral("-"), m_content);
     m_stat->setGeometry(234, 3, 219, 20);
     m_stat->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));

@@ -49,6 +49,9 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_grid->setFont(QFont(QStringLiteral("Helvetica"), 12));
     m_grid->setSelection(toolkit::ListBox::Selection::Single);
     m_grid->setPaintBelowLastRow(true);  // striped down to the bottom, an empty list too
+    // Every key typed in the window plays the piano: the list leaves typed keys to it,
+    // and the buttons take no focus that would make Space a click.
+    m_grid->setTypedKeysPassOn(true);
     m_file = new QPushButton(QStringLiteral("File"), this);
     m_file->setGeometry(8, 3, 60, 18);
     m_file->setFocusPolicy(Qt::NoFocus);
@@ -57,8 +60,10 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_stat->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
     m_edit = new QPushButton(QStringLiteral("Edit"), this);
     m_edit->setGeometry(256, 3, 56, 20);
+    m_edit->setFocusPolicy(Qt::NoFocus);
     m_send = new QPushButton(QStringLiteral("Send"), this);
     m_send->setGeometry(322, 3, 56, 20);
+    m_send->setFocusPolicy(Qt::NoFocus);
     m_send->setDefault(true);
     m_timerStat.setInterval(1000);
     m_timerStat.setSingleShot(true);

@@ -58,6 +58,13 @@ public:
     virtual void PaintCnt() = 0;
     virtual void PaintCap() = 0;
 
+    // A press whose release never comes (a modal window took the mouse, the panel was
+    // hidden): the gesture ends where it is and nothing more follows from it.
+    void PressLost() {
+        DragOn = false;
+        DownOn = false;
+    }
+
 protected:
     // Control types whose set-up both kinds of record share.
     static constexpr int64_t kStepType = -1, kKnobType = 3, kSliderType = 4, kDragTargetType = 9;

@@ -79,6 +79,10 @@ void Group_Class::mouseUpAt(int x, int y) {
     c.MouseUp(x - c.Left, y - c.Top);
 }
 
+void Group_Class::pressLost() {
+    if (ParamControls::valid(CurControl)) ParamControls::ParV(CurControl).PressLost();
+}
+
 void Group_Class::mouseMoveAt(int x, int y) {
     msX = x;
     msY = y;

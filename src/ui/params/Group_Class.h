@@ -47,6 +47,7 @@ protected:
     bool mouseDownAt(int x, int y) override;
     void mouseDragAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    void pressLost() override;
     void mouseMoveAt(int x, int y) override;
     bool mouseWheelAt(int x, int y, int deltaX, int deltaY) override;
 

@@ -57,6 +57,10 @@ void Single_Class::mouseUpAt(int x, int y) {
     emit Changed();
 }
 
+void Single_Class::pressLost() {
+    if (XarV) XarV->PressLost();
+}
+
 bool Single_Class::mouseWheelAt(int, int, int, int deltaY) {
     if (!XarV) return false;
     const bool r = XarV->MouseWheel(deltaY);

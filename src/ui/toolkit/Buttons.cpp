@@ -107,6 +107,11 @@ void VekBut::mouseUpAt(int x, int y) {
     if (insideForClick(x, y, width(), height())) Clicked();
 }
 
+void VekBut::pressLost() {
+    Down = false;
+    reDraw(false);
+}
+
 void VekBut::PopUp_Menu(int /*x*/, int /*y*/) {
     QList<toolkit::MenuEntry> entries;
     for (int64_t i = 1; i <= MenuItemsCount && i < Menu_Item.size(); ++i)
@@ -206,6 +211,11 @@ void MSButton::mouseUpAt(int x, int y) {
     if (insideForClick(x, y, width(), height())) Clicked();
 }
 
+void MSButton::pressLost() {
+    Down = false;
+    reDraw(false);
+}
+
 void MSButton::PaintMe(QPainter& g) {
     if (Style != 16 && Style != 18) return;
     const int w = width(), h = height();
@@ -232,6 +242,11 @@ bool ArrowButton::mouseDownAt(int, int) {
 void ArrowButton::mouseUpAt(int x, int y) {
     Arbdowm = false;
     if (x > 0 && x < width() && y > 0 && y < height()) emit Action();
+    reDraw(false);
+}
+
+void ArrowButton::pressLost() {
+    Arbdowm = false;
     reDraw(false);
 }
 

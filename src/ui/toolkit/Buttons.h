@@ -56,6 +56,7 @@ protected:
     void paintMe(QPainter& g) override { PaintMe(g); }
     bool mouseDownAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    void pressLost() override;  // drawn up again, no click
 
 private:
     void SetJustific(int64_t justific, int64_t fontSize, int64_t left, int64_t top);
@@ -88,6 +89,7 @@ protected:
     void paintMe(QPainter& g) override { PaintMe(g); }
     bool mouseDownAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    void pressLost() override;  // drawn up again, no click
 };
 
 // Tall grey button with a left or right arrow.
@@ -106,4 +108,5 @@ protected:
     void paintMe(QPainter& g) override;
     bool mouseDownAt(int x, int y) override;
     void mouseUpAt(int x, int y) override;
+    void pressLost() override;  // drawn up again, no action
 };

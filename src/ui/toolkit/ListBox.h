@@ -127,6 +127,10 @@ public:
     // ---- keys
     void setTypedKeysPassOn(bool passOn) { m_typedKeysPassOn = passOn; }
 
+    // Rows are chosen whole: bringing one into view scrolls up or down only, never
+    // sideways (the cell being edited in place excepted).
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void rowSelectionChanged();
     void cellTextEdited(int row, int column, const QString& text);
@@ -156,6 +160,7 @@ private:
     int m_rowHeight = 0;  // 0: the style's
     bool m_paintBelowLastRow = false;
     bool m_typedKeysPassOn = false;
+    bool m_scrollToCell = false;
 };
 
 }  // namespace toolkit

@@ -329,6 +329,9 @@ void LibrarianWindow::_CreateControls() {
         list->setDragEnabled(true);
         list->setDropIndicatorShown(false);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Letters typed while the librarian is in front play the piano, also after a
+        // click on a row has given a list the focus.
+        list->setTypedKeysPassOn(true);
         list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         list->paintCell = [](QPainter& g, const toolkit::ListBox::Cell& cell) {
             g.save();

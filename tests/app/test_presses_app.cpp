@@ -1,0 +1,124 @@
+// Drawn buttons and the panels of parameter controls in the assembled editor: a press
+// that ends without its release (a modal box opens over it, its window is closed) lets
+// go, so nothing stays drawn pressed and the late release clicks nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
+#include "Rig.h"
+#include "banks/librarian/win/MBANK.h"
+#include "editor/EditorPage.h"
+#include "editor/PageSwitch.h"
+#include "editor/win/ParBar.h"
+#include "editor/win/TopFrame.h"
+#include "midi/win/MIDI_IO.h"
+#include "ui/menus/MenuBars.h"
+#include "ui/params/Group_Class.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
+#include "ui/toolkit/Buttons.h"
+
+using apptest::Rig;
+
+namespace {
+
+QWidget* openFromEditor(Rig& rig, const char* item, const std::function<QWidget*()>& window) {
+    Rig::activate(rig.window());
+    QAction* action = MenuBars::item(rig.window(), QString::fromLatin1(item));
+    if (!action) return nullptr;
+    Rig::type(action->shortcut());
+    if (!apptest::waitFor([&] { return window() && window()->isVisible(); })) return nullptr;
+    Rig::activate(window());
+    return window();
+}
+
+// A knob on a panel of the voice page, and the point of the panel where it is drawn.
+std::pair<Group_Class*, QPoint> voiceKnob(EditX* editor, int64_t* index) {
+    for (Group_Class* panel : editor->findChildren<Group_Class*>()) {
+        if (!panel->QWidget::isVisible()) continue;
+        for (int64_t i : panel->CntNo) {
+            const VekVirCont& c = ParamControls::ParV(i);
+            if (c.Visible && c.CntType == VekVirCont::kKnob) {
+                *index = i;
+                return {panel, QPoint(int(c.Left + c.Width / 2), int(c.Top + c.Height / 2))};
+            }
+        }
+    }
+    return {nullptr, QPoint()};
+}
+
+}  // namespace
+
+TEST(Presses, AControlWhosePressIsLostLetsGo) {
+    Rig rig;
+    EditX* editor = rig.window();
+    enum class Loss { ModalBox, CloseBox };
+    struct Case {
+        const char* name;
+        Loss loss;
+        std::function<QWidget*()> open;       // the window, in front
+        std::function<QWidget*()> control;    // pressed in its middle, or where press says
+        std::function<bool()> held;           // the control shows the press
+        std::function<bool()> clicked;        // what a click would have done has happened
+        std::function<QPoint(QWidget*)> press = [](QWidget* w) { return w->rect().center(); };
+    };
+    int64_t knob = -1;
+    const Case cases[] = {
+        {"page bar button", Loss::ModalBox,
+         [&] {
+             Rig::activate(editor);
+             return editor;
+         },
+         [&] { return editor->DSPL()->ParamBar()->BUT(5); },
+         [&] { return editor->DSPL()->ParamBar()->BUT(5)->Down; },
+         [&] { return DA1_FunctionsModule::Display_Type == EditorPages::Sequencer; }},
+        {"librarian arrow", Loss::CloseBox,
+         [&] {
+             return openFromEditor(rig, "FileZov208BankManagerLibrarian",
+                                   [] { return MBANK::exists() ? MBANK::MBANK() : nullptr; });
+         },
+         [] { return MBANK::MBANK()->ArrowB(0); }, [] { return MBANK::MBANK()->ArrowB(0)->Arbdowm; },
+         [] { return false; }},
+        {"MIDI setup tab", Loss::ModalBox,
+         [&] { return openFromEditor(rig, "meuMIDISet", [] { return MIDI_IO::exists() ? &MIDI_IO::instance() : nullptr; }); },
+         [] { return MIDI_IO::instance().MSButton2(); }, [] { return MIDI_IO::instance().MSButton2()->Down; },
+         [] { return false; }},
+        {"knob on a voice panel", Loss::ModalBox,
+         [&] {
+             Rig::activate(editor);
+             return editor;
+         },
+         [&] { return voiceKnob(editor, &knob).first; }, [&] { return ParamControls::ParV(knob).DragOn; },
+         [] { return false; }, [&](QWidget*) { return voiceKnob(editor, &knob).second; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr);
+        QWidget* control = c.control();
+        ASSERT_NE(control, nullptr);
+        const QPoint at = c.press(control);
+        QWidget* grabber = Rig::mouseDown(control, at);
+        ASSERT_EQ(grabber, control);
+        ASSERT_TRUE(c.held());
+
+        if (c.loss == Loss::CloseBox) {
+            Rig::closeBox(window);
+            ASSERT_TRUE(apptest::waitFor([&] { return !window->isVisible(); }));
+        } else {
+            QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("A question"), QMessageBox::Ok, editor);
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            ASSERT_TRUE(apptest::waitFor([&] { return box.isVisible(); }));
+            box.close();
+        }
+        EXPECT_TRUE(apptest::waitFor([&] { return !c.held(); })) << "still drawn pressed";
+        // The button comes up later, over the control: it clicks nothing.
+        Rig::mouseUp(grabber, at);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.clicked());
+        if (window != editor && window->isVisible()) Rig::closeBox(window);
+    }
+}
