@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "KeptWindows.h"
 #include "RunningApp.h"
 #include "core/AppModel.h"
 #include "core/Declarations.h"
@@ -121,6 +122,7 @@ TEST_P(KeptFiles, SurviveARunThatCannotReadThem) {
 
     {
         apptest::RunningApp running;
+        const apptest::KeptWindowsClosedAfterwards closed;
         EditX* w = running.window;
         w->show();
         // Every reader of a kept file runs: the start-up's and each window's as it opens.
