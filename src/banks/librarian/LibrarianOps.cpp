@@ -319,7 +319,7 @@ QString PreLoad_Lib() {
     const KeepAside::Contents file =
         KeepAside::read(path, VEZ_FileL_Module::kLargestLibrary, [](const QByteArray& data) {
             return data.size() < 100 ||
-                   VEZ_FileL_Module::IsWholeTaggedFile(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
+                   VEZ_FileL_Module::ReadsWholeRecords(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
         });
     if (file.data.size() < 100) return {};
     const VEZ_FileL_Module::LibraryLoad loaded = VEZ_FileL_Module::LoadLibraryRecords(file.data);

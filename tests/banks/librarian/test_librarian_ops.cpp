@@ -272,6 +272,15 @@ TEST_F(LibrarianTest, BadAutosavesLoadNothingAndAreKeptAside) {
     ASSERT_EQ(LIB_SIZE[0], 1);  // category byte 40 lands in category 0
     EXPECT_EQ(LIB_PRG[0][0].Data[106], char(0));
 
+    // Bytes after the end tag (a newline an editor added, say) are no fault: the
+    // records are read whole and the file stays where it is.
+    Clear();
+    write("da1lib.ini", VEZ_FileL_Module::kLibStartTag + rec(4) + VEZ_FileL_Module::kLibEndTag + "\n");
+    Librarian::PreLoad_Lib();
+    EXPECT_EQ(LIB_SIZE[4], 1);
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+    EXPECT_FALSE(QFile::exists(path("da1lib.ini.bad")));
+
     Clear();
     write("da1lib.ini", QByteArray(99, 'x'));  // too short to be a library: ignored
     Librarian::PreLoad_Lib();
