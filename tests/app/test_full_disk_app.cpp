@@ -92,6 +92,7 @@ TEST(FullDisk, EveryKeptFileStaysAsItWasAndEachFailedSaveIsNamed) {
 
     {
         apptest::Rig rig;
+        { const apptest::KeptWindowsClosedAfterwards leftOverByAnEarlierTest; }
         const apptest::KeptWindowsClosedAfterwards closed;
         EditX* w = rig.window();
         // Every window that keeps a file is open, so the quit writes each one.
