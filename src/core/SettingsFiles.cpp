@@ -7,6 +7,7 @@
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
 #include "core/KeyPianoSettings.h"
+#include "platform/KeepAside.h"
 
 namespace Declaration_Module {
 namespace {
@@ -27,6 +28,15 @@ bool isOn(const QString& line) { return line.trimmed().compare("on", Qt::CaseIns
 bool isOff(const QString& line) { return line.trimmed().compare("off", Qt::CaseInsensitive) == 0; }
 QString onOff(bool v) { return v ? QStringLiteral("on") : QStringLiteral("off"); }
 
+// The lines of a settings file read at start. One that is there but cannot be read, or
+// is larger than any settings file, is kept aside, so the quit's write of this run's
+// settings never replaces what it held (the user's category names, say).
+std::optional<QStringList> readKeptLines(const QString& path, int maxLines) {
+    const KeepAside::Contents file = KeepAside::read(path, SettingsText::kLargestFile);
+    if (file.found != KeepAside::Found::Read) return std::nullopt;
+    return SettingsText::splitLines(file.data, maxLines);
+}
+
 }  // namespace
 
 namespace {
@@ -43,7 +53,7 @@ bool ReadWriteIni(const QString& mode) {
     const QString path = Declarations::App_App_Path + INI_File_Name();
     auto& store = Declarations::ssA;
     if (mode == "R") {
-        const auto lines = SettingsText::readLines(path, static_cast<int>(store.size()));
+        const auto lines = readKeptLines(path, static_cast<int>(store.size()));
         if (!lines) return false;
         for (int n = 0; n < lines->size(); ++n) store[n] = (*lines)[n];
         *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[2]));
@@ -75,9 +85,11 @@ bool ReadWriteIni(const QString& mode) {
 
 namespace {
 // The MIDI settings file's lines, as many as it may hold (missing ones empty), or
-// nothing when it cannot be read.
-std::optional<QStringList> readMidiLines() {
-    auto read = SettingsText::readLines(Declarations::App_App_Path + MIDI_File_Name(), 41);
+// nothing when it cannot be read. Only the MIDI start's read keeps a bad file aside;
+// a look at the port names before it leaves the file to that read.
+std::optional<QStringList> readMidiLines(bool keepBadFileAside) {
+    const QString path = Declarations::App_App_Path + MIDI_File_Name();
+    auto read = keepBadFileAside ? readKeptLines(path, 41) : SettingsText::readLines(path, 41);
     if (read)
         while (read->size() < 41) *read << QString();
     return read;
@@ -89,7 +101,7 @@ constexpr int kInNameLine = 3, kKbdNameLine = 4, kOutNameLine = 5;
 bool ReadWriteMIDI(const QString& mode) {
     const QString path = Declarations::App_App_Path + MIDI_File_Name();
     if (mode == "R") {
-        const auto read = readMidiLines();
+        const auto read = readMidiLines(true);
         if (!read) return false;
         const QStringList& store = *read;
         *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[0]));
@@ -117,7 +129,7 @@ bool ReadWriteMIDI(const QString& mode) {
 }
 
 StoredPortNames StoredMIDIPortNames() {
-    const auto read = readMidiLines();
+    const auto read = readMidiLines(false);
     if (!read) return {};
     return {(*read)[kInNameLine], (*read)[kKbdNameLine], (*read)[kOutNameLine]};
 }

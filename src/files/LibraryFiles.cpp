@@ -48,6 +48,16 @@ void say(const QString& text) {
 
 }  // namespace
 
+bool ReadsWholeRecords(const QByteArray& startTag, const QByteArray& endTag, QByteArrayView data) {
+    const qsizetype start = data.indexOf(startTag);
+    if (start < 0) return false;
+    const QByteArrayView payload = FactoryBanks::RecordPayloadView(startTag, endTag, data);
+    // Where the reader found no end tag after whole records, what it takes either ends
+    // inside a record or is nothing.
+    return payload.size() % TRZ_program::kSize == 0 &&
+           data.sliced(start + startTag.size() + payload.size()).startsWith(endTag);
+}
+
 QString RefusedText(int refused) {
     static_assert(PROG_Lib_Module::kCategoryCapacity == 10001, "the text names the limit");
     if (refused <= 0) return {};

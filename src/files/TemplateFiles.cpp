@@ -70,7 +70,7 @@ void Load_Template_Autosave(Templates::Kind kind) {
     // list never replaces the templates it held.
     const KeepAside::Contents file =
         KeepAside::read(TemplateAutosavePath(kind), kLargestTemplates, [&](const QByteArray& content) {
-            return content.size() < 100 || IsWholeTaggedFile(startTag, endTag, content);
+            return content.size() < 100 || ReadsWholeRecords(startTag, endTag, content);
         });
     if (file.data.size() >= 100) load(k, file.data);
 }

@@ -127,11 +127,6 @@ QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, cons
     return FactoryBanks::RecordPayload(startTag, endTag, data);
 }
 
-bool IsWholeTaggedFile(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data) {
-    const qsizetype records = data.size() - startTag.size() - endTag.size();
-    return records >= 0 && records % TRZ_program::kSize == 0 && data.startsWith(startTag) && data.endsWith(endTag);
-}
-
 void Load_Synth_Bank_Data(Declaration_Module::BankStore& banks, int bank, QByteArrayView data) {
     FactoryBanks::LoadBank(banks, bank, data);
 }

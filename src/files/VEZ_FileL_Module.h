@@ -40,9 +40,10 @@ QByteArray GET_DATA_FROM_FILE(const QByteArray& startTag, const QByteArray& endT
 // The payload of a file of records: the end tag is sought where a record could end
 // first, so a record holding the end tag's bytes (in its name) does not cut it short.
 QByteArray GetRecords(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data);
-// True when data is exactly a tagged file as the editor writes it: the start tag,
-// whole records, the end tag.
-bool IsWholeTaggedFile(const QByteArray& startTag, const QByteArray& endTag, const QByteArray& data);
+// True when the records the reader of a tagged file finds in data are all whole: the
+// start tag, whole records, the end tag. Bytes before the start tag or after the end
+// tag are no fault: the reader passes over them.
+bool ReadsWholeRecords(const QByteArray& startTag, const QByteArray& endTag, QByteArrayView data);
 
 // ---------------------------------------------------------------- bank data
 // Fill banks 5..9 / 0..4 of the bank store from a bank file's contents, or from the

@@ -8,10 +8,10 @@
 
 // Files the editor reads at start or when a window opens (bank data, library
 // autosave, phantom list, template autosaves, generator and pad settings,
-// preferences) that exist but cannot be read, or do not hold what they should, are
-// renamed to "<name>.bad" before anything can write over them. One message names
-// every file kept aside: once the main window shows for those read before, and
-// right after its reader for those read later.
+// preferences, main and MIDI settings) that exist but cannot be read, or do not hold
+// what they should, are renamed to "<name>.bad" before anything can write over them.
+// One message names every file kept aside: once the main window shows for those read
+// before, and right after its reader for those read later.
 namespace KeepAside {
 
 // What the reader of a kept file got.

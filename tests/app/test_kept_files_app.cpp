@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "KeptWindows.h"
 #include "RunningApp.h"
 #include "core/AppModel.h"
 #include "core/Declarations.h"
@@ -39,8 +40,13 @@ QByteArray records(const char* startTag, int count) {
     return out;  // cut before its end tag
 }
 
+// A settings file larger than any the editor writes: the user's names, then a tail.
+QByteArray oversized(const QByteArray& lines) { return lines + QByteArray(1024 * 1024, ' '); }
+
 QList<KeptFile> keptFiles() {
     return {
+        {"tembrolt.ini", false, oversized("\nline 2\n0\n0\n0\n- Not Assigned -\nMy Keys\nMy Organs\n"), -2},
+        {"vekdsipas.ini", false, oversized("0\n0\n0\nIn\n\nOut\non\non\non\non\n"), -2},
         {"vorn_user.dat", false, records("Rozav12 Data>", 3), 506906},
         {"vorn_factory.dat", false, records("Rozav12 Data>", 3), 506906},
         {"da1lib.ini", false, records("Rozav12 Libr>", 3), -1},  // an empty library writes nothing
@@ -121,6 +127,7 @@ TEST_P(KeptFiles, SurviveARunThatCannotReadThem) {
 
     {
         apptest::RunningApp running;
+        const apptest::KeptWindowsClosedAfterwards closed;
         EditX* w = running.window;
         w->show();
         // Every reader of a kept file runs: the start-up's and each window's as it opens.

@@ -10,6 +10,7 @@
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
 #include "performance/Key_Piano_Module.h"
+#include "platform/KeepAside.h"
 
 namespace {
 
@@ -216,6 +217,66 @@ TEST_F(SettingsFiles, OtherModesTouchNothingAndFailedWritesAreReported) {
     // A folder where the file should be: the write fails and says so.
     ASSERT_TRUE(QDir(dir.path()).mkdir("tembrolt.ini"));
     EXPECT_FALSE(Declaration_Module::ReadWriteIni("W"));
+}
+
+// A settings file that is there but cannot be read, or is larger than any settings
+// file, is read as nothing and kept aside before the quit can write over it, so the
+// user's category names and port choices in it survive; one exactly as large as the
+// limit is still read.
+TEST_F(SettingsFiles, FilesThatCannotBeReadAreKeptAsideNotWrittenOver) {
+    struct File {
+        const char* name;
+        bool (*readWrite)(const QString&);
+    };
+    enum class State { AtTheLimit, TooLarge, AFolder };
+    const File files[] = {{"tembrolt.ini", &Declaration_Module::ReadWriteIni},
+                          {"vekdsipas.ini", &Declaration_Module::ReadWriteMIDI}};
+    for (const File& file : files) {
+        for (State state : {State::AtTheLimit, State::TooLarge, State::AFolder}) {
+            SCOPED_TRACE(std::string(file.name) + " state " + std::to_string(int(state)));
+            KeepAside::clear();
+            QByteArray content = "0\n1\n1\n1\nMy Keys\nMy Out\non\noff\non\non\n";
+            content.resize(SettingsText::kLargestFile + (state == State::TooLarge ? 1 : 0), ' ');
+            const QString at = path(file.name);
+            if (state == State::AFolder) {
+                ASSERT_TRUE(QDir().mkpath(at));
+                writeFile(QString(file.name) + "/inside", content);
+            } else {
+                writeFile(file.name, content);
+            }
+            if (QString(file.name) == "vekdsipas.ini") {
+                // A look at the stored port names before the MIDI start leaves the file to it.
+                const Declaration_Module::StoredPortNames stored = Declaration_Module::StoredMIDIPortNames();
+                EXPECT_EQ(stored.out, state == State::AtTheLimit ? "My Out" : "");
+                EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+            }
+
+            const bool read = file.readWrite("R");
+            if (state == State::AtTheLimit) {
+                EXPECT_TRUE(read);
+                EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+                EXPECT_EQ(*midi.outNumber, 1);
+            } else {
+                EXPECT_FALSE(read);
+                EXPECT_EQ(*midi.outNumber, 0);  // nothing read
+                ASSERT_EQ(KeepAside::thisRun().size(), 1);
+                EXPECT_EQ(KeepAside::thisRun()[0].original, at);
+                EXPECT_EQ(KeepAside::thisRun()[0].keptAs, at + ".bad");
+                EXPECT_TRUE(KeepAside::message().contains(file.name));
+                // The quit writes this run's settings beside the kept copy, never over it.
+                EXPECT_TRUE(file.readWrite("W"));
+                EXPECT_TRUE(QFileInfo(at).isFile());
+                QFile kept(state == State::AFolder ? at + ".bad/inside" : at + ".bad");
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), content);
+            }
+            QDir(at + ".bad").removeRecursively();
+            QFile::remove(at + ".bad");
+            QFile::remove(at);
+            *midi.inNumber = *midi.outNumber = *midi.kbdNumber = 0;
+        }
+    }
+    KeepAside::clear();
 }
 
 TEST(SettingsText, LeadingNumber) {

@@ -8,6 +8,7 @@
 #include "core/Declarations.h"
 #include "core/ProgramHooks.h"
 #include "params/Zuruzov_DA1_Module.h"
+#include "platform/KeepAside.h"
 #include "support/VirtualDA1.h"
 #include "files/VEZ_FileL_Module.h"
 #include "templates/Seq_Module.h"
@@ -197,25 +198,39 @@ TEST_F(TemplateListTest, AutosaveFileRoundTripAndItsHundredByteBound) {
     EXPECT_TRUE(VEZ_FileL_Module::Save_Template_Autosave(Kind::Filter));
     EXPECT_EQ(QFile(dir.path() + "/da1fltlib.ini").size(), 26) << "an empty list: the two tags alone";
 
+    // Kept aside is only what the reader cannot take whole: bytes it passes over, before
+    // the start tag or after the end tag, are no fault.
     struct Case {
         QByteArray file;
         int added;
+        bool keptAside;
     };
     const QByteArray tags = "Zud2SeqTempl>";
+    const QByteArray end = "<Zud2SeqTempl";
     const Case cases[] = {
-        {QByteArray(99, 'a'), 0},
-        {tags + QByteArray(74, 'a') + "<Zud2SeqTempl", 0},            // 100 bytes, no whole record
-        {tags + templateRecord(1).left(85), 0},                       // 98 bytes of a record
-        {tags + templateRecord(1) + "<Zud2SeqTempl" + "trailing", 1},  // bytes after the tag ignored
+        {QByteArray(99, 'a'), 0, false},
+        {tags + QByteArray(74, 'a') + end, 0, true},                          // 100 bytes, no whole record
+        {tags + templateRecord(1).left(85), 0, false},                        // 98 bytes of a record
+        {tags + templateRecord(1) + end + "trailing", 1, false},              // bytes after the tag ignored
+        {tags + templateRecord(1) + end + "\n", 1, false},                    // as an editor may leave it
+        {"\r\n" + tags + templateRecord(1) + end, 1, false},                  // bytes before the tag ignored
+        {tags + templateRecord(1) + templateRecord(2).left(500) + end, 1, true},  // a record cut short
+        {tags + templateRecord(1) + templateRecord(2), 0, true},              // no end tag
     };
     TemplateList seq(Kind::Seq);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.size());
         seq.reset();
+        KeepAside::clear();
+        QFile::remove(dir.path() + "/da1seqlib.ini.bad");
         QFile f(dir.path() + "/da1seqlib.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.file);
         f.close();
         VEZ_FileL_Module::Load_Template_Autosave(Kind::Seq);
-        EXPECT_EQ(seq.count(), c.added) << c.file.size();
+        EXPECT_EQ(seq.count(), c.added);
+        EXPECT_EQ(KeepAside::thisRun().size(), c.keptAside ? 1 : 0);
+        EXPECT_EQ(QFile::exists(dir.path() + "/da1seqlib.ini.bad"), c.keptAside);
     }
+    KeepAside::clear();
 }

@@ -1,5 +1,6 @@
 #include "banks/librarian/LibrarianOps.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -319,19 +320,21 @@ QString PreLoad_Lib() {
     const KeepAside::Contents file =
         KeepAside::read(path, VEZ_FileL_Module::kLargestLibrary, [](const QByteArray& data) {
             return data.size() < 100 ||
-                   VEZ_FileL_Module::IsWholeTaggedFile(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
+                   VEZ_FileL_Module::ReadsWholeRecords(VEZ_FileL_Module::kLibStartTag, VEZ_FileL_Module::kLibEndTag, data);
         });
     if (file.data.size() < 100) return {};
     const VEZ_FileL_Module::LibraryLoad loaded = VEZ_FileL_Module::LoadLibraryRecords(file.data);
-    if (loaded.refused == 0) return {};
-    // The library now lacks programs that only the file holds: the quit must not
-    // replace it (a file kept aside is safe as it is).
-    if (file.found == KeepAside::Found::Read) {
-        KeepAside::hold(path);
-        return VEZ_FileL_Module::RefusedText(loaded.refused) + QStringLiteral(" They stay in ") +
-               QFileInfo(path).fileName() + QStringLiteral(", which is not saved over when the editor quits.");
-    }
-    return VEZ_FileL_Module::RefusedText(loaded.refused);
+    if (loaded.refused == 0 || file.found != KeepAside::Found::Read) return VEZ_FileL_Module::RefusedText(loaded.refused);
+    // The library now lacks programs that only the file holds. A copy of the file as it
+    // was keeps them, and the library is saved as usual from then on; only when no copy
+    // can be made is the file left as it is for the rest of the run.
+    const QString copy = path + QStringLiteral(".bad");
+    if (Migration_Module::Save_File(copy, file.data))
+        return VEZ_FileL_Module::RefusedText(loaded.refused) + QStringLiteral(" The library file as it was is kept as ") +
+               QDir::toNativeSeparators(copy) + QStringLiteral(": the programs that did not fit are there.");
+    KeepAside::hold(path);
+    return VEZ_FileL_Module::RefusedText(loaded.refused) + QStringLiteral(" They stay in ") +
+           QFileInfo(path).fileName() + QStringLiteral(", which is not saved over when the editor quits.");
 }
 
 bool PreSave_Lib() {

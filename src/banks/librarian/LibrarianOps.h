@@ -58,10 +58,11 @@ void InitializeProgram(int bank, int slot);
 
 // ---- autosave "da1lib.ini" in the application folder
 QString AutosavePath();
-// Reads the autosave into the library. A file that exists but cannot be read or is
-// not a whole library file is kept aside. A load that full categories cut short
-// leaves the file held, never written over in this run. Answers the message to show
-// once the librarian is up ("" for none).
+// Reads the autosave into the library. A file that exists but cannot be read, or whose
+// records the reader cannot take whole, is kept aside. A load that full categories cut
+// short keeps a copy of the file as it was ("da1lib.ini.bad", named in the message);
+// when no copy can be made the file is held, never written over in this run. Answers
+// the message to show once the librarian is up ("" for none).
 QString PreLoad_Lib();
 // Writes categories 0..25; an empty library writes nothing. False when the file could
 // not be written (the old file stays whole).

@@ -272,6 +272,15 @@ TEST_F(LibrarianTest, BadAutosavesLoadNothingAndAreKeptAside) {
     ASSERT_EQ(LIB_SIZE[0], 1);  // category byte 40 lands in category 0
     EXPECT_EQ(LIB_PRG[0][0].Data[106], char(0));
 
+    // Bytes after the end tag (a newline an editor added, say) are no fault: the
+    // records are read whole and the file stays where it is.
+    Clear();
+    write("da1lib.ini", VEZ_FileL_Module::kLibStartTag + rec(4) + VEZ_FileL_Module::kLibEndTag + "\n");
+    Librarian::PreLoad_Lib();
+    EXPECT_EQ(LIB_SIZE[4], 1);
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty());
+    EXPECT_FALSE(QFile::exists(path("da1lib.ini.bad")));
+
     Clear();
     write("da1lib.ini", QByteArray(99, 'x'));  // too short to be a library: ignored
     Librarian::PreLoad_Lib();
@@ -292,23 +301,47 @@ TEST_F(LibrarianTest, BadAutosavesLoadNothingAndAreKeptAside) {
 
 // A category holds at most 10,001 programs. An autosave read while the library
 // already holds programs (a library file loaded before the librarian was opened) may
-// lose its tail to that limit: the count is told, and the quit leaves the file as it
-// is rather than replace it with a library that lacks them.
-TEST_F(LibrarianTest, AnAutosaveCutByAFullCategoryIsToldAndNotWrittenOver) {
+// lose its tail to that limit: the count is told, the file as it was is kept as
+// "da1lib.ini.bad" (named in the message), and the library saves as usual from then on,
+// so the next start neither loses more nor tells it again. Only where no copy can be
+// made is the file left alone for the run.
+TEST_F(LibrarianTest, AnAutosaveCutByAFullCategoryIsKeptAsideAndTheLibrarySavesOn) {
     QList<QByteArray> saved;
     for (int i = 0; i < 5; ++i) saved << withCategory(rec(600 + i), 3);
     saved << withCategory(rec(610), 4);
     const QByteArray file = tagged(VEZ_FileL_Module::kLibStartTag, saved, VEZ_FileL_Module::kLibEndTag);
     write("da1lib.ini", file);
+    write("da1lib.ini.bad", "an older copy");
     fillLibrary(3, kCategoryCapacity - 2);
     const QString said = Librarian::PreLoad_Lib();
-    EXPECT_EQ(said,
-              "3 programs were not added to the library: a category holds at most 10,001 programs. They stay in "
-              "da1lib.ini, which is not saved over when the editor quits.");
+    EXPECT_EQ(said, "3 programs were not added to the library: a category holds at most 10,001 programs. The "
+                    "library file as it was is kept as " +
+                        QDir::toNativeSeparators(path("da1lib.ini.bad")) + ": the programs that did not fit are there.");
     EXPECT_EQ(LIB_SIZE[3], kCategoryCapacity);
     EXPECT_EQ(LIB_SIZE[4], 1);
+    EXPECT_EQ(read("da1lib.ini.bad"), file);
+    EXPECT_TRUE(KeepAside::thisRun().isEmpty()) << "the file was read; only its tail did not fit";
+    ASSERT_TRUE(Librarian::PreSave_Lib());
+    EXPECT_EQ(read("da1lib.ini").size(), 26 + 1024 * (kCategoryCapacity + 1));
+    EXPECT_EQ(read("da1lib.ini.bad"), file);
+    // The next start reads what was saved, whole.
+    Clear();
+    EXPECT_EQ(Librarian::PreLoad_Lib(), "");
+    EXPECT_EQ(LIB_SIZE[3], kCategoryCapacity);
+    EXPECT_EQ(LIB_SIZE[4], 1);
+
+    // No room for the copy (a folder in its place): the file stays as it is instead.
+    Clear();
+    QFile::remove(path("da1lib.ini.bad"));
+    ASSERT_TRUE(QDir().mkpath(path("da1lib.ini.bad")));
+    write("da1lib.ini", file);
+    fillLibrary(3, kCategoryCapacity - 2);
+    EXPECT_EQ(Librarian::PreLoad_Lib(),
+              "3 programs were not added to the library: a category holds at most 10,001 programs. They stay in "
+              "da1lib.ini, which is not saved over when the editor quits.");
     EXPECT_FALSE(Librarian::PreSave_Lib());
     EXPECT_EQ(read("da1lib.ini"), file);
+    QDir(path("da1lib.ini.bad")).removeRecursively();
 
     // A library file the user loads into full categories says how many it lost.
     messages.clear();
