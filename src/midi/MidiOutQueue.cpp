@@ -21,6 +21,26 @@ constexpr auto kPause = std::chrono::milliseconds(1);
 constexpr auto kSpin = std::chrono::microseconds(300);
 constexpr auto kSpinRealTime = std::chrono::microseconds(120);
 constexpr size_t kDroppedKept = 4096;
+// The F7 that closes a message cut short at quit is one byte: waited for this long at most.
+constexpr int kCloseWaitMs = 500;
+
+// Whether the wire is inside a SysEx message after these bytes, given whether it was
+// before them: F0 opens one, any status byte but real-time ends it.
+bool insideSysexAfter(const QByteArray& bytes, bool inside) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0xF0)
+            inside = true;
+        else if (b >= 0x80 && b < 0xF8)
+            inside = false;
+    }
+    return inside;
+}
+
+bool insideSysexAfter(const std::vector<QByteArray>& messages, bool inside) {
+    for (const QByteArray& m : messages) inside = insideSysexAfter(m, inside);
+    return inside;
+}
 
 }  // namespace
 
@@ -190,18 +210,46 @@ bool MidiOutQueue::waitIdle(int timeoutMs) {
 
 void MidiOutQueue::cancel(Owner owner) {
     std::vector<Finished> finished;
+    bool closing = false;
+    bool drainInline = false;
     {
         std::lock_guard lock(m_mutex);
+        // The owner's parts that go on with the message the wire is left inside still go,
+        // up to that message's end: the instrument would take whatever came next as part
+        // of it. The item on the wire finishes whole: its last status byte tells where it
+        // leaves the wire (without one, the wire stays as it is now).
+        bool inside = m_busy ? insideSysexAfter(m_current.messages, m_inSysex) : m_inSysex;
         for (auto it = m_items.begin(); it != m_items.end();) {
-            if (it->owner == owner) {
+            if (it->owner != owner) {
+                inside = insideSysexAfter(it->messages, inside);
+                ++it;
+            } else if (inside) {
+                inside = !keepToSysexEnd(*it);
+                ++it;
+            } else {
                 finishLocked(*it, false, finished);
                 it = m_items.erase(it);
-            } else {
-                ++it;
             }
+        }
+        // A message the owner never ended is closed here.
+        const Item* last = !m_items.empty() ? &m_items.back() : (m_busy ? &m_current : nullptr);
+        if (inside && last && last->owner == owner && !m_failed) {
+            Item end;
+            end.id = ++m_lastId;
+            end.owner = owner;
+            end.messages.push_back(QByteArray(1, '\xF7'));
+            m_items.push_back(std::move(end));
+            closing = true;
+            drainInline = m_port.drainInline;
         }
     }
     m_idle.notify_all();
+    if (closing) {
+        if (drainInline)
+            runInline();
+        else
+            m_wake.notify_one();
+    }
     deliver(std::move(finished));
 }
 
@@ -270,33 +318,44 @@ void MidiOutQueue::shutDown(int timeoutMs) {
     const std::vector<Callback> callbacks = m_atQuit;
     for (const Callback& c : callbacks) c(true);
 
+    std::vector<Finished> finished;
     if (!waitIdle(timeoutMs)) {
-        // Past the bound nothing new starts, but the message on the wire finishes whole:
-        // the item being sent and, when it leaves the instrument inside a SysEx message
-        // (an update cut into parts), the waiting parts up to that message's end.
-        bool inlineDrain;
+        // Past the bound nothing more starts: the item on the wire (one part of a long
+        // message at most) finishes, what waits is dropped, and a SysEx message left open
+        // is closed at once with F7, so that the instrument drops it and parses what
+        // comes next. The F7 goes the way of every other byte, after the last one sent.
+        bool closeMessage = false, drainInline = false;
         {
-            std::lock_guard lock(m_mutex);
-            m_closing = true;
-            inlineDrain = m_port.drainInline;
-        }
-        if (inlineDrain) {
-            runInline();
-        } else {
             std::unique_lock lock(m_mutex);
-            m_idle.wait(lock, [&] { return !m_busy && !mayStartLocked(); });
+            m_closing = true;
+            drainInline = m_port.drainInline;
+            // Drained inline, an item is on the wire only when this was called from
+            // inside its sending; it is not waited for then.
+            if (!drainInline) m_idle.wait(lock, [&] { return !m_busy; });
+            dropWaitingAtQuitLocked(finished);
+            if (m_inSysex && !m_busy && !m_failed) {
+                Item end;
+                end.id = ++m_lastId;
+                end.messages.push_back(QByteArray(1, '\xF7'));
+                m_items.push_back(std::move(end));
+                m_closing = false;  // the F7 alone may go
+                closeMessage = true;
+            }
+        }
+        if (closeMessage) {
+            if (drainInline)
+                runInline();
+            else
+                m_wake.notify_one();
+            if (waitIdle(kCloseWaitMs)) {
+                std::fprintf(stderr, "da1editor: quitting; a SysEx message cut short at the bound was closed with F7\n");
+                std::fflush(stderr);
+            }
         }
     }
-    std::vector<Finished> finished;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_items.empty()) {
-            std::fprintf(stderr, "da1editor: quitting; %zu MIDI message(s) still queued were not sent\n",
-                         m_items.size());
-            std::fflush(stderr);
-        }
-        for (Item& item : m_items) finishLocked(item, false, finished);
-        m_items.clear();
+        dropWaitingAtQuitLocked(finished);
         m_stop = true;
     }
     m_wake.notify_all();
@@ -330,14 +389,16 @@ MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortM
     std::lock_guard lock(m_mutex);
     m_lastPiece = Clock::now();
     if (!ok) return Piece::Failed;
-    for (char c : piece) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0xF0)
-            m_inSysex = true;
-        else if (b >= 0x80 && b < 0xF8)  // any status but real-time ends a SysEx message
-            m_inSysex = false;
-    }
+    m_inSysex = insideSysexAfter(piece, m_inSysex);
     return Piece::Sent;
+}
+
+void MidiOutQueue::dropWaitingAtQuitLocked(std::vector<Finished>& out) {
+    if (m_items.empty()) return;
+    std::fprintf(stderr, "da1editor: quitting; %zu MIDI message(s) still queued were not sent\n", m_items.size());
+    std::fflush(stderr);
+    for (Item& item : m_items) finishLocked(item, false, out);
+    m_items.clear();
 }
 
 void MidiOutQueue::sendCurrent(bool onClock) {
@@ -392,7 +453,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     deliver(std::move(finished));
 }
 
-bool MidiOutQueue::mayStartLocked() const { return !m_items.empty() && (!m_closing || m_inSysex); }
+bool MidiOutQueue::mayStartLocked() const { return !m_items.empty() && !m_closing; }
 
 bool MidiOutQueue::takeNextLocked() {
     if (!mayStartLocked()) return false;
@@ -400,21 +461,27 @@ bool MidiOutQueue::takeNextLocked() {
     m_items.pop_front();
     m_busy = true;
     m_abortCurrent = false;
-    if (m_closing) cutAfterSysexEnd(m_current);
     return true;
 }
 
-void MidiOutQueue::cutAfterSysexEnd(Item& item) {
+bool MidiOutQueue::keepToSysexEnd(Item& item) {
     for (size_t m = 0; m < item.messages.size(); ++m) {
-        const qsizetype end = item.messages[m].indexOf('\xF7');
-        if (end < 0) continue;
-        const bool more = end + 1 < item.messages[m].size() || m + 1 < item.messages.size();
-        if (!more) return;
-        item.messages[m].truncate(end + 1);
-        item.messages.resize(m + 1);
-        item.cutShort = true;
-        return;
+        QByteArray& bytes = item.messages[m];
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80 || b >= 0xF8) continue;
+            // F7 ends the message; another status byte is replaced by the F7 it lacks.
+            const bool isEnd = b == 0xF7;
+            if (!isEnd || i + 1 < bytes.size() || m + 1 < item.messages.size()) {
+                bytes.truncate(i);
+                bytes.append('\xF7');
+                item.messages.resize(m + 1);
+                item.cutShort = true;
+            }
+            return true;
+        }
     }
+    return false;
 }
 
 void MidiOutQueue::runInline() {

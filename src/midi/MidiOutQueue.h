@@ -38,8 +38,10 @@
 //     from the event loop, never inside the call, and only while context lives (a
 //     null context: always).
 //   - cancel(owner): drops the owner's items that have not started to leave; an item
-//     already on the wire finishes whole. A window that queued a transfer calls it
-//     when it closes.
+//     already on the wire finishes whole, and so do the owner's parts of a SysEx
+//     message the wire is left inside, up to that message's end (a message the owner
+//     never ended gets its F7), so the instrument is never left inside one. A window
+//     that queued a transfer calls it when it closes.
 //   - hold(owner) / release(owner): while an owner holds the output, whatever anybody
 //     else sends is dropped (the poll, edit-buffer requests, keyboard thru, pianos,
 //     the pad send nothing). Items queued before the hold still go out first.
@@ -130,9 +132,10 @@ public:
     // (or none) drops what waits, saying so once.
     void outputChanged(bool samePort);
     // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty. Past
-    // that the message on the wire still finishes whole (with the waiting parts of a
-    // SysEx message the wire was left inside); what waits is dropped with a message on
-    // stderr. The sender thread ends.
+    // that the item on the wire finishes whole and nothing more starts: a SysEx message
+    // left open (a long one queued in parts) is closed at once with F7, and what waits
+    // is dropped, each said on stderr. So it returns within the bound and one item.
+    // The sender thread ends.
     void shutDown(int timeoutMs);
 
     // Time the last piece was handed over (for the benchmarks).
@@ -159,7 +162,7 @@ private:
         qsizetype slice = 0;
         bool paced = false;  // a pause after every piece
         bool shortMessage = false;
-        bool cutShort = false;  // at quit only its first part left (up to a SysEx end)
+        bool cutShort = false;  // only its first part leaves (up to a SysEx end)
         std::vector<Callback> callbacks;
         std::vector<QByteArray> pieces() const;
     };
@@ -170,12 +173,14 @@ private:
 
     Ticket enqueue(Item item);
     enum class Piece { Sent, Failed, Aborted };
-    // Whether the next waiting item may start: while closing, only the rest of a SysEx
-    // message that the wire was left inside.
+    // Whether the next waiting item may start: nothing starts once the quit is past its bound.
     bool mayStartLocked() const;
     bool takeNextLocked();
-    // While closing: cuts the item after the byte that ends the open SysEx message.
-    void cutAfterSysexEnd(Item& item);
+    // Cuts an item that goes on with an open SysEx message after that message's end;
+    // false when the message goes on past the item.
+    static bool keepToSysexEnd(Item& item);
+    // At quit: drops what waits, saying so on stderr.
+    void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();
     void threadMain();
     // Hands the item on the wire over piece by piece, then finishes it; on the clock
@@ -201,7 +206,7 @@ private:
     bool m_stop = false;
     bool m_inlineRunning = false;
     bool m_inSysex = false;           // the bytes handed over end inside a SysEx message
-    bool m_closing = false;           // quit past its bound: nothing new starts
+    bool m_closing = false;           // quit past its bound: nothing more starts
     Ticket m_lastId = 0;
     std::set<Ticket> m_dropped;       // recent tickets that did not leave
     Owner m_holder = nullptr;

@@ -23,7 +23,8 @@ public:
     qint64 bytesTotal() const { return m_total; }
     // "" when the whole update left, else what the user is told.
     QString failure() const { return m_failure; }
-    // Lets other senders through again, dropping what of the update has not started.
+    // Lets other senders through again, dropping what of the update has not started;
+    // the message on the wire still goes out to its end.
     void release();
 
 signals:

@@ -212,4 +212,9 @@ int Rig::quit() {
     return app().exec();
 }
 
+int Rig::runUntilQuit() {
+    m_quit = true;
+    return app().exec();
+}
+
 }  // namespace apptest

@@ -87,6 +87,9 @@ public:
 
     // Ends the program as File > Quit answered Yes does; the event loop's exit code.
     int quit();
+    // Runs the event loop, as main() does, until something inside it ends the program
+    // (a signal raised while a window waits in its own loop); the event loop's exit code.
+    int runUntilQuit();
 
 private:
     // Each editor starts as on a machine it never ran on: what an earlier one in this

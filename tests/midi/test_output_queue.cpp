@@ -7,6 +7,7 @@
 
 #include "midi/MidiFixture.h"
 #include "midi/MidiOutQueue.h"
+#include "support/VirtualDA1.h"
 
 using miditest::hex;
 using miditest::MidiTest;
@@ -235,6 +236,58 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
         << printed;
     ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(told[dumps[i]], i < whole) << i;
+}
+
+// A long message queued in parts, as the OS update queues it: whatever ends its
+// sender, the wire is never left inside it, so the instrument parses what comes next.
+TEST_F(OutputQueue, AMessageQueuedInPartsIsNeverLeftOpen) {
+    constexpr qsizetype kPart = 300;
+    int update = 0;
+    auto queueInParts = [&](const QByteArray& message) {
+        MidiOutQueue::OwnerScope scope(&update);
+        for (qsizetype at = 0; at < message.size(); at += kPart) MIDI_Module::Send_sysex(message.mid(at, kPart));
+    };
+    const QByteArray request = hex("F00040050000010810" "06" "F7");  // the editor's first request at a start
+
+    // The sender cancels mid-message (its window closed): the rest of that message
+    // still goes, the sender's next message does not, and another's goes after it.
+    const QByteArray first = filledSysex(1500, '\x21'), next = filledSysex(900, '\x22');
+    queueInParts(first);
+    queueInParts(next);
+    ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));
+    out.cancel(&update);
+    MIDI_Module::Send_sysex(request);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), first + request);
+
+    // A quit whose bound is far too short for the rest: the part on the wire finishes,
+    // then F7 closes the message at once; what waits is dropped.
+    synth.clearReceived();
+    const QByteArray longOne = filledSysex(30000, '\x23');  // some ten seconds of slices
+    queueInParts(longOne);
+    ASSERT_TRUE(waitFor([&] { return !synth.receivedBytes().isEmpty(); }));
+    QElapsedTimer quitting;
+    quitting.start();
+    testing::internal::CaptureStderr();
+    out.shutDown(50);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_LT(quitting.elapsed(), 50 + 2000) << "the bound plus one part";
+    const QByteArray cut = synth.receivedBytes();
+    ASSERT_FALSE(cut.isEmpty());
+    EXPECT_TRUE(cut.endsWith('\xF7'));
+    EXPECT_LT(cut.size(), longOne.size());
+    EXPECT_TRUE(longOne.startsWith(cut.chopped(1)));
+    EXPECT_EQ((cut.size() - 1) % kPart, 0) << "closed after a whole part";
+    EXPECT_NE(printed.find("closed"), std::string::npos) << printed;
+
+    // The next start's request parses on the instrument.
+    MIDI_Module::Send_sysex(request);
+    idle();
+    da1test::VirtualDA1 instrument;
+    instrument.receive(synth.receivedBytes());
+    ASSERT_FALSE(instrument.sysexLog.isEmpty());
+    EXPECT_EQ(instrument.sysexLog.last(), request);
+    EXPECT_EQ(instrument.editRequests, 1);
 }
 
 }  // namespace

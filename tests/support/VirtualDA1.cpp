@@ -88,7 +88,9 @@ int VirtualDA1::globalPosition(int nrpn) {
 void VirtualDA1::receive(const QByteArray& bytes) {
     for (char c : bytes) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b == 0xF0) {
+        // As on the instrument, only F7 ends a message: a message left open swallows
+        // whatever follows, the next message's F0 included, up to the next F7.
+        if (b == 0xF0 && !m_inSysex) {
             m_sysex = QByteArray(1, c);
             m_inSysex = true;
             continue;

@@ -21,7 +21,7 @@ public:
 
     VirtualDA1();
 
-    // Bytes from the editor, in packets of any size.
+    // Bytes from the editor, in packets of any size. Only F7 ends a SysEx message.
     void receive(const QByteArray& bytes);
     // Packets to the editor. Called at once, or from the event loop when deferred.
     std::function<void(const QByteArray&)> output;
