@@ -61,7 +61,9 @@ bool startupDone(EditX* window) {
     return true;
 }
 
-Rig::Rig() : m_instrument(std::make_unique<Instrument>()), m_running(std::make_unique<RunningApp>()) {
+Rig::Rig(Home home)
+    : m_home(home == Home::Fresh ? std::make_unique<da1test::TempHome>() : nullptr),
+      m_instrument(std::make_unique<Instrument>()), m_running(std::make_unique<RunningApp>()) {
     EditX::AskExit = [] { return true; };
     EditX* w = window();
     w->show();
@@ -203,6 +205,16 @@ bool Rig::chooseMenuItem(QWidget* window, const QString& name) {
     if (waitFor([] { return !QApplication::activePopupWidget(); })) return true;
     ADD_FAILURE() << "the menu stayed open";
     return false;
+}
+
+QWidget* Rig::openFromEditor(const char* item, const std::function<QWidget*()>& window) {
+    activate(this->window());
+    QAction* action = MenuBars::item(this->window(), QString::fromLatin1(item));
+    if (!action) return nullptr;
+    type(action->shortcut());
+    if (!waitFor([&] { return window() && window()->isVisible() && QApplication::activeWindow() == window(); }))
+        return nullptr;
+    return window();
 }
 
 int Rig::quit() {

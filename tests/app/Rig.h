@@ -40,7 +40,10 @@ class Rig {
 public:
     // Starts the editor, shows its window and waits until the start-up work after the
     // first frame is done and the instrument's ports are open; the window is active.
-    Rig();
+    // Fresh: a home folder of its own, as on a machine the editor never ran on.
+    // TestsHome: the DA1_HOME the test has set up, with the files it put there.
+    enum class Home { Fresh, TestsHome };
+    explicit Rig(Home home = Home::Fresh);
     ~Rig();
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
@@ -85,6 +88,10 @@ public:
     // there, not shown or the menu did not open.
     static bool chooseMenuItem(QWidget* window, const QString& name);
 
+    // Opens a window with the shortcut of its item in the editor's menu bar, as the user
+    // does, and waits until it is shown and in front; null when it did not come.
+    QWidget* openFromEditor(const char* item, const std::function<QWidget*()>& window);
+
     // Ends the program as File > Quit answered Yes does; the event loop's exit code.
     int quit();
     // Runs the event loop, as main() does, until something inside it ends the program
@@ -95,7 +102,8 @@ private:
     // Each editor starts as on a machine it never ran on: what an earlier one in this
     // process wrote (the MIDI settings naming the ports it opened, above all) is not
     // found, so the start-up's port search finds the instrument every time.
-    da1test::TempHome m_home;
+    // A test that prepares files in its own home starts the editor there instead.
+    std::unique_ptr<da1test::TempHome> m_home;
     std::unique_ptr<Instrument> m_instrument;
     std::unique_ptr<RunningApp> m_running;
     bool m_quit = false;

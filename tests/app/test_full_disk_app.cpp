@@ -91,7 +91,7 @@ TEST(FullDisk, EveryKeptFileStaysAsItWasAndEachFailedSaveIsNamed) {
         ASSERT_TRUE(fulldisk::writeFile(fulldisk::folderOf(f) + f.name, f.bytes)) << f.name;
 
     {
-        apptest::Rig rig;
+        apptest::Rig rig(apptest::Rig::Home::TestsHome);
         { const apptest::KeptWindowsClosedAfterwards leftOverByAnEarlierTest; }
         const apptest::KeptWindowsClosedAfterwards closed;
         EditX* w = rig.window();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -68,17 +69,6 @@ void expectEachKeyPlaysOnce(Rig& rig) {
 }
 
 void clickPageButton(VekBut* b) { Rig::click(b, b->rect().center()); }
-
-// Opens a window with the shortcut of its item in the editor's bar, as the user does,
-// and waits until it is in front.
-QWidget* openFromEditor(Rig& rig, const char* item, const std::function<QWidget*()>& window) {
-    Rig::activate(rig.window());
-    QAction* action = MenuBars::item(rig.window(), QString::fromLatin1(item));
-    if (!action) return nullptr;
-    Rig::type(action->shortcut());
-    if (!apptest::waitFor([&] { return window() && QApplication::activeWindow() == window(); })) return nullptr;
-    return window();
-}
 
 void clickRow(toolkit::ListBox* list, int row, int column) {
     Rig::click(list->viewport(), list->visualRect(list->model()->index(row, column)).center());
@@ -194,7 +184,7 @@ TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce)
     Rig::type(add->shortcut());
     for (const Window& w : windows) {
         SCOPED_TRACE(w.item);
-        QWidget* window = openFromEditor(rig, w.item, w.window);
+        QWidget* window = rig.openFromEditor(w.item, w.window);
         ASSERT_NE(window, nullptr);
         {
             SCOPED_TRACE("just opened");

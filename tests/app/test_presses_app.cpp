@@ -24,16 +24,6 @@ using apptest::Rig;
 
 namespace {
 
-QWidget* openFromEditor(Rig& rig, const char* item, const std::function<QWidget*()>& window) {
-    Rig::activate(rig.window());
-    QAction* action = MenuBars::item(rig.window(), QString::fromLatin1(item));
-    if (!action) return nullptr;
-    Rig::type(action->shortcut());
-    if (!apptest::waitFor([&] { return window() && window()->isVisible(); })) return nullptr;
-    Rig::activate(window());
-    return window();
-}
-
 // A knob on a panel of the voice page, and the point of the panel where it is drawn.
 std::pair<Group_Class*, QPoint> voiceKnob(EditX* editor, int64_t* index) {
     for (Group_Class* panel : editor->findChildren<Group_Class*>()) {
@@ -76,13 +66,13 @@ TEST(Presses, AControlWhosePressIsLostLetsGo) {
          [&] { return DA1_FunctionsModule::Display_Type == EditorPages::Sequencer; }},
         {"librarian arrow", Loss::CloseBox,
          [&] {
-             return openFromEditor(rig, "FileZov208BankManagerLibrarian",
+             return rig.openFromEditor("FileZov208BankManagerLibrarian",
                                    [] { return MBANK::exists() ? MBANK::MBANK() : nullptr; });
          },
          [] { return MBANK::MBANK()->ArrowB(0); }, [] { return MBANK::MBANK()->ArrowB(0)->Arbdowm; },
          [] { return false; }},
         {"MIDI setup tab", Loss::ModalBox,
-         [&] { return openFromEditor(rig, "meuMIDISet", [] { return MIDI_IO::exists() ? &MIDI_IO::instance() : nullptr; }); },
+         [&] { return rig.openFromEditor("meuMIDISet", [] { return MIDI_IO::exists() ? &MIDI_IO::instance() : nullptr; }); },
          [] { return MIDI_IO::instance().MSButton2(); }, [] { return MIDI_IO::instance().MSButton2()->Down; },
          [] { return false; }},
         {"knob on a voice panel", Loss::ModalBox,
