@@ -72,7 +72,10 @@ EditX* open(App& app) {
     return window;
 }
 
-void prepare() { Orv_FileTypes::_Initialize(); }
+void prepare() {
+    TermSignals::ignoreBrokenPipes();
+    Orv_FileTypes::_Initialize();
+}
 
 int run(int argc, char** argv) {
     prepare();

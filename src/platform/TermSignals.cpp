@@ -50,4 +50,11 @@ void install(std::function<void()> onSignal) {
     });
 }
 
+void ignoreBrokenPipes() {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGPIPE, &sa, nullptr);
+}
+
 }  // namespace TermSignals

@@ -11,4 +11,9 @@ namespace TermSignals {
 // replaces `onSignal` and waits for a first signal again.
 void install(std::function<void()> onSignal);
 
+// A write into a pipe or socket whose other end is gone (the socket of a MIDI service
+// that died, a closed terminal pipe) fails with an error instead of ending the program
+// before it has saved anything. Called once at process start, before any thread.
+void ignoreBrokenPipes();
+
 }  // namespace TermSignals

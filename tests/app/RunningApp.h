@@ -3,7 +3,6 @@
 
 #include "app/Startup.h"
 #include "banks/library/LibraryStore.h"
-#include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
 #include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
@@ -22,7 +21,7 @@ struct Arguments {
     char* argv[2] = {name, nullptr};
     Arguments() {
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
-        Orv_FileTypes::_Initialize();
+        Startup::prepare();
         // The stores a program starts with empty, whatever an earlier one in this
         // process put there: each start reads them from its own files.
         PROG_Lib_Module::Clear();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTimer>
 #include <csignal>
+#include <unistd.h>
 
 #include "Rig.h"
 #include "core/Declaration_Module.h"
@@ -118,14 +119,28 @@ TEST(QuitOrder, FileQuitWritesEveryFileBeforeAnyMidiPortOrClientCloses) {
 }
 
 // The exit status of the process, as a session script sees it, after a signal quit:
-// 1 when a file could not be saved, 0 when all was.
+// 1 when a file could not be saved, 0 when all was. Also when what the quit prints
+// goes into a pipe nobody reads any more (a closed terminal pipe; the same as the
+// socket of a MIDI service that died): the write fails, the quit goes on.
 TEST(QuitOrder, ASignalQuitEndsTheProgramNonZeroWhenAFileCouldNotBeSaved) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the program afresh
-    for (const bool saveFails : {true, false}) {
+    struct Case {
+        bool saveFails;
+        bool readerGone;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        const bool saveFails = c.saveFails;
         SCOPED_TRACE(saveFails ? "a save fails" : "every save works");
+        SCOPED_TRACE(c.readerGone ? "stderr's reader gone" : "stderr read");
         EXPECT_EXIT(
             {
+                if (c.readerGone) {
+                    int ends[2];
+                    if (::pipe(ends) != 0) std::_Exit(4);
+                    ::close(ends[0]);
+                    ::dup2(ends[1], STDERR_FILENO);
+                }
                 apptest::RunningApp running;  // in a folder of its own (the program's TempHome)
                 if (!running.showUpToPages()) std::_Exit(3);
                 if (saveFails) {
@@ -137,7 +152,8 @@ TEST(QuitOrder, ASignalQuitEndsTheProgramNonZeroWhenAFileCouldNotBeSaved) {
                 QTimer::singleShot(0, [] { std::raise(SIGTERM); });
                 std::_Exit(App::exitCode(running.app.exec()));
             },
-            ::testing::ExitedWithCode(saveFails ? 1 : 0), saveFails ? "save user banks failed" : "");
+            ::testing::ExitedWithCode(saveFails ? 1 : 0),
+            saveFails && !c.readerGone ? "save user banks failed" : "");
     }
     GTEST_FLAG_SET(death_test_style, style);
 }
