@@ -1,6 +1,7 @@
-// Drawn buttons and the panels of parameter controls in the assembled editor: a press
-// that ends without its release (a modal box opens over it, its window is closed) lets
-// go, so nothing stays drawn pressed and the late release clicks nothing.
+// Drawn buttons, the panels of parameter controls and the drawn grids in the assembled
+// editor: a press that ends without its release (a modal box opens over it, its window
+// is closed) lets go, so nothing stays drawn pressed or dragging and the late release
+// clicks nothing.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include "editor/win/ParBar.h"
 #include "editor/win/TopFrame.h"
 #include "midi/win/MIDI_IO.h"
+#include "templates/win/TemplateGrid.h"
+#include "templates/win/TemplateWindow.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
@@ -48,6 +51,20 @@ std::pair<Group_Class*, QPoint> voiceKnob(EditX* editor, int64_t* index) {
     }
     return {nullptr, QPoint()};
 }
+
+// The filter template window, given templates by its ADD button until its grid scrolls.
+QWidget* filterTemplatesThatScroll(EditX* editor) {
+    Rig::activate(editor);
+    if (!Rig::chooseMenuItem(editor, QStringLiteral("FileFilterTemplates"))) return nullptr;
+    TemplateWindow* w = TemplateWindows::existing(Templates::Kind::Filter);
+    if (!w || !apptest::waitFor([&] { return w->isVisible(); })) return nullptr;
+    Rig::activate(w);
+    for (int i = 0; i < 30 && !(w->Grid()->isVisible() && w->Grid()->scrollVisible); ++i)
+        Rig::click(w->ButAdd(), w->ButAdd()->rect().center());
+    return w->Grid()->scrollVisible ? w : nullptr;
+}
+
+TemplateGrid* filterGrid() { return TemplateWindows::existing(Templates::Kind::Filter)->Grid(); }
 
 }  // namespace
 
@@ -92,6 +109,9 @@ TEST(Presses, AControlWhosePressIsLostLetsGo) {
          },
          [&] { return voiceKnob(editor, &knob).first; }, [&] { return ParamControls::ParV(knob).DragOn; },
          [] { return false; }, [&](QWidget*) { return voiceKnob(editor, &knob).second; }},
+        {"template grid's scroll thumb", Loss::CloseBox, [&] { return filterTemplatesThatScroll(editor); },
+         [] { return filterGrid(); }, [] { return filterGrid()->drag_On; }, [] { return false; },
+         [](QWidget* grid) { return QPoint(grid->width() - 8, int(16 + filterGrid()->CalculateTop() + 21)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
