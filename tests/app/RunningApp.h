@@ -11,6 +11,7 @@
 #include "platform/midi/LoopbackMidi.h"
 #include "stores/Phantom_Module.h"
 #include "stores/QSnapShots.h"
+#include "templates/Seq_Module.h"
 
 namespace apptest {
 
@@ -28,6 +29,7 @@ struct Arguments {
         PROG_Lib_Module::Clear();
         Phantom_Module::Clear();
         QSnapShots::Clear();
+        Seq_Module::Clear();
     }
     ~Arguments() { MIDI_OSX_Module::SetPlatform(nullptr); }
 };
