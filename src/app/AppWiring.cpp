@@ -69,6 +69,7 @@
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Displays.h"
 #include "ui/toolkit/KnobFilm.h"
+#include "ui/toolkit/LostPresses.h"
 #include "ui/toolkit/Switches.h"
 #include "ui/toolkit/WindowsInReach.h"
 #include "templates/win/TemplateWindow.h"
@@ -296,6 +297,7 @@ void startupSteps() {
     watchQuit();
     toolkit::keepModalWindowsInReach();
     toolkit::keepNewWindowsOnScreen();
+    toolkit::endLostPressesOfQtControls();
 }
 
 void midiTransport() {

@@ -10,6 +10,7 @@
 #include "platform/midi/LoopbackMidi.h"
 #include "stores/Phantom_Module.h"
 #include "stores/QSnapShots.h"
+#include "templates/Seq_Module.h"
 
 namespace apptest {
 
@@ -27,6 +28,7 @@ struct Arguments {
         PROG_Lib_Module::Clear();
         Phantom_Module::Clear();
         QSnapShots::Clear();
+        Seq_Module::Clear();
     }
     ~Arguments() { MIDI_OSX_Module::SetPlatform(nullptr); }
 };

@@ -1,11 +1,16 @@
-// Drawn buttons and the panels of parameter controls in the assembled editor: a press
-// that ends without its release (a modal box opens over it, its window is closed) lets
-// go, so nothing stays drawn pressed and the late release clicks nothing.
+// Drawn buttons, the panels of parameter controls, the drawn grids and Qt's own buttons
+// and scroll bars in the assembled editor: a press that ends without its release (a
+// modal box opens over it, its window is closed) lets go, so nothing stays drawn
+// pressed or dragging and the late release clicks nothing.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -14,11 +19,16 @@
 #include "editor/win/ParBar.h"
 #include "editor/win/TopFrame.h"
 #include "midi/win/MIDI_IO.h"
+#include "sequencer/win/SeqEditCon.h"
+#include "stores/win/SNAP.h"
+#include "templates/win/TemplateGrid.h"
+#include "templates/win/TemplateWindow.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Seams.h"
 
 using apptest::Rig;
 
@@ -39,6 +49,37 @@ std::pair<Group_Class*, QPoint> voiceKnob(EditX* editor, int64_t* index) {
     return {nullptr, QPoint()};
 }
 
+// The middle of a scroll bar's thumb, where the style draws it.
+QPoint thumbOf(const QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+}
+
+// The filter template window, given templates by its ADD button until its grid scrolls.
+QWidget* filterTemplatesThatScroll(EditX* editor) {
+    Rig::activate(editor);
+    if (!Rig::chooseMenuItem(editor, QStringLiteral("FileFilterTemplates"))) return nullptr;
+    TemplateWindow* w = TemplateWindows::existing(Templates::Kind::Filter);
+    if (!w || !apptest::waitFor([&] { return w->isVisible(); })) return nullptr;
+    Rig::activate(w);
+    for (int i = 0; i < 30 && !(w->Grid()->isVisible() && w->Grid()->scrollVisible); ++i)
+        Rig::click(w->ButAdd(), w->ButAdd()->rect().center());
+    return w->Grid()->scrollVisible ? w : nullptr;
+}
+
+TemplateGrid* filterGrid() { return TemplateWindows::existing(Templates::Kind::Filter)->Grid(); }
+
 }  // namespace
 
 TEST(Presses, AControlWhosePressIsLostLetsGo) {
@@ -55,6 +96,14 @@ TEST(Presses, AControlWhosePressIsLostLetsGo) {
         std::function<QPoint(QWidget*)> press = [](QWidget* w) { return w->rect().center(); };
     };
     int64_t knob = -1;
+    int menus = 0;  // pop-up menus asked for: the snapshot window's File button pops one
+    toolkit::ScopedPopupRunner noMenu([&](const QList<toolkit::MenuEntry>&, const QPoint&) -> std::optional<int> {
+        ++menus;
+        return std::nullopt;
+    });
+    const auto sequencerPage = [editor] {
+        return qobject_cast<SeqEditCon*>(editor->pageWidget(EditorPages::Sequencer));
+    };
     const Case cases[] = {
         {"page bar button", Loss::ModalBox,
          [&] {
@@ -82,6 +131,23 @@ TEST(Presses, AControlWhosePressIsLostLetsGo) {
          },
          [&] { return voiceKnob(editor, &knob).first; }, [&] { return ParamControls::ParV(knob).DragOn; },
          [] { return false; }, [&](QWidget*) { return voiceKnob(editor, &knob).second; }},
+        {"template grid's scroll thumb", Loss::CloseBox, [&] { return filterTemplatesThatScroll(editor); },
+         [] { return filterGrid(); }, [] { return filterGrid()->drag_On; }, [] { return false; },
+         [](QWidget* grid) { return QPoint(grid->width() - 8, int(16 + filterGrid()->CalculateTop() + 21)); }},
+        {"snapshot window button", Loss::ModalBox,
+         [&] { return openFromEditor(rig, "SnapShotViewSnapShots", [] { return SNAP::existing(); }); },
+         [] { return SNAP::existing()->PushFile(); }, [] { return SNAP::existing()->PushFile()->isDown(); },
+         [&] { return menus > 0; }},
+        {"sequencer page scroll bar", Loss::ModalBox,
+         [&]() -> QWidget* {
+             Rig::activate(editor);
+             VekBut* sequencer = editor->DSPL()->ParamBar()->BUT(5);
+             Rig::click(sequencer, sequencer->rect().center());
+             if (!apptest::waitFor([&] { return sequencerPage() && sequencerPage()->isVisible(); })) return nullptr;
+             return editor;
+         },
+         [&] { return sequencerPage()->SliderT(); }, [&] { return sequencerPage()->SliderT()->isSliderDown(); },
+         [] { return false; }, [](QWidget* bar) { return thumbOf(static_cast<QScrollBar*>(bar)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
