@@ -135,7 +135,7 @@ TEST(Presses, AControlWhosePressIsLostLetsGo) {
          [] { return filterGrid(); }, [] { return filterGrid()->drag_On; }, [] { return false; },
          [](QWidget* grid) { return QPoint(grid->width() - 8, int(16 + filterGrid()->CalculateTop() + 21)); }},
         {"snapshot window button", Loss::ModalBox,
-         [&] { return openFromEditor(rig, "SnapShotViewSnapShots", [] { return SNAP::existing(); }); },
+         [&] { return rig.openFromEditor("SnapShotViewSnapShots", [] { return SNAP::existing(); }); },
          [] { return SNAP::existing()->PushFile(); }, [] { return SNAP::existing()->PushFile()->isDown(); },
          [&] { return menus > 0; }},
         {"sequencer page scroll bar", Loss::ModalBox,
