@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "stores/win/SNAP.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/VekGridCont.h"
@@ -256,6 +259,24 @@ TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
             EXPECT_EQ(countOf(log, noteOff), c.notes);
         }
     }
+}
+
+// The status line that a piano key flashes on top of everything takes nothing from
+// the editor: the editor stays in front while it shows and after it has gone, and the
+// letters typed meanwhile play the piano through the editor.
+TEST(PageKeys, TheStatusLineLeavesTheEditorInFront) {
+    Rig rig;
+    EditX* w = rig.window();
+    Rig::type(Qt::Key_O);  // one octave down: the status line says so
+    ASSERT_TRUE(StatWin::exists());
+    const QPointer<StatusWindow> line = StatWin::StatWin();
+    // On screen: what the window system had to say about it has been heard.
+    ASSERT_TRUE(apptest::waitFor([&] { return line && line->windowHandle() && line->windowHandle()->isExposed(); }));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    expectEachKeyPlaysOnce(rig);
+    ASSERT_TRUE(apptest::waitFor([&] { return !line || !line->isVisible(); }));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    expectEachKeyPlaysOnce(rig);
 }
 
 // The first SEQUENCER shows the band of the program's notes: the note of the first
