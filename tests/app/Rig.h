@@ -13,6 +13,7 @@
 
 #include "RunningApp.h"
 #include "platform/midi/LoopbackMidi.h"
+#include "support/LeftAsFound.h"
 #include "support/TempHome.h"
 #include "support/VirtualDA1.h"
 
@@ -99,6 +100,9 @@ public:
     int runUntilQuit();
 
 private:
+    // Each editor leaves the MIDI choices, seams and held keys as it found them, so that
+    // one started after it in the same test starts as a first one too.
+    da1test::LeftAsFound::Scope m_asFound;
     // Each editor starts as on a machine it never ran on: what an earlier one in this
     // process wrote (the MIDI settings naming the ports it opened, above all) is not
     // found, so the start-up's port search finds the instrument every time.

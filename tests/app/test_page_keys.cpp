@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "stores/win/SNAP.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/VekGridCont.h"
@@ -207,9 +210,9 @@ TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce)
 
 // X repeats a held key as a release and a press of one timestamp, and Qt often leaves
 // the pair unmarked: the note still sounds once and ends once, at the real release. A
-// key struck again at another moment plays again.
+// key struck again at another moment plays again. The same in an editor started after
+// another in this process: the first leaves nothing that the second goes without.
 TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
-    Rig rig;
     struct Case {
         const char* name;
         QList<std::pair<QEvent::Type, quint64>> keys;  // x pressed and released, with their times
@@ -224,24 +227,46 @@ TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
         {"marked repeats", {{P, 3000}, {R, 3500}, {P, 3500}, {R, 3540}, {P, 3540}, {R, 4000}}, true, 1},
         {"struck twice", {{P, 5000}, {R, 5100}, {P, 5130}, {R, 5200}}, false, 2},
     };
-    const QList<QByteArray>& log = rig.instrument().da1.channelLog;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        rig.instrument().clear();
-        for (qsizetype i = 0; i < c.keys.size(); ++i) {
-            const auto [type, time] = c.keys[i];
-            // A repeat pair is the release and the press of one moment; the last release is real.
-            const bool repeat = c.marked && i > 0 && i + 1 < c.keys.size() &&
-                                (c.keys[i - 1].second == time || c.keys[i + 1].second == time);
-            keyAt(type, Qt::Key_X, QStringLiteral("x"), time, repeat);
-            // The event loop turns between a press and the next release, as the key is held.
-            if (type == P) QCoreApplication::processEvents();
+    for (const char* editor : {"first editor", "second editor"}) {
+        SCOPED_TRACE(editor);
+        Rig rig;
+        const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            rig.instrument().clear();
+            for (qsizetype i = 0; i < c.keys.size(); ++i) {
+                const auto [type, time] = c.keys[i];
+                // A repeat pair is the release and the press of one moment; the last release is real.
+                const bool repeat = c.marked && i > 0 && i + 1 < c.keys.size() &&
+                                    (c.keys[i - 1].second == time || c.keys[i + 1].second == time);
+                keyAt(type, Qt::Key_X, QStringLiteral("x"), time, repeat);
+                // The event loop turns between a press and the next release, as the key is held.
+                if (type == P) QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= c.notes; }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(countOf(log, noteOn), c.notes);
+            EXPECT_EQ(countOf(log, noteOff), c.notes);
         }
-        ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= c.notes; }));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(countOf(log, noteOn), c.notes);
-        EXPECT_EQ(countOf(log, noteOff), c.notes);
     }
+}
+
+// The status line that a piano key flashes on top of everything takes nothing from
+// the editor: the editor stays in front while it shows and after it has gone, and the
+// letters typed meanwhile play the piano through the editor.
+TEST(PageKeys, TheStatusLineLeavesTheEditorInFront) {
+    Rig rig;
+    EditX* w = rig.window();
+    Rig::type(Qt::Key_O);  // one octave down: the status line says so
+    ASSERT_TRUE(StatWin::exists());
+    const QPointer<StatusWindow> line = StatWin::StatWin();
+    // On screen: what the window system had to say about it has been heard.
+    ASSERT_TRUE(apptest::waitFor([&] { return line && line->windowHandle() && line->windowHandle()->isExposed(); }));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    expectEachKeyPlaysOnce(rig);
+    ASSERT_TRUE(apptest::waitFor([&] { return !line || !line->isVisible(); }));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    expectEachKeyPlaysOnce(rig);
 }
 
 // The first SEQUENCER shows the band of the program's notes: the note of the first

@@ -35,5 +35,8 @@ TEST(RecordingNotice, StaysWhileTheInstrumentStopsAndStartsRecordingAtOnce) {
     Rig::click(RecWarn::instance()->Welcl(), RecWarn::instance()->Welcl()->rect().center());
     EXPECT_TRUE(apptest::waitFor([&] { return recordingOffSent(rig) == 2; }));
     EXPECT_FALSE(Declaration_Module::RecWarn_ON);
+    // The window system may still activate the closed notice before it goes (here: as
+    // the quit's event loop turns); no notice shows, so the flag stays off.
     EXPECT_EQ(rig.quit(), 0);
+    EXPECT_FALSE(Declaration_Module::RecWarn_ON);
 }

@@ -1,6 +1,7 @@
 // A JACK server that ends, or stops answering, between the editor's MIDI service check
-// and its MIDI start: the editor stays up off-line, and the quit that follows writes
-// every file it keeps and ends the program normally.
+// and its MIDI start: the editor stays up off-line, answering while the start waits for
+// the server, and the quit that follows writes every file it keeps and ends the program
+// normally.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -62,6 +63,11 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
             server.pause();
         }
         editor.write("go\n");
+        const QByteArray stall = readLine(editor, 90000);
+        ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
+        // The MIDI start waits for the server's answer (seconds, for a stopped one) with
+        // the event loop turning: the window answers meanwhile.
+        EXPECT_LT(stall.mid(6).toInt(), 2000);
         ASSERT_EQ(readLine(editor, 90000), "started");
 
         // What the start-up read is gone from the folder: the quit writes it all anew.

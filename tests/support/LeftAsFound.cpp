@@ -54,9 +54,13 @@ LeftAsFound::~LeftAsFound() = default;
 
 void LeftAsFound::install() { ::testing::UnitTest::GetInstance()->listeners().Append(new LeftAsFound); }
 
-void LeftAsFound::OnTestStart(const ::testing::TestInfo&) { m_saved = std::make_unique<Saved>(); }
+void LeftAsFound::OnTestStart(const ::testing::TestInfo&) { save(); }
 
-void LeftAsFound::OnTestEnd(const ::testing::TestInfo&) {
+void LeftAsFound::OnTestEnd(const ::testing::TestInfo&) { putBack(); }
+
+void LeftAsFound::save() { m_saved = std::make_unique<Saved>(); }
+
+void LeftAsFound::putBack() {
     if (m_saved) m_saved->restore();
     m_saved.reset();
     // The program starts with no key held; a key a test left down would swallow the
@@ -64,5 +68,9 @@ void LeftAsFound::OnTestEnd(const ::testing::TestInfo&) {
     Key_Piano_Module::resetHeld();
     KeyState::releaseAll();
 }
+
+LeftAsFound::Scope::Scope() : m_kept(std::make_unique<LeftAsFound>()) { m_kept->save(); }
+
+LeftAsFound::Scope::~Scope() { m_kept->putBack(); }
 
 }  // namespace da1test

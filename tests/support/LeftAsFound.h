@@ -19,7 +19,22 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override;
     void OnTestEnd(const ::testing::TestInfo&) override;
 
+    // The same around a part of a test (one editor of several started in turn): what
+    // it found on construction is put back on destruction.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::unique_ptr<LeftAsFound> m_kept;
+    };
+
 private:
+    void save();
+    void putBack();
     struct Saved;
     std::unique_ptr<Saved> m_saved;
 };

@@ -72,7 +72,9 @@ void RecWarn::showEvent(QShowEvent* e) {
 
 void RecWarn::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Declaration_Module::RecWarn_ON = true;
+    // A closed notice that the window system activates once more on its way out shows
+    // nothing: the flag stays with the notice on show.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_closed) Declaration_Module::RecWarn_ON = true;
 }
 
 void RecWarn::closeEvent(QCloseEvent* e) {

@@ -3,16 +3,20 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
 
 void KeyStateFilter::install() {
-    static KeyStateFilter* filter = nullptr;
-    if (filter || !QCoreApplication::instance()) return;
+    // One per application object: the filter goes with the application that owns it,
+    // and a later one (in tests) gets a filter of its own.
+    static QPointer<KeyStateFilter> filter;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || (filter && filter->parent() == app)) return;
     filter = new KeyStateFilter();
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
+    filter->setParent(app);
+    app->installEventFilter(filter);
 }
 
 KeyStateFilter::KeyStateFilter() {

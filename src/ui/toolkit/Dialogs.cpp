@@ -514,8 +514,12 @@ namespace {
 QPointer<StatusWindow> g_status;
 }
 
-StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+// A tool tip's kind of window: shown without being activated on every platform, and
+// never handed the focus by a window manager.
+StatusWindow::StatusWindow(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QString());
     setFixedSize(275, 20);
     Stat = new QLabel(QStringLiteral("Label:"), this);
@@ -534,16 +538,6 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
 void StatusWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toolkit::rgb(0x292929));
-}
-
-void StatusWindow::keyPressEvent(QKeyEvent* e) {
-    toolkit::keyToPiano(e);
-    e->ignore();
-}
-
-bool StatusWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) setFocus(Qt::ActiveWindowFocusReason);
-    return QWidget::event(e);
 }
 
 namespace StatWin {

@@ -152,6 +152,8 @@ int64_t MOKBox(const QString& text, bool showCancel, bool showOK, bool showNo);
 
 // ---------------------------------------------------------------- status window
 
+// A line flashed on top of everything for a second. It is never activated: the window
+// in front keeps the keys (the pianos' letter keys above all) while it shows.
 class StatusWindow : public QWidget {
     Q_OBJECT
 public:
@@ -161,8 +163,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool event(QEvent* e) override;
 };
 
 namespace StatWin {
