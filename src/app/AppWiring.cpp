@@ -284,7 +284,7 @@ void startupSteps() {
         // are built meanwhile if it is not there when MIDI's turn comes.
         MIDI_Module::PrepareMIDIAhead();
         app->afterFirstShowWhen(
-            App::Stage::Midi, [] { return MIDI_Module::MIDIPreparedAhead(); }, MIDI_Module::StartPendingMIDI);
+            App::Stage::Midi, [] { return MIDI_Module::MIDIReadyToStart(); }, MIDI_Module::StartPendingMIDI);
     };
     h.saveMidiSettings = [] { return MIDI_Module::SaveMIDISettings(); };
     h.stopMidi = [] { MIDI_Module::CloseMIDI(); };

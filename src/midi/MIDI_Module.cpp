@@ -275,6 +275,7 @@ void PrepareMIDIAhead() {
 }
 
 bool MIDIPreparedAhead() { return RtMidiLayer::probeDone(); }
+bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
 bool MIDIStartPending() { return g_startPending; }
 
 void StartPendingMIDI() {

@@ -82,9 +82,12 @@ void StartMIDI();
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs, and
 // makes ready what will open the ports the MIDI settings name (see
-// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in.
+// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in, and
+// MIDIReadyToStart whether the start can run now without waiting on the event loop
+// (see RtMidiLayer::readyToStart; ask it right before the start).
 void PrepareMIDIAhead();
 bool MIDIPreparedAhead();
+bool MIDIReadyToStart();
 void StartPendingMIDI();
 bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done

@@ -74,6 +74,12 @@ void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 // kept instead; the process end lets it go.
 
 constexpr auto kNoAnswer = std::chrono::seconds(5);
+// A look for a new cycle counts when the look before it was at most kLookGap earlier;
+// the MIDI start that follows such a look within kStartFollows waits for no cycle.
+// Looks go on for at most kLookBound.
+constexpr auto kLookGap = std::chrono::milliseconds(4);
+constexpr auto kStartFollows = std::chrono::milliseconds(10);
+constexpr auto kLookBound = std::chrono::milliseconds(300);
 
 #ifndef DA1_HAVE_JACK
 struct jack_client_t;
@@ -151,17 +157,20 @@ void onJackError(const char* text) {
 void onJackShutdown(jack_status_t, const char*, void*) { markGone("the JACK server has stopped"); }
 
 // The frame counter of the server's cycles, read from memory shared with it (no
-// request). False when it cannot be read. Under the lock.
-bool readFrame(jack_nframes_t& frame) {
+// request). False when it cannot be read; `changed` tells whether a cycle began since
+// the read before. Under the lock.
+bool readFrame(jack_nframes_t& frame, bool* changed = nullptr) {
     JackState& j = jackState();
     if (j.gone || !j.watch) return false;
     frame = jack_last_frame_time(j.watch);
     const auto now = Clock::now();
-    if (frame != j.lastFrame) {
+    const bool began = frame != j.lastFrame;
+    if (began) {
         j.lastFrame = frame;
         j.cycleAfter = j.lastRead;  // the cycle began after the read before
     }
     j.lastRead = now;
+    if (changed) *changed = began;
     return true;
 }
 
@@ -200,6 +209,20 @@ bool answering() {
     }
     markGone("the JACK server stopped answering");
     return false;
+}
+
+// Looks, without waiting, whether a cycle began just now: this read saw a new one, and
+// the read before was at most `within` ago. What the result rests on is gone by the next
+// look, so a server stopped since is never taken for running. False when another call
+// holds the lock; `began` tells whether a cycle began since the look before at all.
+bool cycleJustBegan(Clock::duration within, bool& began) {
+    JackState& j = jackState();
+    began = false;
+    std::unique_lock hold(j.lock, std::try_to_lock);
+    if (!hold.owns_lock() || j.gone) return false;
+    jack_nframes_t frame;
+    if (!readFrame(frame, &began) || !began) return false;
+    return Clock::now() - j.cycleAfter <= within;
 }
 #endif
 
@@ -453,12 +476,20 @@ struct Check {
     bool done = false;
     bool givenUp = false;
     Clock::time_point deadline;
+    // Main thread, while a cycle is looked for: since when looks count (the answer, or
+    // the last look that saw a cycle just begun), how many saw one begin since (looked
+    // for too far apart) and when the last did.
+    Clock::time_point lookFrom{};
+    int began = 0;
+    Clock::time_point lastBegan{};
     // What it found, once done: the client that answered, objects for the stored ports.
     jack_client_t* probe = nullptr;
     std::vector<RtPtr<RtMidiIn>> ins;
     std::vector<RtPtr<RtMidiOut>> outs;
 };
 Check* g_check = nullptr;  // asked and not taken yet (main thread)
+// When the last look saw a cycle begin; the epoch when it saw none (main thread).
+Clock::time_point g_cycleSeen{};
 
 void runCheck(Check* check, bool warmListing, const QStringList& sources, const QStringList& destinations) {
     jack_client_t* probe = openJackProbe(warmListing);
@@ -504,6 +535,12 @@ bool checkDone(Check* check) {
     return check->done;
 }
 
+// Whether the check found a JACK server with stored ports on it: the start opens them.
+bool checkFoundPorts(Check* check) {
+    std::lock_guard hold(check->lock);
+    return check->done && check->probe && (!check->ins.empty() || !check->outs.empty());
+}
+
 // Waits for the check's thread to end, at most until its bound; false when it did not
 // (the check is given up and its server counts as gone).
 bool endCheck(Check* check) {
@@ -547,9 +584,12 @@ RtMidi::Api chooseApi() {
     if (probe) {
         closeClient(std::exchange(g_jackProbe, probe));
         // The server may have stopped since the check saw it run: the start's first
-        // call waits to see a cycle.
+        // call waits to see a cycle, unless one was seen to begin just before the start
+        // (the start then waits for nothing).
+        const bool justSeen = g_cycleSeen != Clock::time_point{} && Clock::now() - g_cycleSeen < kStartFollows;
+        g_cycleSeen = {};
         std::unique_lock hold(jackState().lock, std::defer_lock);
-        if (hold.try_lock_for(kNoAnswer)) forgetCycles();
+        if (!justSeen && hold.try_lock_for(kNoAnswer)) forgetCycles();
         return RtMidi::UNIX_JACK;
     }
 #else
@@ -1146,6 +1186,42 @@ void probeAhead(const QStringList& sources, const QStringList& destinations) {
 bool probeDone() {
     if (!g_check) return true;
     return checkDone(g_check) || Clock::now() >= g_check->deadline;
+}
+
+bool readyToStart() {
+    if (!g_check) return true;
+    if (!checkDone(g_check)) return Clock::now() >= g_check->deadline;
+#ifdef DA1_HAVE_JACK
+    const auto now = Clock::now();
+    // The start's first port open on the server the check found waits to see a cycle
+    // begin, up to a period, and the start runs on the event loop: the cycle is looked
+    // for here instead, without waiting, and the start follows at once. (Where no
+    // stored port is there, the start only lists ports, which waits for nothing.)
+    if (checkFoundPorts(g_check) && !jackState().gone) {
+        Check& c = *g_check;
+        if (c.lookFrom == Clock::time_point{}) c.lookFrom = now;
+        g_cycleSeen = {};
+        bool began = false;
+        if (cycleJustBegan(kLookGap, began)) {
+            g_cycleSeen = c.lookFrom = c.lastBegan = Clock::now();
+            c.began = 0;
+            return true;
+        }
+        if (began) {
+            ++c.began;
+            c.lastBegan = now;
+        }
+        // Cycles run, but the looks come too far apart to see one just begun (a busy
+        // machine): the start waits for one itself. One cycle is not enough to tell: it
+        // may have begun before the server stopped.
+        if (c.began >= 2) return now - c.lookFrom >= kLookBound;
+        // No cycle for that long: the server stopped since the check. MIDI goes off-line.
+        if (now - std::max(c.lookFrom, c.lastBegan) < kNoAnswer) return false;
+        markGone("the JACK server stopped answering");
+        return true;
+    }
+#endif
+    return true;
 }
 
 void endProbe() {

@@ -28,6 +28,11 @@ constexpr int kCheckBoundMs = 10000;
 void probeAhead(const QStringList& sources = {}, const QStringList& destinations = {});
 // Whether the answer is in, or will not come any more. True when nothing is asked.
 bool probeDone();
+// Whether the MIDI start can go without waiting: the answer is in and, where it found
+// a JACK server holding the stored ports, a cycle of it was seen to begin just now (looked for
+// without waiting, on each call). The start that follows at once waits for no cycle.
+// Also true when the server gave no cycle within its bound: MIDI is then off-line.
+bool readyToStart();
 // The quit is about to write its files: the thread that asks is ended (at most until
 // its bound), what it made is kept for dropProbe().
 void endProbe();

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     EditX* window = Startup::open(app);
     QElapsedTimer sinceTick;
     qint64 stall = -1;  // measured from the answer on
+    bool pendingAtTick = false;  // MIDI had not started at the tick before
     // A step of the stage before MIDI's, ready when MIDI's is: it runs after the check
     // has answered and before MIDI starts.
     app.afterFirstShowWhen(
@@ -46,13 +47,16 @@ int main(int argc, char** argv) {
             if (!std::fgets(line, sizeof line, stdin)) say("no answer");
             sinceTick.start();
             stall = 0;
+            pendingAtTick = true;
         });
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (stall >= 0 && sinceTick.isValid()) {
-            if (MIDI_Module::MIDIStartPending()) stall = std::max(stall, sinceTick.elapsed() - watch.interval());
+        if (stall >= 0 && pendingAtTick) {
+            // The start, or a wait for it, came between the tick before and this one.
+            stall = std::max(stall, sinceTick.elapsed() - watch.interval());
             sinceTick.restart();
+            pendingAtTick = MIDI_Module::MIDIStartPending();
         }
         if (app.startUpPending() || MIDI_Module::MIDIStartPending() ||
             MIDI_IO_Core::instance().SearchForIF.isActive())
