@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "InstrumentProgram.h"
 #include "JackServer.h"
@@ -62,6 +63,10 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
         } else {
             server.pause();
         }
+        // Some time passes before the MIDI start, as it does between a server's end and
+        // a start that follows it. (A server that stops in the very moment the start
+        // looks at it is taken for running, as it is by any call into it.)
+        QThread::msleep(200);
         editor.write("go\n");
         const QByteArray stall = readLine(editor, 90000);
         ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();

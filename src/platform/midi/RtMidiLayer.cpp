@@ -76,10 +76,12 @@ void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 constexpr auto kNoAnswer = std::chrono::seconds(5);
 // A look for a new cycle counts when the look before it was at most kLookGap earlier;
 // the MIDI start that follows such a look within kStartFollows waits for no cycle.
-// Looks go on for at most kLookBound.
+// Where looks keep coming too far apart but cycles were seen to run within kRanLately,
+// the start waits for a cycle itself once looks have gone on for kLookBound.
 constexpr auto kLookGap = std::chrono::milliseconds(4);
 constexpr auto kStartFollows = std::chrono::milliseconds(10);
 constexpr auto kLookBound = std::chrono::milliseconds(300);
+constexpr auto kRanLately = std::chrono::milliseconds(100);
 
 #ifndef DA1_HAVE_JACK
 struct jack_client_t;
@@ -476,12 +478,10 @@ struct Check {
     bool done = false;
     bool givenUp = false;
     Clock::time_point deadline;
-    // Main thread, while a cycle is looked for: since when looks count (the answer, or
-    // the last look that saw a cycle just begun), how many saw one begin since (looked
-    // for too far apart) and when the last did.
+    // Main thread, while a cycle is looked for: since when it is, and the last two
+    // looks that saw one begin (however far apart the looks came).
     Clock::time_point lookFrom{};
-    int began = 0;
-    Clock::time_point lastBegan{};
+    Clock::time_point lastBegan{}, beganBefore{};
     // What it found, once done: the client that answered, objects for the stored ports.
     jack_client_t* probe = nullptr;
     std::vector<RtPtr<RtMidiIn>> ins;
@@ -1203,18 +1203,18 @@ bool readyToStart() {
         g_cycleSeen = {};
         bool began = false;
         if (cycleJustBegan(kLookGap, began)) {
-            g_cycleSeen = c.lookFrom = c.lastBegan = Clock::now();
-            c.began = 0;
+            g_cycleSeen = Clock::now();
             return true;
         }
         if (began) {
-            ++c.began;
-            c.lastBegan = now;
+            c.beganBefore = std::exchange(c.lastBegan, now);
         }
         // Cycles run, but the looks come too far apart to see one just begun (a busy
-        // machine): the start waits for one itself. One cycle is not enough to tell: it
-        // may have begun before the server stopped.
-        if (c.began >= 2) return now - c.lookFrom >= kLookBound;
+        // machine): the start waits for one itself. The cycle the last look saw began
+        // after the look before that saw one: lately, so the server ran lately. (One
+        // look alone tells nothing: its cycle may have begun before the server stopped.)
+        if (c.beganBefore != Clock::time_point{} && now - c.beganBefore <= kRanLately)
+            return now - c.lookFrom >= kLookBound;
         // No cycle for that long: the server stopped since the check. MIDI goes off-line.
         if (now - std::max(c.lookFrom, c.lastBegan) < kNoAnswer) return false;
         markGone("the JACK server stopped answering");
