@@ -50,7 +50,7 @@ Span keep(std::size_t bytes, std::size_t largest) {
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(heapEnd - top) + page - 1) & ~(page - 1);
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(heapEnd) & ~(page - 1);
-    if (top == 0 || last <= first) return {};
+    if (last <= first) return {};
     return {reinterpret_cast<void*>(first), last - first};
 #else
     (void)bytes;

@@ -53,19 +53,17 @@ bool JackServer::start(int timeoutMs) {
         if (!m_process.waitForStarted(5000)) return false;
         QElapsedTimer t;
         t.start();
-        bool another = false;
         while (t.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
             if (serverAnswers(m_name)) {
                 // A server that answers while ours has just refused its name is another
                 // run's, started since the look above: the next name is tried.
-                another = m_process.waitForFinished(300);
-                if (another) break;
+                if (m_process.waitForFinished(300)) break;
                 if (m_processDefault) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
                 return true;
             }
             QThread::msleep(100);
         }
-        if (!another && m_process.state() == QProcess::Running) return false;
+        if (m_process.state() == QProcess::Running) return false;
         m_log += QString::fromLocal8Bit(m_process.readAll());
     }
     return false;
