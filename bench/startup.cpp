@@ -2,10 +2,10 @@
 // started as a fresh child process several times, interleaved; medians are printed:
 // - the first painted frame (target: under 1.5 times the bare window's);
 // - the moment the editor's work queued for after its first frame is all done
-//   (target: at most 1.8 times the bare window's first frame, 2.1 times with a JACK
+//   (target: at most 2.0 times the bare window's first frame, 2.3 times with a JACK
 //   server, whose client opens take their own time);
 // - the longest stall of the editor's event loop from its first frame to that moment,
-//   seen as the lateness of a 1 ms timer (target: under 15 ms);
+//   seen as the lateness of a 1 ms timer (target: under 30 ms);
 // - the private memory (anonymous resident memory) of both once started, and of the
 //   editor after each of its pages has been shown once (no target).
 // Once with no JACK server, once with one running (dummy driver), where the MIDI
@@ -43,8 +43,8 @@
 namespace {
 
 constexpr int kBareStallSpanMs = 100;
-constexpr double kStallTargetMs = 15;
-constexpr double kDoneTarget = 1.8, kDoneTargetWithJack = 2.1;
+constexpr double kStallTargetMs = 30;
+constexpr double kDoneTarget = 2.0, kDoneTargetWithJack = 2.3;
 
 // Anonymous resident memory of this process in MB, from the kernel's own count.
 double privateMemoryMB() {

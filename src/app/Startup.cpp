@@ -7,7 +7,6 @@
 #include "editor/win/EditX.h"
 #include "platform/AppPaths.h"
 #include "platform/FolderLock.h"
-#include "platform/HeapRoom.h"
 #include "platform/HelperThreads.h"
 #include "platform/TermSignals.h"
 #include "ui/toolkit/Pictures.h"
@@ -19,11 +18,6 @@
 
 namespace Startup {
 namespace {
-
-// About what the start-up allocates once the menu bar exists: more gained nothing
-// at the start and cost its memory for the rest of the run. The window's backing
-// store (3.5 MB at the size it opens at) is among the blocks served from it.
-constexpr std::size_t kHeapRoom = 8 << 20, kLargestFromHeap = 4 << 20;
 
 // The kept files belong to this run alone from here on. Taken before anything reads
 // them, so that nothing is read here and written back over another editor's saves.
@@ -59,9 +53,6 @@ EditX* open(App& app) {
     // runs before it exists.
     MenuBarApp::instance();
     HelperThreads::open();
-    // Room for the window, its pictures and its pages, brought in while they are made.
-    if (const HeapRoom::Span room = HeapRoom::keep(kHeapRoom, kLargestFromHeap); !room.empty())
-        HelperThreads::start([room] { HeapRoom::bringIn(room); });
     // The pictures of the first frame and of the steps after it, in that order, drawn
     // while the window is made.
     toolkit::pictures::drawAhead({"ButtDjL", "ButtDjR", "oLEDdj", "OrvPlay_off", "side_img", "IledR11", "IledR01",
