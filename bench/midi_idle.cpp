@@ -80,7 +80,8 @@ void measure(const char* label, bool packetStyle) {
                 open ? "open" : "NONE", qPrintable(MIDI_Module::MIDI_IN_STRING), percent, kTargetPercent,
                 percent / kTargetPercent);
     std::fflush(stdout);
-    MIDI_Module::StopMIDI();
+    MIDI_Module::SaveMIDISettings();
+    MIDI_Module::CloseMIDI();
     MIDI_IO_Core::instance().reset();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_Hooks::resetAll();

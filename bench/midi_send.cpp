@@ -117,7 +117,8 @@ void startOn(const char* where) {
 }
 
 void stop() {
-    MIDI_Module::StopMIDI();
+    MIDI_Module::SaveMIDISettings();
+    MIDI_Module::CloseMIDI();
     MIDI_IO_Core::instance().reset();
     MIDI_IO_Core::instance().TimerConn.stop();
 }

@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
         measurePad("loopback", wire);
         measureUpdate("loopback");
         synth->onReceive = nullptr;
-        MIDI_Module::StopMIDI();
+        MIDI_Module::SaveMIDISettings();
+        MIDI_Module::CloseMIDI();
         MIDI_IO_Core::instance().reset();
         MIDI_IO_Core::instance().TimerConn.stop();
     }
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
         openOutput("JACK");
         measureKeys("JACK (dummy driver)", w, wire);
         measureUpdate("JACK (dummy driver)");
-        MIDI_Module::StopMIDI();
+        MIDI_Module::SaveMIDISettings();
+        MIDI_Module::CloseMIDI();
         MIDI_IO_Core::instance().reset();
         MIDI_IO_Core::instance().TimerConn.stop();
     } catch (const RtMidiError& e) {

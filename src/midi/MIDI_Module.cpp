@@ -271,10 +271,9 @@ void PrepareMIDIAhead() {
     if (!(Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi())) return;
     // The ports the MIDI start will open by name are made ready for it there too.
     const Declaration_Module::StoredPortNames stored = Declaration_Module::StoredMIDIPortNames();
-    RtMidiLayer::probeAhead({stored.in, stored.kbd}, {stored.out});
+    RtMidiLayer::checkAhead({stored.in, stored.kbd}, {stored.out});
 }
 
-bool MIDIPreparedAhead() { return RtMidiLayer::probeDone(); }
 bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
 bool MIDIStartPending() { return g_startPending; }
 
@@ -305,15 +304,14 @@ void StartMIDI() {
     } catch (...) {
         // A MIDI system that fails must not stop the editor from starting.
     }
-    RtMidiLayer::dropMadeAhead();
+    RtMidiLayer::dropOpenedAhead();
 }
 
 bool SaveMIDISettings() {
     if (g_startPending) {
-        // Never started: its settings file was never read, so it is not written. The
-        // service check it waited for ends here; what the check made goes at CloseMIDI.
+        // Never started: its settings file was never read, so it is not written. Nothing
+        // waits for the service check here: what it made goes at CloseMIDI.
         g_startPending = false;
-        RtMidiLayer::endProbe();
         return true;
     }
     if (!g_running) return true;
@@ -326,24 +324,17 @@ bool SaveMIDISettings() {
 
 void CloseMIDI() {
     if (g_startPending) SaveMIDISettings();  // called off: nothing to write or close
-    if (!g_running) {
-        RtMidiLayer::dropProbe();
-        return;
+    if (g_running) {
+        g_running = false;
+        try {
+            if (Declarations::MACX)
+                MIDI_OSX_Module::KillMIDI_OSX();
+            else
+                MIDI_PC_Module::KillMIDI_PC();
+        } catch (...) {
+        }
     }
-    g_running = false;
-    try {
-        if (Declarations::MACX)
-            MIDI_OSX_Module::KillMIDI_OSX();
-        else
-            MIDI_PC_Module::KillMIDI_PC();
-    } catch (...) {
-    }
-}
-
-bool StopMIDI() {
-    const bool saved = SaveMIDISettings();
-    CloseMIDI();
-    return saved;
+    RtMidiLayer::closeService();
 }
 
 void BindSettings() {

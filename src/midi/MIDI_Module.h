@@ -67,10 +67,10 @@ void SepMess(const QByteArray& packet);
 
 // Starts the back end chosen by Declarations::MACX (settings read, ports listed and
 // opened, instrument search armed). At quit, SaveMIDISettings writes the settings file
-// (before every other file), and CloseMIDI, the quit's last step, lets the output
-// queue drain for at most kQuitDrainMs and closes the ports and the client. StopMIDI
-// does both. None ever throws; SaveMIDISettings and StopMIDI answer whether the MIDI
-// settings file was written (true where there was nothing to write).
+// (before every other file, waiting for nothing of the MIDI service), and CloseMIDI,
+// the quit's last step, lets the output queue drain for at most kQuitDrainMs and closes
+// the ports and the client. Neither ever throws; SaveMIDISettings answers whether the
+// MIDI settings file was written (true where there was nothing to write).
 constexpr int kQuitDrainMs = 3000;
 void StartMIDI();
 // Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
@@ -81,12 +81,10 @@ void StartMIDI();
 // service check made for it.
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs, and
-// makes ready what will open the ports the MIDI settings name (see
-// RtMidiLayer::probeAhead); MIDIPreparedAhead says whether the answer is in, and
-// MIDIReadyToStart whether the start can run now without waiting on the event loop
-// (see RtMidiLayer::readyToStart; ask it right before the start).
+// opens the ports the MIDI settings name (see RtMidiLayer::checkAhead);
+// MIDIReadyToStart says whether the start can run now without waiting on the event
+// loop (the answer is in, or will not come any more).
 void PrepareMIDIAhead();
-bool MIDIPreparedAhead();
 bool MIDIReadyToStart();
 void StartPendingMIDI();
 bool MIDIStartPending();
@@ -95,7 +93,6 @@ bool MIDIStartPending();
 void InstallHooks();
 bool SaveMIDISettings();
 void CloseMIDI();
-bool StopMIDI();
 // Lets the settings files read and write this module's port choices and switches.
 // Start-up calls it before the main settings file is read.
 void BindSettings();

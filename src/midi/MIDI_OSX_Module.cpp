@@ -204,7 +204,16 @@ void MIDI_OUT_OSX_DEACTIVATE() {
 void KillMIDI_OSX() {
     // The quit wrote the MIDI settings with every other file before it came here.
     // What is still queued leaves before the ports close.
-    MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
+    if (!MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs)) {
+        // The output never came back from its last piece: what its sender may still use
+        // is left as it is for the process end.
+        static auto* left = new std::vector<const void*>;
+        left->push_back(MIDIOSXPortIN.release());
+        left->push_back(MIDIOSXPortKbd.release());
+        left->push_back(outport.release());
+        left->push_back(client.release());
+        return;
+    }
     auto portLock = MidiOutQueue::instance().lockPort();
     for (auto step : {MIDI_OUT_OSX_DEACTIVATE, MIDI_IN_OSX_DEACTIVATE, MIDI_KBD_OSX_DEACTIVATE}) {
         try {

@@ -165,7 +165,17 @@ void MIDI_KBD_PC_DEACTIVATE() {
 void KillMIDI_PC() {
     // The quit wrote the MIDI settings with every other file before it came here.
     // What is still queued leaves before the devices close.
-    MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs);
+    if (!MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs)) {
+        // The output never came back from its last piece: what its sender may still use
+        // is left as it is for the process end.
+        static auto* left = new std::vector<const void*>;
+        left->push_back(MIDI_PC_INPUT_IN.release());
+        left->push_back(MIDI_PC_INPUT_KBD.release());
+        left->push_back(MIDI_PC_OUTPUT_OUT.release());
+        left->push_back(MIDI_PC_CLIENT.release());
+        left->push_back(platform.release());
+        return;
+    }
     auto portLock = MidiOutQueue::instance().lockPort();
     for (auto step : {MIDI_IN_PC_DEACTIVATE, MIDI_OUT_PC_DEACTIVATE, MIDI_KBD_PC_DEACTIVATE}) {
         try {

@@ -23,6 +23,9 @@ constexpr auto kSpinRealTime = std::chrono::microseconds(120);
 constexpr size_t kDroppedKept = 4096;
 // The F7 that closes a message cut short at quit is one byte: waited for this long at most.
 constexpr int kCloseWaitMs = 500;
+// At quit, the piece on the wire past the drain's bound: as long as the JACK layer
+// waits for room, and then a little.
+constexpr auto kOnWireBound = std::chrono::seconds(6);
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -312,7 +315,7 @@ void MidiOutQueue::outputChanged(bool samePort) {
     deliver(std::move(finished));
 }
 
-void MidiOutQueue::shutDown(int timeoutMs) {
+bool MidiOutQueue::shutDown(int timeoutMs) {
     // Sends that windows still hold back go in now, or are dropped by their owners.
     dropGoneAtQuit();
     const std::vector<Callback> callbacks = m_atQuit;
@@ -331,7 +334,22 @@ void MidiOutQueue::shutDown(int timeoutMs) {
             drainInline = m_port.drainInline;
             // Drained inline, an item is on the wire only when this was called from
             // inside its sending; it is not waited for then.
-            if (!drainInline) m_idle.wait(lock, [&] { return !m_busy; });
+            if (!drainInline && !m_idle.wait_for(lock, kOnWireBound, [&] { return !m_busy; })) {
+                // The output never came back from its piece (a stalled interface): the
+                // sender is left where it waits, with the port it uses.
+                dropWaitingAtQuitLocked(finished);
+                m_failed = true;
+                m_stop = true;
+                std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take its last message\n");
+                std::fflush(stderr);
+                // Never joined, so never destroyed either; it ends once it comes back.
+                static auto* left = new std::vector<std::thread*>;
+                left->push_back(new std::thread(std::move(m_thread)));
+                ++m_senderRun;
+                lock.unlock();
+                deliver(std::move(finished));
+                return false;
+            }
             dropWaitingAtQuitLocked(finished);
             if (m_inSysex && !m_busy && !m_failed) {
                 Item end;
@@ -368,6 +386,7 @@ void MidiOutQueue::shutDown(int timeoutMs) {
     }
     m_idle.notify_all();
     deliver(std::move(finished));
+    return true;
 }
 
 MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
@@ -506,10 +525,10 @@ void MidiOutQueue::runInline() {
 
 void MidiOutQueue::ensureThread() {
     if (m_thread.joinable()) return;
-    m_thread = std::thread([this] { threadMain(); });
+    m_thread = std::thread([this, run = m_senderRun] { threadMain(run); });
 }
 
-void MidiOutQueue::threadMain() {
+void MidiOutQueue::threadMain(uint64_t run) {
 #ifdef __linux__
     // Wake up on time for the pauses between slices (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
@@ -523,8 +542,9 @@ void MidiOutQueue::threadMain() {
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stop || mayStartLocked(); });
-            if (!takeNextLocked()) return;  // stopping with nothing more to send
+            m_wake.wait(lock, [&] { return m_stop || mayStartLocked() || run != m_senderRun; });
+            if (run != m_senderRun) return;  // left at quit; another runs now
+            if (!takeNextLocked()) return;   // stopping with nothing more to send
         }
         sendCurrent(true);
     }

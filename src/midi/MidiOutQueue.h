@@ -134,9 +134,11 @@ public:
     // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty. Past
     // that the item on the wire finishes whole and nothing more starts: a SysEx message
     // left open (a long one queued in parts) is closed at once with F7, and what waits
-    // is dropped, each said on stderr. So it returns within the bound and one item.
-    // The sender thread ends.
-    void shutDown(int timeoutMs);
+    // is dropped, each said on stderr. So it returns within the bound and one item,
+    // itself bounded: a piece the output does not take within that leaves the sender
+    // thread where it waits, and false is returned (the back end then closes nothing
+    // that thread may still use). Otherwise the sender thread ends.
+    bool shutDown(int timeoutMs);
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
@@ -182,7 +184,7 @@ private:
     // At quit: drops what waits, saying so on stderr.
     void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();
-    void threadMain();
+    void threadMain(uint64_t run);
     // Hands the item on the wire over piece by piece, then finishes it; on the clock
     // (the sender thread) it waits out the pauses itself, else the layer pauses.
     void sendCurrent(bool onClock);
@@ -215,6 +217,7 @@ private:
     Port m_port;
     PiMutex m_portMutex{true};
     std::thread m_thread;
+    uint64_t m_senderRun = 0;         // a sender left at quit stops once this moved on
     bool m_realTime = false;          // the sender thread got real-time scheduling
     QObject m_notifier;               // lives on the UI thread; callbacks run through it
     std::vector<Callback> m_atQuit;

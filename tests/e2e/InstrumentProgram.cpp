@@ -1,4 +1,6 @@
+#include "support/MidiStop.h"
 #include "InstrumentProgram.h"
+#include "JackServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,11 +32,11 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 
 InstrumentProgram::~InstrumentProgram() { stop(); }
 
-bool InstrumentProgram::start(const QStringList& arguments, const QString& jackServer) {
+bool InstrumentProgram::start(const QStringList& arguments, const JackServer* server) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!jackServer.isEmpty()) {
+    if (server) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), jackServer);
+        server->addTo(env);
         m_process.setProcessEnvironment(env);
     }
     m_process.start(QStringLiteral(DA1_VIRTUAL_DA1), arguments);
@@ -89,7 +91,7 @@ void e2e::useRealPorts() {
 }
 
 void e2e::leaveRealPorts() {
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_IO_Core::instance().SearchForIF.stop();
     MIDI_Hooks::resetAll();

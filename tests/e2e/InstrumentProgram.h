@@ -6,14 +6,16 @@
 
 namespace e2e {
 
+class JackServer;
+
 // The simulated instrument program (da1_virtual_da1) on the test's JACK server: its
 // ports "vavede da-1" exist from start() until stop() or kill().
 class InstrumentProgram {
 public:
     ~InstrumentProgram();
     // Starts it and waits for its "ready"; false when it did not come up. On the run's
-    // JACK server, or on the one named.
-    bool start(const QStringList& arguments = {}, const QString& jackServer = QString());
+    // JACK server, or on the one given.
+    bool start(const QStringList& arguments = {}, const JackServer* server = nullptr);
     // Ends it the polite way (its standard input closes), or at once.
     void stop();
     void kill();

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace e2e {
@@ -25,6 +28,21 @@ bool serverAnswers(const QString& name) {
 }
 }  // namespace
 
+bool JackServer::pipeWire() { return qEnvironmentVariable("DA1_E2E_SERVER") == QLatin1String("pipewire"); }
+
+bool JackServer::prepareRun() {
+    if (!pipeWire()) return true;
+    // PipeWire's servers and clients meet in the runtime folder: one of this run's own,
+    // so that no server of the desktop or of another run is ever reached.
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/da1-pw-XXXXXX"));
+    if (!runtime.isValid()) return false;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qunsetenv("PIPEWIRE_RUNTIME_DIR");
+    qunsetenv("PIPEWIRE_REMOTE");
+    return true;
+}
+
 JackServer::JackServer(bool processDefault) : m_processDefault(processDefault) {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
@@ -36,20 +54,43 @@ JackServer::JackServer(bool processDefault) : m_processDefault(processDefault) {
 JackServer::~JackServer() { stop(); }
 
 bool JackServer::start(int timeoutMs) {
-    // JACK keeps at most eight server names in its registry, and a server killed before
-    // it could leave stays there until a server of the same name starts. Names from a
-    // small pool are reclaimed that way; one that another run is using is skipped.
+    // jackd2 keeps at most eight server names in its registry, and a server killed
+    // before it could leave stays there until a server of the same name starts. Names
+    // from a small pool are reclaimed that way; one that another run is using is skipped.
+    // (PipeWire's names live in this run's own folder.)
     constexpr int kNames = 4;
     for (int slot = 0; slot < kNames; ++slot) {
-        m_name = QStringLiteral("da1test-%1").arg(slot);
+        // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they ask
+        // for, so this process never sets it: the run's own server takes the default name.
+        m_name = pipeWire() && m_processDefault ? QStringLiteral("pipewire-0") : QStringLiteral("da1test-%1").arg(slot);
         if (serverAnswers(m_name)) continue;
-        // -r: no real-time scheduling (containers often refuse it). -S with -t: every
-        // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
-        // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
-        m_process.start(QStringLiteral(DA1_JACKD),
-                        {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
-                         QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                         QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+        if (pipeWire()) {
+            // The server's socket takes its name; nothing but the core (no session
+            // manager): JACK's clients connect their ports themselves.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PIPEWIRE_CORE"), m_name);
+            env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+            // PipeWire has no cycle that waits for late clients, as jackd2's -S has: a
+            // long one (85 ms) gives a loaded test machine room instead.
+            const QString config = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/config");
+            if (QDir().mkpath(config + QStringLiteral("/pipewire/pipewire.conf.d"))) {
+                QFile file(config + QStringLiteral("/pipewire/pipewire.conf.d/da1-e2e.conf"));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("context.properties = {\n  default.clock.quantum = 4096\n"
+                               "  default.clock.min-quantum = 4096\n  default.clock.max-quantum = 4096\n}\n");
+            }
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+            m_process.setProcessEnvironment(env);
+            m_process.start(QStringLiteral(DA1_PIPEWIRE), {});
+        } else {
+            // -r: no real-time scheduling (containers often refuse it). -S with -t: every
+            // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
+            // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
+            m_process.start(QStringLiteral(DA1_JACKD),
+                            {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
+                             QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+        }
         if (!m_process.waitForStarted(5000)) return false;
         QElapsedTimer t;
         t.start();
@@ -58,7 +99,7 @@ bool JackServer::start(int timeoutMs) {
                 // A server that answers while ours has just refused its name is another
                 // run's, started since the look above: the next name is tried.
                 if (m_process.waitForFinished(300)) break;
-                if (m_processDefault) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+                if (m_processDefault && !pipeWire()) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
                 return true;
             }
             QThread::msleep(100);
@@ -67,6 +108,10 @@ bool JackServer::start(int timeoutMs) {
         m_log += QString::fromLocal8Bit(m_process.readAll());
     }
     return false;
+}
+
+void JackServer::addTo(QProcessEnvironment& env) const {
+    env.insert(pipeWire() ? QStringLiteral("PIPEWIRE_REMOTE") : QStringLiteral("JACK_DEFAULT_SERVER"), m_name);
 }
 
 void JackServer::pause() {

@@ -1,14 +1,17 @@
 #pragma once
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace e2e {
 
-// A JACK server with the dummy driver under a name no other running server has, so
-// runs never meet. The run's own server is made the default of this process (its name
-// goes into JACK_DEFAULT_SERVER); a server of a single test is not, and is reached by
-// giving its name to the programs that use it. The server is stopped when the object
-// goes, and ends with this process if it ends early.
+// A JACK server with no sound hardware under a name no other running server has, so
+// runs never meet: jackd2 with its dummy driver, or, where this run goes through
+// PipeWire's libjack (DA1_E2E_SERVER=pipewire, the programs started under pw-jack), a
+// PipeWire server of its own in a runtime folder of this run's. The run's own server is
+// made the default of this process; a server of a single test is not, and is reached by
+// the programs given its environment. The server is stopped when the object goes, and
+// ends with this process if it ends early.
 class JackServer {
 public:
     explicit JackServer(bool processDefault = true);
@@ -18,8 +21,14 @@ public:
     // The server stops answering (SIGSTOP) and answers again (SIGCONT).
     void pause();
     void resume();
-    QString name() const { return m_name; }
+    // What a program needs in its environment to use this server.
+    void addTo(QProcessEnvironment& env) const;
     QString log() const;
+
+    // Whether this run's servers are PipeWire's. The run sets it up first (its runtime
+    // folder), before any client opens.
+    static bool pipeWire();
+    static bool prepareRun();
 
 private:
     bool m_processDefault;

@@ -1,4 +1,5 @@
-// End-to-end test entry point: one JACK server for the whole run.
+// End-to-end test entry point: one JACK server for the whole run (jackd2, or PipeWire's
+// where the run goes through its libjack).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     da1test::LeftAsFound::install();
     da1test::TempHome home;
+    if (!e2e::JackServer::prepareRun()) {
+        fprintf(stderr, "no runtime folder for the PipeWire server\n");
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     e2e::JackServer jack;
     if (!jack.start()) {

@@ -37,7 +37,7 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
         e2e::JackServer server(false);
         ASSERT_TRUE(server.start()) << qPrintable(server.log());
         e2e::InstrumentProgram instrument;
-        ASSERT_TRUE(instrument.start({}, server.name()));
+        ASSERT_TRUE(instrument.start({}, &server));
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         // The MIDI settings of an earlier run name the instrument's ports: the check
@@ -51,7 +51,7 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
         QProcess editor;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DA1_HOME"), home.path());
-        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.name());
+        server.addTo(env);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         editor.setProcessEnvironment(env);
         editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "support/MidiStop.h"
 #include "InstrumentProgram.h"
 #include "JackPeer.h"
+#include "JackServer.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "core/SettingsText.h"
@@ -220,9 +222,11 @@ std::string peerClient(jack_client_t* look, const char* port) {
     return owner;
 }
 
-// Start-up opens MIDI late: the objects that open the ports the settings name are
-// made while the window is made, so that the start, on the event loop, only opens them.
-TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWasMade) {
+// Start-up opens MIDI late: the ports the settings name are opened while the window is
+// made, so that the start, on the event loop, only takes them and asks the server nothing.
+TEST_F(JackInstrument, PortsTheSettingsNameAreOpenedAheadAndTakenByTheStart) {
+    // Clients are told apart by their names here, which PipeWire's libjack does not make unique.
+    if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "jackd2 only";
     MIDI_Module::BindSettings();  // the stored names reach the MIDI start, as in the editor
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start());
@@ -232,36 +236,39 @@ TEST_F(JackInstrument, PortsTheSettingsNameAreMadeReadyAheadAndOpenedWithWhatWas
     auto prepare = [] {
         MIDI_Module::StartMIDILater();
         MIDI_Module::PrepareMIDIAhead();
-        ASSERT_TRUE(waitUntil([] { return MIDI_Module::MIDIPreparedAhead(); }, 15000));
+        ASSERT_TRUE(waitUntil([] { return MIDI_Module::MIDIReadyToStart(); }, 15000));
     };
 
-    // Ports that are not there: nothing is made for them.
+    // Ports that are not there: nothing is opened for them.
     storePorts(QStringLiteral("gone:gone"), QStringLiteral("gone:gone"));
     prepare();
     EXPECT_EQ(editorClients(look).size(), others.size() + 1) << "the probe's client only";
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     EXPECT_EQ(editorClients(look), others);
 
-    // The instrument's ports (names in another case): one object each; a quit before the
-    // start lets them go.
+    // The instrument's ports (names in another case): one client each, connected to them;
+    // a quit before the start lets them go.
     storePorts(QStringLiteral("Vavede DA-1:Vavede DA-1"), QStringLiteral("vavede da-1:vavede da-1"));
     prepare();
     EXPECT_EQ(editorClients(look).size(), others.size() + 3) << "the probe's client and one for each port";
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     EXPECT_EQ(editorClients(look), others);
 
-    // Again, and MIDI starts: the ports are opened with the clients made ahead, and the
-    // instrument answers through them.
+    // Again, and MIDI starts: it takes the ports opened ahead, and the instrument answers
+    // through them.
     prepare();
     const std::set<std::string> made = editorClients(look);
     EXPECT_EQ(made.size(), others.size() + 3);
+    const char* const instrumentPorts[] = {"vavede da-1:vavede da-1", "vavede da-1-01:vavede da-1"};
+    std::vector<std::string> peers;
+    for (const char* port : instrumentPorts) {
+        peers.push_back(peerClient(look, port));
+        EXPECT_TRUE(made.count(peers.back()) && !others.count(peers.back())) << port << " not connected ahead";
+    }
     MIDI_Module::StartPendingMIDI();
     MIDI_IO_Core::instance().SearchForIF.stop();  // the search would open them anew
     EXPECT_EQ(editorClients(look), made) << "a client was made on the event loop, or one made ahead was let go";
-    for (const char* port : {"vavede da-1:vavede da-1", "vavede da-1-01:vavede da-1"}) {
-        const std::string peer = peerClient(look, port);
-        EXPECT_TRUE(made.count(peer) && !others.count(peer)) << port;
-    }
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(peerClient(look, instrumentPorts[i]), peers[i]) << instrumentPorts[i];
     ModelSelect::Poll();
     EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
         << qPrintable(MIDI_IO_Core::instance().StatText);

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <functional>
 
+#include "support/MidiStop.h"
 #include "JackPeer.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -89,7 +90,7 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
         << peer.received().size() << " bytes in " << peer.messages() << " messages";
     EXPECT_EQ(peer.received(), dump);
 
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_Hooks::resetAll();
 }

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <cstring>
 
+#include "support/MidiStop.h"
 #include "midi/MidiFixture.h"
 
 using miditest::hex;
@@ -56,7 +57,7 @@ TEST_F(Backends, AbsentSavedPortKeepsItsNameThroughTheRun) {
     EXPECT_EQ(MIDI_Module::MIDIPORT_IN_COUNT, 0);
     EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
     EXPECT_TRUE(MIDI_IO_Core::instance().SearchForIF.isActive());
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     const QStringList saved = readSettings();
     ASSERT_EQ(saved.size(), 10);
     EXPECT_EQ(saved[0], "-1");
@@ -128,13 +129,13 @@ TEST_F(Backends, ShutdownReportsAnUnwrittenSettingsFileAndStillClosesThePorts) {
         const QString file = Declarations::App_App_Path + Declaration_Module::MIDI_File_Name();
         QFile::remove(file);
         ASSERT_TRUE(QDir().mkpath(file));  // a folder where the file belongs
-        EXPECT_FALSE(MIDI_Module::StopMIDI());
+        EXPECT_FALSE(da1test::stopMidi());
         EXPECT_FALSE(MIDI_OSX_Module::client);
         EXPECT_FALSE(MIDI_PC_Module::OutputOpen());
         ASSERT_TRUE(QDir(file).removeRecursively());
         startWith(synth);
         const QString input = MIDI_Module::MIDI_IN_STRING;
-        EXPECT_TRUE(MIDI_Module::StopMIDI());
+        EXPECT_TRUE(da1test::stopMidi());
         EXPECT_EQ(readSettings().value(3), input);
     }
 }
@@ -151,7 +152,7 @@ TEST_F(Backends, APortNamedBeyondLatin1IsMatchedAgainAfterARestart) {
             startWith(port);
             ASSERT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
             const QString listed = MIDI_Module::MIDI_IN_STRING;
-            ASSERT_TRUE(MIDI_Module::StopMIDI());
+            ASSERT_TRUE(da1test::stopMidi());
             MIDI_Module::MIDI_IN_STRING.clear();
             MIDI_Module::MIDI_OUT_STRING.clear();
 
@@ -159,7 +160,7 @@ TEST_F(Backends, APortNamedBeyondLatin1IsMatchedAgainAfterARestart) {
             EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, listed);
             EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
             EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
-            MIDI_Module::StopMIDI();
+            da1test::stopMidi();
         }
 }
 
@@ -193,7 +194,7 @@ TEST_F(PcBackend, FailedOpenKeepsTheSavedName) {
     MIDI_Module::MIDI_IN_NUMBER = 1;
     MIDI_PC_Module::MIDI_IN_PC_ACTIVATE();
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("other"));
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     EXPECT_EQ(readSettings().value(3), QStringLiteral("other"));
 }
 
@@ -327,7 +328,7 @@ TEST_F(Search, DoesNothingOnceConnectedAndUsesDeviceNamesOnWindows) {
     MIDI_IO_Core::instance().SearchForIF_Action();
     EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
 
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     Declarations::MACX = false;
     Declaration_Module::offline = false;
     MIDI_Module::StartMIDI();
@@ -401,7 +402,7 @@ TEST_F(Search, TakesAPortByItsDeviceNameWhereTheServiceNamesPortsSo) {
     };
     for (const auto& c : table) {
         SCOPED_TRACE(testing::Message() << c.mac << c.namedByClient << " " << c.name << " / " << c.model);
-        MIDI_Module::StopMIDI();
+        da1test::stopMidi();
         QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());  // no saved ports
         MIDI_Module::MIDI_IN_STRING.clear();
         MIDI_Module::MIDI_OUT_STRING.clear();
@@ -420,7 +421,7 @@ TEST_F(Search, TakesAPortByItsDeviceNameWhereTheServiceNamesPortsSo) {
 TEST_F(Search, APortThatGoesAndComesBackIsOpenedAgainAndPolled) {
     for (const bool mac : {true, false}) {
         SCOPED_TRACE(mac ? "packet style" : "device style");
-        MIDI_Module::StopMIDI();
+        da1test::stopMidi();
         QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
         Declarations::MACX = mac;
         Declaration_Module::offline = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "support/MidiStop.h"
 #include "midi/MidiFixture.h"
 #include "midi/MidiOutQueue.h"
 #include "support/VirtualDA1.h"
@@ -82,7 +83,7 @@ TEST_F(OutputQueue, SlicesAndPausesFollowTheBackEnd) {
     for (const auto& c : table) {
         SCOPED_TRACE(testing::Message() << (c.mac ? "mac " : "win ") << c.outName << " " << c.length);
         if (Declarations::MACX != c.mac) {
-            MIDI_Module::StopMIDI();
+            da1test::stopMidi();
             Declarations::MACX = c.mac;
             startWith(synth);
         }

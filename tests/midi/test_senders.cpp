@@ -1,3 +1,4 @@
+#include "support/MidiStop.h"
 #include "midi/MidiFixture.h"
 
 using miditest::hex;
@@ -83,7 +84,7 @@ TEST_F(Senders, SysexIsSlicedAndPacedPerPlatform) {
     for (const auto& c : table) {
         Declarations::MACX = c.mac;
         if (!c.mac) {
-            MIDI_Module::StopMIDI();
+            da1test::stopMidi();
             startWith(synth);
         }
         MIDI_Module::MIDI_OUT_STRING = QString::fromLatin1(c.outName);
@@ -100,7 +101,7 @@ TEST_F(Senders, SysexIsSlicedAndPacedPerPlatform) {
 }
 
 TEST_F(Senders, WindowsSendersDoNothingWithoutAnOutputDevice) {
-    MIDI_Module::StopMIDI();
+    da1test::stopMidi();
     Declarations::MACX = false;
     MIDI_Module::StartMIDI();  // nothing chosen, nothing open
     MIDI_Module::Send_CC(0xB0, 1, 2);

@@ -1,3 +1,4 @@
+#include "support/MidiStop.h"
 #include "ProtocolFixture.h"
 
 #include <QDir>
@@ -310,7 +311,7 @@ TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {
     const auto stopState = h.stopMidi.state();
     const auto userState = h.saveUserBanks.state();
     const auto factoryState = h.saveFactoryBanks.state();
-    h.stopMidi = [] { return MIDI_Module::StopMIDI(); };
+    h.stopMidi = [] { return da1test::stopMidi(); };
     h.saveUserBanks = [] { return VEZ_FileL_Module::PreSave_App(); };
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
     for (int p = 0; p < 99; ++p) Declaration_Module::EVL_PROG[0][p].SetData(VirtualDA1::testRecord(800 + p));

@@ -2,7 +2,6 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
@@ -12,17 +11,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/midi/CoreMidiLayer.h"
+#include "platform/midi/JackGuard.h"
 #include "platform/midi/WinMidiLayer.h"
 
 #ifdef DA1_HAVE_JACK
@@ -62,649 +59,23 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 // simply lists no ports.
 void quietRtMidi(RtMidiError::Type, const std::string&, void*) {}
 
-// ---------------------------------------------------------------- the JACK server's state
-//
-// libjack does not survive everything a server can do. Once a client open fails after
-// the server has gone, the library lets go of its shared state, and closing a client
-// made before (or unregistering its port) then crashes. A server that is stopped (not
-// dead) answers no request: a call that asks it waits for ever. So every call into
-// libjack that may ask the server is a JackCall: such calls take turns, none is made
-// once the server was found gone, and none before its cycles were seen to run (waited
-// for at most kNoAnswer). What would have to be closed into a server that is gone is
-// kept instead; the process end lets it go.
-
-constexpr auto kNoAnswer = std::chrono::seconds(5);
-// A look for a new cycle counts when the look before it was at most kLookGap earlier;
-// the MIDI start that follows such a look within kStartFollows waits for no cycle.
-// Where looks keep coming too far apart but cycles were seen to run within kRanLately,
-// the start waits for a cycle itself once looks have gone on for kLookBound.
-constexpr auto kLookGap = std::chrono::milliseconds(4);
-constexpr auto kStartFollows = std::chrono::milliseconds(10);
-constexpr auto kLookBound = std::chrono::milliseconds(300);
-constexpr auto kRanLately = std::chrono::milliseconds(100);
-
-#ifndef DA1_HAVE_JACK
-struct jack_client_t;
-using jack_nframes_t = uint32_t;
-#endif
-
-struct JackState {
-    std::recursive_timed_mutex lock;
-    std::atomic<bool> seen{false};  // a JACK server answered in this run
-    std::atomic<bool> gone{false};
-    // Under the lock: the client whose server's frame counter tells that cycles run,
-    // the counter as last read and when, and since when a cycle is known to have begun
-    // (none known: the epoch). A cycle known to have begun within `fresh` is an answer.
-    jack_client_t* watch = nullptr;
-    jack_nframes_t lastFrame = 0;
-    Clock::time_point lastRead{};
-    Clock::time_point cycleAfter{};
-    Clock::duration fresh = std::chrono::milliseconds(100);
-    // What is never closed: objects and clients of a server that is gone, and what
-    // their threads may still read.
-    std::mutex keptLock;
-    std::vector<RtMidi*> keptObjects;
-    std::vector<void*> keptOther;
-    std::mutex lostLock;
-    std::function<void()> onLost;
-};
-
-// Never destroyed: libjack's threads and objects kept for the process end use it.
-JackState& jackState() {
-    static JackState* state = new JackState;
-    return *state;
-}
-
-void markGone(const char* why) {
-    JackState& j = jackState();
-    if (j.gone.exchange(true)) return;
-    std::fprintf(stderr, "da1editor: %s; MIDI is off-line until the editor is started again\n", why);
-    std::fflush(stderr);
-    std::function<void()> onLost;
-    {
-        std::lock_guard hold(j.lostLock);
-        onLost = j.onLost;
-    }
-    if (QCoreApplication* app = QCoreApplication::instance(); app && onLost)
-        QMetaObject::invokeMethod(app, onLost, Qt::QueuedConnection);
-}
-
-void keep(RtMidi* object) {
-    JackState& j = jackState();
-    std::lock_guard hold(j.keptLock);
-    j.keptObjects.push_back(object);
-}
-
-void keepOther(void* thing) {
-    JackState& j = jackState();
-    std::lock_guard hold(j.keptLock);
-    j.keptOther.push_back(thing);
-}
-
-// Depth of the JackCalls of this thread (libjack reports the failures of a call on
-// the thread that made it).
-thread_local int t_callDepth = 0;
-
-#ifdef DA1_HAVE_JACK
-void quietJack(const char*) {}
-
-// libjack's error reports: within a call of ours, one about the server after a server
-// was seen means it is gone.
-void onJackError(const char* text) {
-    if (t_callDepth == 0 || !jackState().seen) return;
-    if (QString::fromLocal8Bit(text).contains(QLatin1String("server"), Qt::CaseInsensitive))
-        markGone("the JACK server has gone away");
-}
-
-void onJackShutdown(jack_status_t, const char*, void*) { markGone("the JACK server has stopped"); }
-
-// The frame counter of the server's cycles, read from memory shared with it (no
-// request). False when it cannot be read; `changed` tells whether a cycle began since
-// the read before. Under the lock.
-bool readFrame(jack_nframes_t& frame, bool* changed = nullptr) {
-    JackState& j = jackState();
-    if (j.gone || !j.watch) return false;
-    frame = jack_last_frame_time(j.watch);
-    const auto now = Clock::now();
-    const bool began = frame != j.lastFrame;
-    if (began) {
-        j.lastFrame = frame;
-        j.cycleAfter = j.lastRead;  // the cycle began after the read before
-    }
-    j.lastRead = now;
-    if (changed) *changed = began;
-    return true;
-}
-
-// What was seen of the server's cycles is forgotten: the next call waits for one.
-void forgetCycles() {
-    JackState& j = jackState();
-    jack_nframes_t frame;
-    readFrame(frame);
-    j.cycleAfter = {};
-}
-
-void watchClient(jack_client_t* client) {
-    JackState& j = jackState();
-    j.watch = client;
-    const jack_nframes_t rate = jack_get_sample_rate(client);
-    const jack_nframes_t frames = jack_get_buffer_size(client);
-    // Two periods, and never below a tenth of a second.
-    if (rate > 0)
-        j.fresh = std::max<Clock::duration>(std::chrono::milliseconds(100),
-                                            std::chrono::microseconds(2'000'000LL * frames / rate));
-    forgetCycles();
-}
-
-// Whether the server runs its cycles: one known to have begun lately, or one seen to
-// begin within the bound. Under the lock.
-bool answering() {
-    JackState& j = jackState();
-    if (!j.watch) return true;  // nothing to tell by: the call itself finds out
-    const auto until = Clock::now() + kNoAnswer;
-    for (;;) {
-        jack_nframes_t frame;
-        if (!readFrame(frame)) return false;
-        if (j.cycleAfter != Clock::time_point{} && Clock::now() - j.cycleAfter < j.fresh) return true;
-        if (Clock::now() > until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    markGone("the JACK server stopped answering");
-    return false;
-}
-
-// Looks, without waiting, whether a cycle began just now: this read saw a new one, and
-// the read before was at most `within` ago. What the result rests on is gone by the next
-// look, so a server stopped since is never taken for running. False when another call
-// holds the lock; `began` tells whether a cycle began since the look before at all.
-bool cycleJustBegan(Clock::duration within, bool& began) {
-    JackState& j = jackState();
-    began = false;
-    std::unique_lock hold(j.lock, std::try_to_lock);
-    if (!hold.owns_lock() || j.gone) return false;
-    jack_nframes_t frame;
-    if (!readFrame(frame, &began) || !began) return false;
-    return Clock::now() - j.cycleAfter <= within;
-}
-#endif
-
-class JackCall {
-public:
-    // A call that only reads what the library shares with the server (a port listing)
-    // does not wait for a cycle.
-    explicit JackCall(bool asksServer = true) {
-#ifdef DA1_HAVE_JACK
-        JackState& j = jackState();
-        if (j.gone) return;
-        if (!j.lock.try_lock_for(kNoAnswer)) {
-            // Another thread's call has not come back: the server does not answer.
-            markGone("the JACK server stopped answering");
-            return;
-        }
-        m_locked = true;
-        ++t_callDepth;
-        m_ok = !j.gone && (!asksServer || t_callDepth > 1 || answering());
-#else
-        (void)asksServer;
-#endif
-    }
-    ~JackCall() {
-#ifdef DA1_HAVE_JACK
-        if (!m_locked) return;
-        --t_callDepth;
-        jackState().lock.unlock();
-#endif
-    }
-    JackCall(const JackCall&) = delete;
-    JackCall& operator=(const JackCall&) = delete;
-    bool ok() const { return m_ok; }
-    // Waits until the server has begun `cycles` more cycles; false (and the server
-    // counts as gone) when they did not come within the bound.
-    bool waitCycles(int cycles) {
-#ifdef DA1_HAVE_JACK
-        jack_nframes_t seen;
-        if (!m_ok || !readFrame(seen)) return false;
-        const auto until = Clock::now() + kNoAnswer;
-        while (cycles > 0) {
-            if (Clock::now() > until) {
-                markGone("the JACK server stopped answering");
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            jack_nframes_t now;
-            if (!readFrame(now)) return false;
-            if (now != seen) {
-                seen = now;
-                --cycles;
-            }
-        }
-#else
-        (void)cycles;
-#endif
-        return m_ok;
-    }
-
-private:
-    bool m_locked = false;
-    bool m_ok = false;
-};
-
-// A JackCall for the JACK service, nothing for the others.
-class ServiceCall {
-public:
-    explicit ServiceCall(RtMidi::Api api, bool asksServer = true) {
-        if (api == RtMidi::UNIX_JACK) m_call.emplace(asksServer);
-    }
-    bool ok() const { return !m_call || m_call->ok(); }
-    JackCall* jack() { return m_call ? &*m_call : nullptr; }
-
-private:
-    std::optional<JackCall> m_call;
-};
-
-// Lets an object go: deleted, or kept when its service is gone. True when deleted.
-template <class T>
-bool letGo(T* object) {
-    if (!object) return true;
-    if (object->getCurrentApi() != RtMidi::UNIX_JACK) {
-        delete object;
-        return true;
-    }
-    JackCall call;
-    if (!call.ok()) {
-        keep(object);
-        return false;
-    }
-    if constexpr (std::is_same_v<T, RtMidiOut>) {
-        if (object->isPortOpen()) {
-            object->closePort();
-            // This RtMidi frees an output's buffer before it stops the output's client,
-            // and a cycle that began before the port closed may still be reading that
-            // buffer: two more cycles let it end.
-            if (!call.waitCycles(2)) {
-                keep(object);
-                return false;
-            }
-        }
-    }
-    delete object;
-    return true;
-}
-
-struct RtRelease {
-    void operator()(RtMidiIn* object) const { letGo(object); }
-    void operator()(RtMidiOut* object) const { letGo(object); }
-};
-template <class T>
-using RtPtr = std::unique_ptr<T, RtRelease>;
-
-#ifdef DA1_HAVE_JACK
-// The client that found a JACK server running, kept for the port listing that follows:
-// each JACK client takes long to make (the MIDI system opens while the editor starts).
-jack_client_t* g_jackProbe = nullptr;
-
-void closeClient(jack_client_t* client) {
-    if (!client) return;
-    JackCall call;
-    if (!call.ok()) {
-        keepOther(client);
-        return;
-    }
-    JackState& j = jackState();
-    if (j.watch == client) j.watch = nullptr;
-    jack_client_close(client);
-}
-#endif
-
 void quietServices() {
 #ifdef DA1_HAVE_ALSA
     snd_lib_error_set_handler(quietAlsa);
 #endif
-#ifdef DA1_HAVE_JACK
-    jack_set_error_function(onJackError);
-    jack_set_info_function(quietJack);
-#endif
+    JackGuard::installReporting();
 }
+
+bool isJack(RtMidi::Api api) { return api == RtMidi::UNIX_JACK; }
 
 bool isOwn(const QString& clean) {
     return clean.section(QLatin1Char(':'), 0, 0) == QLatin1String(kClientName) ||
            clean.startsWith(QLatin1String("da1-probe"));
 }
 
-template <class T>
-RtPtr<T> newRt(RtMidi::Api api) {
-#if defined(__linux__)
-    // Without the sequencer device ALSA can only fail, and would say so on stderr.
-    if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
-#endif
-    // A JACK object opens a client of its own as it is made.
-    ServiceCall call(api);
-    if (!call.ok()) return nullptr;
-    try {
-        RtPtr<T> rt(new T(api, kClientName));
-        rt->setErrorCallback(quietRtMidi, nullptr);
-        if (api == RtMidi::UNIX_JACK && jackState().gone) return nullptr;  // its client did not open
-        return rt;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-// Objects made ahead to open the stored ports, not taken yet. Each is a JACK client of
-// its own, made and activated in tens of milliseconds; the sender thread may take one.
-std::mutex g_madeLock;
-std::vector<RtPtr<RtMidiIn>> g_madeIns;
-std::vector<RtPtr<RtMidiOut>> g_madeOuts;
-
-std::vector<RtPtr<RtMidiIn>>& made(RtMidiIn*) { return g_madeIns; }
-std::vector<RtPtr<RtMidiOut>>& made(RtMidiOut*) { return g_madeOuts; }
-
-// An object of the service: one made ahead for it when there is one left.
-template <class T>
-RtPtr<T> makeRt(RtMidi::Api api) {
-    {
-        std::lock_guard hold(g_madeLock);
-        auto& list = made(static_cast<T*>(nullptr));
-        if (!list.empty() && list.back()->getCurrentApi() == api) {
-            RtPtr<T> rt = std::move(list.back());
-            list.pop_back();
-            return rt;
-        }
-    }
-    return newRt<T>(api);
-}
-
-#ifdef DA1_HAVE_JACK
-// How many of the wanted names that direction lists.
-int countListed(jack_client_t* client, unsigned long flags, const QStringList& wanted) {
-    if (wanted.isEmpty()) return 0;
-    JackCall call(false);
-    if (!call.ok()) return 0;
-    const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
-    if (!names) return 0;
-    QStringList listed;
-    for (const char** n = names; *n; ++n)
-        if (const QString clean = cleanPortName(*n); !isOwn(clean)) listed << clean;
-    jack_free(names);
-    int found = 0;
-    for (const QString& w : wanted)
-        if (listed.contains(w, Qt::CaseInsensitive)) ++found;
-    return found;
-}
-
-template <class T>
-void makeAhead(int count, std::vector<RtPtr<T>>& into) {
-    for (; count > 0; --count) {
-        auto rt = newRt<T>(RtMidi::UNIX_JACK);
-        if (!rt) return;
-        into.push_back(std::move(rt));
-    }
-}
-
-// A client of a running JACK server, or none. Its first port listing walks the
-// server's whole port table, which is slow the first time in a process.
-jack_client_t* openJackProbe(bool warmListing) {
-    JackCall call;
-    if (!call.ok()) return nullptr;
-    JackState& j = jackState();
-    jack_status_t status;
-    jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
-    if (!client) {
-        if (j.seen) markGone("the JACK server has gone away");
-        return nullptr;
-    }
-    j.seen = true;
-    jack_on_info_shutdown(client, onJackShutdown, nullptr);
-    if (!j.watch) watchClient(client);
-    if (warmListing)
-        if (const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) jack_free(names);
-    return client;
-}
-#else
-jack_client_t* openJackProbe(bool) { return nullptr; }
-void closeClient(jack_client_t*) {}
-#endif
-
-// ---------------------------------------------------------------- the service check
-//
-// Owned by the layer: the MIDI start takes its answer, the quit ends it before files
-// are written, and a check that a stopped server never answers is given up at its
-// bound (its thread waits in libjack until the process ends; nothing it made is used
-// or closed).
-struct Check {
-    std::thread thread;
-    std::mutex lock;
-    std::condition_variable doneChanged;
-    bool done = false;
-    bool givenUp = false;
-    Clock::time_point deadline;
-    // Main thread, while a cycle is looked for: since when it is, and the last two
-    // looks that saw one begin (however far apart the looks came).
-    Clock::time_point lookFrom{};
-    Clock::time_point lastBegan{}, beganBefore{};
-    // What it found, once done: the client that answered, objects for the stored ports.
-    jack_client_t* probe = nullptr;
-    std::vector<RtPtr<RtMidiIn>> ins;
-    std::vector<RtPtr<RtMidiOut>> outs;
-};
-Check* g_check = nullptr;  // asked and not taken yet (main thread)
-// When the last look saw a cycle begin; the epoch when it saw none (main thread).
-Clock::time_point g_cycleSeen{};
-
-void runCheck(Check* check, bool warmListing, const QStringList& sources, const QStringList& destinations) {
-    jack_client_t* probe = openJackProbe(warmListing);
-    std::vector<RtPtr<RtMidiIn>> ins;
-    std::vector<RtPtr<RtMidiOut>> outs;
-#ifdef DA1_HAVE_JACK
-    if (probe) {
-        makeAhead<RtMidiIn>(countListed(probe, JackPortIsOutput, sources), ins);
-        makeAhead<RtMidiOut>(countListed(probe, JackPortIsInput, destinations), outs);
-    }
-#else
-    (void)sources;
-    (void)destinations;
-#endif
-    std::lock_guard hold(check->lock);
-    if (check->givenUp) {
-        // Nobody takes it any more, and the server counts as gone: kept as they are.
-        ins.clear();
-        outs.clear();
-        closeClient(probe);
-    } else {
-        check->probe = probe;
-        check->ins = std::move(ins);
-        check->outs = std::move(outs);
-    }
-    check->done = true;
-    check->doneChanged.notify_all();
-}
-
-void startCheck(bool warmListing, const QStringList& sources, const QStringList& destinations) {
-    auto* check = new Check;
-    check->deadline = Clock::now() + std::chrono::milliseconds(kCheckBoundMs);
-    try {
-        check->thread = std::thread([=] { runCheck(check, warmListing, sources, destinations); });
-    } catch (...) {
-        runCheck(check, warmListing, sources, destinations);  // no thread to spare: asked here
-    }
-    g_check = check;
-}
-
-bool checkDone(Check* check) {
-    std::lock_guard hold(check->lock);
-    return check->done;
-}
-
-// Whether the check found a JACK server with stored ports on it: the start opens them.
-bool checkFoundPorts(Check* check) {
-    std::lock_guard hold(check->lock);
-    return check->done && check->probe && (!check->ins.empty() || !check->outs.empty());
-}
-
-// Waits for the check's thread to end, at most until its bound; false when it did not
-// (the check is given up and its server counts as gone).
-bool endCheck(Check* check) {
-    bool done;
-    {
-        std::unique_lock hold(check->lock);
-        done = check->doneChanged.wait_until(hold, check->deadline, [&] { return check->done; });
-        if (!done) check->givenUp = true;
-    }
-    if (!done) {
-        markGone("the JACK server did not answer");
-        // Its thread may wait in libjack until the process ends: kept, never joined.
-        keepOther(check);
-        return false;
-    }
-    if (check->thread.joinable()) check->thread.join();
-    return true;
-}
-
-// The check's answer: the client that found a server, or none. What it made for the
-// stored ports goes where the opens take it.
-jack_client_t* takeCheck() {
-    Check* check = std::exchange(g_check, nullptr);
-    if (!check || !endCheck(check)) return nullptr;
-    {
-        std::lock_guard hold(g_madeLock);
-        for (auto& rt : check->ins) g_madeIns.push_back(std::move(rt));
-        for (auto& rt : check->outs) g_madeOuts.push_back(std::move(rt));
-    }
-    jack_client_t* probe = check->probe;
-    delete check;
-    return probe;
-}
-
-RtMidi::Api chooseApi() {
-    quietServices();
-#if defined(__linux__)
-    if (!g_check) startCheck(false, {}, {});  // nobody asked ahead: asked now, the same way
-    jack_client_t* probe = takeCheck();
-#ifdef DA1_HAVE_JACK
-    if (probe) {
-        closeClient(std::exchange(g_jackProbe, probe));
-        // The server may have stopped since the check saw it run: the start's first
-        // call waits to see a cycle, unless one was seen to begin just before the start
-        // (the start then waits for nothing).
-        const bool justSeen = g_cycleSeen != Clock::time_point{} && Clock::now() - g_cycleSeen < kStartFollows;
-        g_cycleSeen = {};
-        std::unique_lock hold(jackState().lock, std::defer_lock);
-        if (!justSeen && hold.try_lock_for(kNoAnswer)) forgetCycles();
-        return RtMidi::UNIX_JACK;
-    }
-#else
-    (void)probe;
-#endif
-    // A JACK server that was there and is gone: MIDI stays off-line through it.
-    if (jackState().gone) return RtMidi::UNIX_JACK;
-    return RtMidi::LINUX_ALSA;
-#else
-    return RtMidi::UNSPECIFIED;
-#endif
-}
-
-// Raw port names of one direction, without the editor's own ports.
-template <class T>
-std::vector<std::string> listPorts(T* rt) {
-    std::vector<std::string> out;
-    if (!rt) return out;
-    ServiceCall call(rt->getCurrentApi(), false);
-    if (!call.ok()) return out;
-    try {
-        const unsigned n = rt->getPortCount();
-        for (unsigned i = 0; i < n; ++i) {
-            std::string raw = rt->getPortName(i);
-            if (!raw.empty() && !isOwn(cleanPortName(raw))) out.push_back(raw);
-        }
-    } catch (...) {
-    }
-    return out;
-}
-
-#ifdef DA1_HAVE_JACK
-// Lists JACK's MIDI ports through a client that is never activated: unlike an RtMidi
-// object it is not woken every JACK period, which matters while the editor idles.
-class JackLister {
-public:
-    JackLister() {
-        m_client = std::exchange(g_jackProbe, nullptr);
-        if (!m_client) m_client = openJackProbe(false);
-    }
-    ~JackLister() { closeClient(m_client); }
-    JackLister(const JackLister&) = delete;
-    JackLister& operator=(const JackLister&) = delete;
-    bool ok() const { return m_client != nullptr; }
-    std::vector<std::string> ports(bool sources) const {
-        std::vector<std::string> out;
-        JackCall call(false);
-        if (!m_client || !call.ok()) return out;
-        const char** names =
-            jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, sources ? JackPortIsOutput : JackPortIsInput);
-        if (!names) return out;
-        for (const char** n = names; *n; ++n)
-            if (!isOwn(cleanPortName(*n))) out.emplace_back(*n);
-        jack_free(names);
-        return out;
-    }
-    // The number of the client that owns the port: a client made again (a device
-    // plugged in again) gets a new one, while port numbers are used again.
-    std::string owner(const std::string& raw) const {
-        JackCall call;
-        if (!m_client || !call.ok()) return {};
-        const std::string client = raw.substr(0, raw.find(':'));
-        char* uuid = jack_get_uuid_for_client_name(m_client, client.c_str());
-        if (!uuid) return {};
-        std::string text(uuid);
-        jack_free(uuid);
-        return text;
-    }
-
-private:
-    jack_client_t* m_client = nullptr;
-};
-#else
-class JackLister {
-public:
-    bool ok() const { return false; }
-    std::vector<std::string> ports(bool) const { return {}; }
-    std::string owner(const std::string&) const { return {}; }
-};
-#endif
-
-// Ports of one direction as the chosen service lists them.
-struct PortLister {
-    RtMidi::Api api = RtMidi::UNSPECIFIED;
-    std::unique_ptr<JackLister> jack;
-    RtPtr<RtMidiIn> in;
-    RtPtr<RtMidiOut> out;
-    void open(RtMidi::Api chosen) {
-        api = chosen;
-        if (api == RtMidi::UNIX_JACK) {
-            jack = std::make_unique<JackLister>();
-        } else {
-            in = makeRt<RtMidiIn>(api);
-            out = makeRt<RtMidiOut>(api);
-        }
-    }
-    void close() {
-        in.reset();
-        out.reset();
-        jack.reset();
-    }
-    std::vector<std::string> sources() { return jack ? jack->ports(true) : listPorts(in.get()); }
-    std::vector<std::string> destinations() { return jack ? jack->ports(false) : listPorts(out.get()); }
-    // What tells a listed port from another of the same name made later (a device
-    // unplugged and plugged in again): on ALSA the client and port numbers are part of
-    // the raw name; on JACK the owning client's number is added.
-    std::string identity(const std::string& raw) const { return jack ? raw + "#" + jack->owner(raw) : raw; }
-};
-
-// Index of a raw port name in the current listing of the service, or -1.
+// Index of a raw port name in the object's listing of the service, or -1.
 template <class T>
 int rawIndex(T* rt, const std::string& raw) {
-    if (!rt) return -1;
-    ServiceCall call(rt->getCurrentApi(), false);
-    if (!call.ok()) return -1;
     try {
         const unsigned n = rt->getPortCount();
         for (unsigned i = 0; i < n; ++i)
@@ -714,8 +85,318 @@ int rawIndex(T* rt, const std::string& raw) {
     return -1;
 }
 
-// One input connection: RtMidi calls back on its own thread; every message is handed
-// to the main thread, in arrival order, through a queued call on `receiver`.
+// ---------------------------------------------------------------- ports the editor opens
+
+class InputConnection;
+
+// One port of the service opened by the editor: an RtMidi object of its own (on JACK,
+// a client of its own) connected to the port named `raw`. On JACK it is made, and let
+// go, on the JACK thread.
+struct Opened {
+    RtMidi::Api api = RtMidi::UNSPECIFIED;
+    std::string raw;
+    RtMidiIn* in = nullptr;    // a source the editor reads
+    RtMidiOut* out = nullptr;  // a destination it writes
+    // Input: who gets what arrives (nobody yet for a port opened ahead). Changed under
+    // the lock, as the service's thread calls back meanwhile.
+    std::mutex gate;
+    InputConnection* conn = nullptr;
+    // Output: an error the service reported.
+    std::atomic<bool> failed{false};
+};
+
+void onInput(double, std::vector<unsigned char>* message, void* data);
+
+void onOutputError(RtMidiError::Type type, const std::string&, void* data) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) static_cast<Opened*>(data)->failed = true;
+}
+
+// Closes and deletes; what belongs to a JACK server that is gone is left. On JACK, on
+// the JACK thread.
+void releaseNow(Opened* o) {
+    if (!o) return;
+    {
+        std::lock_guard hold(o->gate);
+        o->conn = nullptr;
+    }
+    if (isJack(o->api) && JackGuard::gone()) {
+        JackGuard::leave(o);
+        return;
+    }
+    if (o->out && o->out->isPortOpen()) {
+        o->out->closePort();
+        if (isJack(o->api)) {
+            // This RtMidi frees an output's buffer before it stops the output's client,
+            // and a cycle that began before the port closed may still be reading that
+            // buffer: two more cycles let it end.
+            if (JackGuard::cycleFrames() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            else if (!JackGuard::waitCycles(2)) {
+                JackGuard::leave(o);
+                return;
+            }
+        }
+    }
+    // An input's thread ends with its object: nothing calls back after this.
+    delete o->in;
+    delete o->out;
+    delete o;
+}
+
+// From any thread, without waiting.
+void release(Opened* o) {
+    if (!o) return;
+    if (isJack(o->api))
+        JackGuard::post([o] { releaseNow(o); });
+    else
+        releaseNow(o);
+}
+
+// Opens the port named `raw`; none when it is not listed or would not open. On JACK, on
+// the JACK thread.
+Opened* openNow(RtMidi::Api api, const std::string& raw, bool source) {
+    if (isJack(api) && JackGuard::gone()) return nullptr;
+#if defined(__linux__)
+    // Without the sequencer device ALSA can only fail, and would say so on stderr.
+    if (api == RtMidi::LINUX_ALSA && !QFile::exists(QStringLiteral("/dev/snd/seq"))) return nullptr;
+#endif
+    auto* o = new Opened;
+    o->api = api;
+    o->raw = raw;
+    bool opened = false;
+    try {
+        if (source) {
+            o->in = new RtMidiIn(api, kClientName);
+            o->in->setErrorCallback(quietRtMidi, nullptr);
+            if (const int index = rawIndex(o->in, raw); index >= 0) {
+                o->in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
+                o->in->setCallback(&onInput, o);
+                o->in->openPort(static_cast<unsigned>(index), "in");
+                opened = o->in->isPortOpen();
+            }
+        } else {
+            o->out = new RtMidiOut(api, kClientName);
+            o->out->setErrorCallback(&onOutputError, o);
+            if (const int index = rawIndex(o->out, raw); index >= 0) {
+                o->out->openPort(static_cast<unsigned>(index), "out");
+                opened = o->out->isPortOpen() && !o->failed;
+            }
+        }
+    } catch (...) {
+    }
+    if (opened && !(isJack(api) && JackGuard::gone())) return o;
+    releaseNow(o);
+    return nullptr;
+}
+
+// Ports opened by the service check for the stored port names, not taken yet.
+std::mutex g_aheadLock;
+std::vector<Opened*> g_ahead;
+
+Opened* takeAhead(RtMidi::Api api, const std::string& raw, bool source) {
+    std::lock_guard hold(g_aheadLock);
+    for (auto it = g_ahead.begin(); it != g_ahead.end(); ++it) {
+        Opened* o = *it;
+        if (o->api == api && o->raw == raw && (source ? o->in != nullptr : o->out != nullptr)) {
+            g_ahead.erase(it);
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+// The port opened ahead for it, or one opened now (on JACK: on the JACK thread, waited
+// for at most its bound).
+Opened* openPort(RtMidi::Api api, const std::string& raw, bool source) {
+    if (Opened* o = takeAhead(api, raw, source)) return o;
+    if (!isJack(api)) return openNow(api, raw, source);
+    return JackGuard::ask<Opened*>([api, raw, source] { return openNow(api, raw, source); }).value_or(nullptr);
+}
+
+// ---------------------------------------------------------------- listing
+
+struct Listed {
+    std::string raw;
+    // What tells a listed port from another of the same name made later (a device
+    // unplugged and plugged in again): on ALSA the client and port numbers are part of
+    // the raw name; on JACK how often its client registered is added.
+    std::string identity;
+};
+
+#ifdef DA1_HAVE_JACK
+// The client that lists JACK's ports, and counts its cycles (JACK thread).
+jack_client_t* g_lister = nullptr;
+
+// Ports of one direction: JACK's sources are its output ports. On the JACK thread.
+std::vector<Listed> listJackNow(bool sources) {
+    std::vector<Listed> out;
+    if (!g_lister || JackGuard::gone()) return out;
+    const char** names =
+        jack_get_ports(g_lister, nullptr, JACK_DEFAULT_MIDI_TYPE, sources ? JackPortIsOutput : JackPortIsInput);
+    if (!names) return out;
+    for (const char** n = names; *n; ++n) {
+        if (isOwn(cleanPortName(*n))) continue;
+        const std::string raw(*n);
+        const std::string client = raw.substr(0, raw.find(':'));
+        out.push_back({raw, raw + "#" + std::to_string(JackGuard::clientGeneration(client))});
+    }
+    jack_free(names);
+    return out;
+}
+
+void closeListerNow() {
+    JackGuard::closeClient(std::exchange(g_lister, nullptr));
+}
+#else
+std::vector<Listed> listJackNow(bool) { return {}; }
+void closeListerNow() {}
+#endif
+
+// Ports of one direction as the chosen service lists them.
+class PortLister {
+public:
+    void open(RtMidi::Api api) {
+        m_api = api;
+        if (isJack(api)) return;  // listed by the JACK thread's client
+        try {
+            m_in.reset(new RtMidiIn(api, kClientName));
+            m_in->setErrorCallback(quietRtMidi, nullptr);
+            m_out.reset(new RtMidiOut(api, kClientName));
+            m_out->setErrorCallback(quietRtMidi, nullptr);
+        } catch (...) {
+            close();
+        }
+    }
+    void close() {
+        m_in.reset();
+        m_out.reset();
+    }
+    std::vector<Listed> list(bool sources) {
+        if (isJack(m_api))
+            return JackGuard::ask<std::vector<Listed>>([sources] { return listJackNow(sources); })
+                .value_or(std::vector<Listed>{});
+        return sources ? listOf(m_in.get()) : listOf(m_out.get());
+    }
+
+private:
+    template <class T>
+    static std::vector<Listed> listOf(T* rt) {
+        std::vector<Listed> out;
+        if (!rt) return out;
+        try {
+            const unsigned n = rt->getPortCount();
+            for (unsigned i = 0; i < n; ++i) {
+                std::string raw = rt->getPortName(i);
+                if (!raw.empty() && !isOwn(cleanPortName(raw))) out.push_back({raw, raw});
+            }
+        } catch (...) {
+        }
+        return out;
+    }
+    RtMidi::Api m_api = RtMidi::UNSPECIFIED;
+    // ALSA's objects, which list without asking anybody.
+    std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<RtMidiOut> m_out;
+};
+
+// ---------------------------------------------------------------- the service check
+//
+// Which MIDI service runs is asked ahead of the MIDI start, as a job of the JACK
+// thread: where a JACK server answers, the client that lists its ports opens and its
+// clock starts, and the ports of the stored names that it lists are opened, so that
+// the start, on the event loop, asks the server nothing. The start takes the answer
+// once it is in, or when the check's bound has passed (the server then counts as gone).
+struct CheckState {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    bool dropped = false;  // nobody takes the answer any more
+    bool jack = false;     // a JACK server answered
+    std::vector<Opened*> ahead;
+};
+std::shared_ptr<CheckState> g_check;  // asked and not taken yet (main thread)
+Clock::time_point g_checkDeadline;
+
+void runCheck(const std::shared_ptr<CheckState>& state, const QStringList& sources, const QStringList& destinations) {
+    bool jack = false;
+    std::vector<Opened*> ahead;
+#ifdef DA1_HAVE_JACK
+    if (!g_lister) {
+        g_lister = static_cast<jack_client_t*>(JackGuard::openClient(kClientName));
+        if (g_lister && !JackGuard::startClock(g_lister)) closeListerNow();
+    }
+    jack = g_lister != nullptr;
+    if (jack) {
+        // The first listing walks the server's whole port table, slow the first time in
+        // a process: done here in any case.
+        for (const bool source : {true, false}) {
+            const std::vector<Listed> listed = listJackNow(source);
+            for (const QString& name : source ? sources : destinations) {
+                // The last port of that name, as the start's own match takes it.
+                const Listed* match = nullptr;
+                for (const Listed& l : listed)
+                    if (cleanPortName(l.raw).compare(name, Qt::CaseInsensitive) == 0) match = &l;
+                if (match)
+                    if (Opened* o = openNow(RtMidi::UNIX_JACK, match->raw, source)) ahead.push_back(o);
+            }
+        }
+    }
+#else
+    (void)sources;
+    (void)destinations;
+#endif
+    std::lock_guard hold(state->lock);
+    if (state->dropped) {
+        for (Opened* o : ahead) releaseNow(o);
+    } else {
+        state->jack = jack;
+        state->ahead = std::move(ahead);
+    }
+    state->done = true;
+    state->changed.notify_all();
+}
+
+void startCheck(const QStringList& sources, const QStringList& destinations) {
+    auto state = std::make_shared<CheckState>();
+    g_check = state;
+    g_checkDeadline = Clock::now() + std::chrono::milliseconds(kCheckBoundMs);
+    JackGuard::post([state, sources, destinations] { runCheck(state, sources, destinations); });
+}
+
+// Whether a JACK server answered the check. Waits for the answer at most until the
+// check's bound; what it opened goes where the opens take it.
+bool takeCheck() {
+    const std::shared_ptr<CheckState> state = std::exchange(g_check, nullptr);
+    if (!state) return false;
+    std::unique_lock hold(state->lock);
+    if (!state->changed.wait_until(hold, g_checkDeadline, [&] { return state->done; })) {
+        state->dropped = true;
+        hold.unlock();
+        JackGuard::markGone("the JACK server did not answer");
+        return true;
+    }
+    std::lock_guard ahead(g_aheadLock);
+    for (Opened* o : state->ahead) g_ahead.push_back(o);
+    state->ahead.clear();
+    return state->jack;
+}
+
+RtMidi::Api chooseApi() {
+    quietServices();
+#if defined(__linux__)
+    if (!g_check) startCheck({}, {});  // nobody asked ahead: asked now, the same way
+    // A JACK server that was there and is gone: MIDI stays off-line through it.
+    if (takeCheck() || JackGuard::gone()) return RtMidi::UNIX_JACK;
+    return RtMidi::LINUX_ALSA;
+#else
+    return RtMidi::UNSPECIFIED;
+#endif
+}
+
+// ---------------------------------------------------------------- connections
+
+// One input connection: the service calls back on its own thread; every message is
+// handed to the main thread, in arrival order, through a queued call.
 class InputConnection {
 public:
     using Sink = std::function<void(const QByteArray&)>;
@@ -724,159 +405,97 @@ public:
     InputConnection(const InputConnection&) = delete;
     InputConnection& operator=(const InputConnection&) = delete;
 
-    bool open(const std::string& raw, const char* portName) {
+    bool open(const std::string& raw) {
         close();
-        RtPtr<RtMidiIn> in = makeRt<RtMidiIn>(m_api);
-        if (!in) return false;
-        m_gate = new Gate;
-        m_gate->conn = this;
-        m_in.reset(in.release());
-        const int index = rawIndex(m_in.get(), raw);
-        bool opened = false;
-        if (index >= 0) {
-            ServiceCall call(m_api);
-            try {
-                m_in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
-                m_in->setCallback(&InputConnection::callback, m_gate);
-                if (call.ok()) m_in->openPort(static_cast<unsigned>(index), portName);
-                opened = m_in->isPortOpen();
-            } catch (...) {
-            }
-        }
-        if (!opened) close();
-        return opened;
+        m_port = openPort(m_api, raw, true);
+        if (!m_port) return false;
+        std::lock_guard hold(m_port->gate);
+        m_port->conn = this;
+        return true;
     }
-    void close() {
-        if (!m_in) return;
-        {
-            // From now on the callback hands nothing over. It is never cancelled while
-            // the service's thread may be calling it.
-            std::lock_guard hold(m_gate->lock);
-            m_gate->conn = nullptr;
-        }
-        // Deleting the object ends its thread; one that is kept may still call back.
-        if (letGo(m_in.release()))
-            delete m_gate;
-        else
-            keepOther(m_gate);
-        m_gate = nullptr;
+    void close() { release(std::exchange(m_port, nullptr)); }
+    // On the service's thread, under the port's gate.
+    void hand(QByteArray bytes) {
+        QMetaObject::invokeMethod(
+            &m_receiver, [this, bytes = std::move(bytes)]() { m_sink(bytes); }, Qt::QueuedConnection);
     }
-    bool isOpen() const { return static_cast<bool>(m_in); }
 
 private:
-    // What the service's thread calls back with.
-    struct Gate {
-        std::mutex lock;
-        InputConnection* conn = nullptr;
-    };
-    static void callback(double, std::vector<unsigned char>* message, void* gatePtr) {
-        if (!message || message->empty()) return;
-        auto* gate = static_cast<Gate*>(gatePtr);
-        std::lock_guard hold(gate->lock);
-        InputConnection* conn = gate->conn;
-        if (!conn) return;
-        QByteArray bytes(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size()));
-        QMetaObject::invokeMethod(
-            &conn->m_receiver, [conn, bytes]() { conn->m_sink(bytes); }, Qt::QueuedConnection);
-    }
     RtMidi::Api m_api;
     Sink m_sink;
     QObject m_receiver;  // lives in the thread that made the connection (the main thread)
-    Gate* m_gate = nullptr;
-    // Not an RtPtr: close() decides what becomes of the gate along with it.
-    std::unique_ptr<RtMidiIn> m_in;
+    Opened* m_port = nullptr;
 };
 
-// An output object that notes its own errors instead of throwing or printing them.
-struct RtOut {
-    RtPtr<RtMidiOut> rt;
-    bool failed = false;
-    static void onError(RtMidiError::Type type, const std::string&, void* self) {
-        if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) static_cast<RtOut*>(self)->failed = true;
-    }
+void onInput(double, std::vector<unsigned char>* message, void* data) {
+    if (!message || message->empty()) return;
+    auto* o = static_cast<Opened*>(data);
+    std::lock_guard hold(o->gate);
+    if (o->conn)
+        o->conn->hand(QByteArray(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size())));
+}
+
+// An output: an opened port that notes its own errors instead of throwing or printing them.
+class RtOut {
+public:
+    ~RtOut() { close(); }
     // Opens the port with this raw name; false when it is not listed or will not open.
     bool open(RtMidi::Api api, const std::string& raw) {
-        rt = makeRt<RtMidiOut>(api);
-        const int index = rawIndex(rt.get(), raw);
-        if (index < 0) {
-            rt.reset();
-            return false;
-        }
-        bool opened = false;
-        {
-            ServiceCall call(api);
-            try {
-                rt->setErrorCallback(&RtOut::onError, this);
-                if (call.ok()) rt->openPort(static_cast<unsigned>(index), "out");
-                opened = rt->isPortOpen();
-            } catch (...) {
-            }
-        }
-        if (!opened) {
-            rt.reset();
-            return false;
-        }
-        failed = false;
+        close();
+        m_port = openPort(api, raw, false);
+        if (!m_port) return false;
+        m_port->failed = false;
         m_sinceCycle = 0;
+        m_cycle = JackGuard::cycles();
         return true;
     }
+    void close() { release(std::exchange(m_port, nullptr)); }
+    bool isOpen() const { return m_port != nullptr; }
     // False when the port could not take the bytes.
     bool send(const QByteArray& bytes) {
-        if (!rt) return false;
+        if (!m_port) return false;
         if (bytes.isEmpty()) return true;
-        if (rt->getCurrentApi() == RtMidi::UNIX_JACK && !roomOnJack(bytes.size())) {
-            failed = true;
+        if (isJack(m_port->api) && !paceOnJack(bytes.size())) {
+            m_port->failed = true;
             return false;
         }
         try {
-            rt->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+            m_port->out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                     static_cast<size_t>(bytes.size()));
         } catch (...) {
-            failed = true;
+            m_port->failed = true;
         }
-        return !failed;
+        return !m_port->failed;
     }
 
 private:
-    // RtMidi's JACK output waits, spinning, for room in its buffer (16 KiB), which the
-    // server's cycles empty: with the server stopped it would wait for ever. At most
-    // this much is written between two cycles seen to run.
-    static constexpr size_t kBetweenCycles = 4096;
-    bool roomOnJack(qsizetype size) {
-#ifdef DA1_HAVE_JACK
-        JackState& j = jackState();
-        if (j.gone) return false;
-        const auto frameNow = [&](jack_nframes_t& frame) {
-            std::unique_lock hold(j.lock, std::try_to_lock);  // never held up by a call on another thread
-            return hold.owns_lock() && readFrame(frame);
-        };
-        jack_nframes_t frame;
-        if (frameNow(frame) && frame != m_frame) {
-            m_frame = frame;
+    // RtMidi's JACK output hands what it is given to the server's cycles through a
+    // buffer of its own and waits, spinning, while that is full (for ever, with a
+    // stopped server); a message that does not fit the port's buffer in a cycle is
+    // dropped. So between two cycles of the clock at most a quarter of the port's
+    // buffer (4 bytes a frame) goes in: a cycle may take what was written on both sides
+    // of the clock's count. A longer message goes alone.
+    static constexpr size_t kEventHeader = 8;
+    bool paceOnJack(qsizetype size) {
+        if (JackGuard::gone()) return false;
+        const uint64_t now = JackGuard::cycles();
+        if (now != m_cycle) {
+            m_cycle = now;
             m_sinceCycle = 0;
         }
-        const size_t need = static_cast<size_t>(size) + sizeof(int);
-        if (m_sinceCycle > 0 && m_sinceCycle + need > kBetweenCycles) {
-            const auto until = Clock::now() + kNoAnswer;
-            for (;;) {
-                if (j.gone) return false;
-                if (Clock::now() > until) {
-                    markGone("the JACK server stopped answering");
-                    return false;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (frameNow(frame) && frame != m_frame) break;
-            }
-            m_frame = frame;
+        const size_t share = std::max<size_t>(JackGuard::cycleFrames(), 64);
+        const size_t need = static_cast<size_t>(size) + kEventHeader;
+        if (m_sinceCycle > 0 && m_sinceCycle + need > share) {
+            if (!JackGuard::waitCycles(1)) return false;
+            m_cycle = JackGuard::cycles();
             m_sinceCycle = 0;
         }
         m_sinceCycle += need;
-#else
-        (void)size;
-#endif
         return true;
     }
+    Opened* m_port = nullptr;
+    uint64_t m_cycle = 0;
     size_t m_sinceCycle = 0;
-    jack_nframes_t m_frame = 0;
 };
 
 // ---------------------------------------------------------------- packet-style client
@@ -925,11 +544,11 @@ public:
         return std::make_unique<RtInputPort>(this, std::move(read));
     }
     int NumberOfSources() override {
-        m_sources = m_lister.sources();
+        m_sources = m_lister.list(true);
         return static_cast<int>(m_sources.size());
     }
     int NumberOfDestinations() override {
-        m_destinations = m_lister.destinations();
+        m_destinations = m_lister.list(false);
         return static_cast<int>(m_destinations.size());
     }
     CoreMidi::Endpoint GetSource(int i) override { return endpointFor(m_sources, i, true); }
@@ -979,22 +598,22 @@ private:
     };
     // The same port keeps its endpoint from listing to listing; a port made again under
     // the same name gets a new one.
-    CoreMidi::Endpoint endpointFor(const std::vector<std::string>& list, int i, bool source) {
+    CoreMidi::Endpoint endpointFor(const std::vector<Listed>& list, int i, bool source) {
         if (i < 0 || i >= static_cast<int>(list.size())) return {};
-        const std::string identity = m_lister.identity(list[i]);
+        const std::string& identity = list[i].identity;
         std::lock_guard lock(m_rawLock);
         for (const auto& [id, r] : m_raw)
             if (r.source == source && r.identity == identity) return CoreMidi::Endpoint{id};
         const int64_t id = ++m_lastId;
-        m_raw[id] = Raw{list[i], source, identity};
+        m_raw[id] = Raw{list[i].raw, source, identity};
         return CoreMidi::Endpoint{id};
     }
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
     int64_t m_handle = 0;
     int64_t m_lastId = 0;
     PortLister m_lister;
-    std::vector<std::string> m_sources;
-    std::vector<std::string> m_destinations;
+    std::vector<Listed> m_sources;
+    std::vector<Listed> m_destinations;
     std::map<int64_t, Raw> m_raw;
     mutable std::mutex m_rawLock;  // the sender thread looks names up while the UI thread lists
 };
@@ -1009,7 +628,7 @@ void RtInputPort::ConnectSource(const CoreMidi::Endpoint& source) {
     m_conn = std::make_unique<InputConnection>(m_client->api(), [this, from](const QByteArray& bytes) {
         if (m_read) m_read(from, CoreMidi::PacketList{bytes});
     });
-    if (!m_conn->open(raw, "in")) m_conn.reset();
+    if (!m_conn->open(raw)) m_conn.reset();
 }
 
 void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
@@ -1020,8 +639,8 @@ void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
 }
 
 bool RtOutputPort::openOn(const CoreMidi::Endpoint& destination) {
-    if (m_out.rt && m_dest == destination) return true;
-    m_out.rt.reset();
+    if (m_out.isOpen() && m_dest == destination) return true;
+    m_out.close();
     m_dest = {};
     const std::string raw = m_client->rawOf(destination, false);
     if (raw.empty() || !m_out.open(m_client->api(), raw)) return false;
@@ -1033,7 +652,7 @@ void RtOutputPort::ConnectSource(const CoreMidi::Endpoint& destination) { openOn
 
 void RtOutputPort::DisconnectSource(const CoreMidi::Endpoint& destination) {
     if (destination == m_dest) {
-        m_out.rt.reset();
+        m_out.close();
         m_dest = {};
     }
 }
@@ -1050,19 +669,19 @@ bool RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi:
 struct Listing {
     RtMidi::Api api = RtMidi::UNSPECIFIED;
     PortLister lister;
-    std::vector<std::string> sources;
-    std::vector<std::string> destinations;
+    std::vector<Listed> sources;
+    std::vector<Listed> destinations;
 };
 
 class RtWinMidi : public WinMidi::Midi {
 public:
     explicit RtWinMidi(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     int NumberOfMidiInputDevices() override {
-        m_listing->sources = m_listing->lister.sources();
+        m_listing->sources = m_listing->lister.list(true);
         return static_cast<int>(m_listing->sources.size());
     }
     int NumberOfMidiOutputDevices() override {
-        m_listing->destinations = m_listing->lister.destinations();
+        m_listing->destinations = m_listing->lister.list(false);
         return static_cast<int>(m_listing->destinations.size());
     }
     std::optional<QString> InputDeviceName(int i) override { return nameAt(m_listing->sources, i); }
@@ -1071,9 +690,9 @@ public:
     int Lasterror() const override { return 0; }
 
 private:
-    static std::optional<QString> nameAt(const std::vector<std::string>& list, int i) {
+    static std::optional<QString> nameAt(const std::vector<Listed>& list, int i) {
         if (i < 0 || i >= static_cast<int>(list.size())) return std::nullopt;
-        return cleanPortName(list[i]);
+        return cleanPortName(list[i].raw);
     }
     std::shared_ptr<Listing> m_listing;
 };
@@ -1083,11 +702,11 @@ public:
     explicit RtWinOutput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     void Open(int deviceId) override {
         m_error = 1;
-        m_out.rt.reset();
+        m_out.close();
         if (deviceId < 0 || deviceId >= static_cast<int>(m_listing->destinations.size())) return;
-        if (m_out.open(m_listing->api, m_listing->destinations[deviceId])) m_error = 0;
+        if (m_out.open(m_listing->api, m_listing->destinations[deviceId].raw)) m_error = 0;
     }
-    void Close() override { m_out.rt.reset(); }
+    void Close() override { m_out.close(); }
     void SendMessage(int status, int data1, int data2) override {
         QByteArray b;
         b.append(static_cast<char>(status & 0xFF));
@@ -1102,7 +721,7 @@ public:
 
 private:
     void send(const QByteArray& bytes) {
-        if (m_out.rt) m_error = m_out.send(bytes) ? 0 : 2;
+        if (m_out.isOpen()) m_error = m_out.send(bytes) ? 0 : 2;
     }
     std::shared_ptr<Listing> m_listing;
     RtOut m_out;
@@ -1116,7 +735,7 @@ public:
         m_error = 1;
         m_raw.clear();
         if (deviceId < 0 || deviceId >= static_cast<int>(m_listing->sources.size())) return;
-        m_raw = m_listing->sources[deviceId];
+        m_raw = m_listing->sources[deviceId].raw;
         m_error = 0;
     }
     void Start() override {
@@ -1125,7 +744,7 @@ public:
             return;
         }
         m_conn = std::make_unique<InputConnection>(m_listing->api, [this](const QByteArray& b) { raise(b); });
-        m_error = m_conn->open(m_raw, "in") ? 0 : 1;
+        m_error = m_conn->open(m_raw) ? 0 : 1;
         if (m_error) m_conn.reset();
     }
     void Close() override { m_conn.reset(); }
@@ -1167,95 +786,54 @@ private:
 
 namespace RtMidiLayer {
 
-void probeAhead(const QStringList& sources, const QStringList& destinations) {
+void checkAhead(const QStringList& sources, const QStringList& destinations) {
 #if defined(__linux__)
-    dropProbe();  // of an earlier start, never taken
-    quietServices();  // before the thread: these are settings of the whole process
+    dropCheck();  // of an earlier start, never taken
+    quietServices();  // before the JACK thread: these are settings of the whole process
     QStringList in, out;
     for (const QString& n : sources)
         if (!n.isEmpty() && !in.contains(n, Qt::CaseInsensitive)) in << n;
     for (const QString& n : destinations)
         if (!n.isEmpty() && !out.contains(n, Qt::CaseInsensitive)) out << n;
-    startCheck(true, in, out);
+    startCheck(in, out);
 #else
     (void)sources;
     (void)destinations;
 #endif
 }
 
-bool probeDone() {
-    if (!g_check) return true;
-    return checkDone(g_check) || Clock::now() >= g_check->deadline;
-}
-
 bool readyToStart() {
     if (!g_check) return true;
-    if (!checkDone(g_check)) return Clock::now() >= g_check->deadline;
-#ifdef DA1_HAVE_JACK
-    const auto now = Clock::now();
-    // The start's first port open on the server the check found waits to see a cycle
-    // begin, up to a period, and the start runs on the event loop: the cycle is looked
-    // for here instead, without waiting, and the start follows at once. (Where no
-    // stored port is there, the start only lists ports, which waits for nothing.)
-    if (checkFoundPorts(g_check) && !jackState().gone) {
-        Check& c = *g_check;
-        if (c.lookFrom == Clock::time_point{}) c.lookFrom = now;
-        g_cycleSeen = {};
-        bool began = false;
-        if (cycleJustBegan(kLookGap, began)) {
-            g_cycleSeen = Clock::now();
-            return true;
-        }
-        if (began) {
-            c.beganBefore = std::exchange(c.lastBegan, now);
-        }
-        // Cycles run, but the looks come too far apart to see one just begun (a busy
-        // machine): the start waits for one itself. The cycle the last look saw began
-        // after the look before that saw one: lately, so the server ran lately. (One
-        // look alone tells nothing: its cycle may have begun before the server stopped.)
-        if (c.beganBefore != Clock::time_point{} && now - c.beganBefore <= kRanLately)
-            return now - c.lookFrom >= kLookBound;
-        // No cycle for that long: the server stopped since the check. MIDI goes off-line.
-        if (now - std::max(c.lookFrom, c.lastBegan) < kNoAnswer) return false;
-        markGone("the JACK server stopped answering");
-        return true;
+    std::lock_guard hold(g_check->lock);
+    return g_check->done || Clock::now() >= g_checkDeadline;
+}
+
+void dropCheck() {
+    if (const std::shared_ptr<CheckState> state = std::exchange(g_check, nullptr)) {
+        std::lock_guard hold(state->lock);
+        state->dropped = true;
+        for (Opened* o : state->ahead) release(o);
+        state->ahead.clear();
     }
-#endif
-    return true;
+    dropOpenedAhead();
 }
 
-void endProbe() {
-    if (g_check && !endCheck(g_check)) g_check = nullptr;
-}
-
-void dropProbe() {
-    if (Check* check = std::exchange(g_check, nullptr); check && endCheck(check)) {
-        // The objects first: the probe's client tells meanwhile whether the server runs.
-        check->ins.clear();
-        check->outs.clear();
-        closeClient(check->probe);
-        delete check;
-    }
-    dropMadeAhead();
-}
-
-void dropMadeAhead() {
-    std::vector<RtPtr<RtMidiIn>> ins;
-    std::vector<RtPtr<RtMidiOut>> outs;
+void dropOpenedAhead() {
+    std::vector<Opened*> ahead;
     {
-        std::lock_guard hold(g_madeLock);
-        ins.swap(g_madeIns);
-        outs.swap(g_madeOuts);
+        std::lock_guard hold(g_aheadLock);
+        ahead.swap(g_ahead);
     }
+    for (Opened* o : ahead) release(o);
 }
 
-void whenServiceLost(std::function<void()> onMainThread) {
-    JackState& j = jackState();
-    std::lock_guard hold(j.lostLock);
-    j.onLost = std::move(onMainThread);
+void closeService() {
+    dropCheck();
+    JackGuard::post([] { closeListerNow(); });
+    JackGuard::finish(JackGuard::kAnswerBound);
 }
 
-bool serviceLost() { return jackState().gone; }
+void whenServiceLost(std::function<void()> onMainThread) { JackGuard::whenGone(std::move(onMainThread)); }
 
 }  // namespace RtMidiLayer
 

@@ -16,36 +16,28 @@ constexpr const char* kClientName = "DA-1 Editor";
 // name are dropped, so a device with two clients reads the same in both directions.
 QString cleanPortName(const std::string& raw);
 
-// Which MIDI service runs (is a JACK server there?) is asked on a thread of its own,
-// ahead of the MIDI start, and JACK's port list is read there once: on some systems
-// each takes tens of milliseconds. Where that list holds ports of the given names
-// ("client:port", as the layers show them; sources are the ports the editor reads),
-// the objects that will open them are made there too, as each is a JACK client that
-// takes as long to make; no port is opened. The MIDI start takes the answer (and
-// waits for it when it is not in yet, at most kCheckBoundMs from the asking: a JACK
-// server that is stopped never answers, and MIDI then stays off-line).
+// Which MIDI service runs (is a JACK server there?) is asked ahead of the MIDI start,
+// off the event loop: on some systems the answer takes a tenth of a second. Where a
+// JACK server answers, the ports of the given names ("client:port", as the layers show
+// them; sources are the ports the editor reads) that it lists are opened there too, so
+// that the start only takes them. The start waits for the answer at most kCheckBoundMs
+// from the asking (a stopped JACK server never answers: MIDI then stays off-line).
 constexpr int kCheckBoundMs = 10000;
-void probeAhead(const QStringList& sources = {}, const QStringList& destinations = {});
-// Whether the answer is in, or will not come any more. True when nothing is asked.
-bool probeDone();
-// Whether the MIDI start can go without waiting: the answer is in and, where it found
-// a JACK server holding the stored ports, a cycle of it was seen to begin just now (looked for
-// without waiting, on each call). The start that follows at once waits for no cycle.
-// Also true when the server gave no cycle within its bound: MIDI is then off-line.
+void checkAhead(const QStringList& sources = {}, const QStringList& destinations = {});
+// Whether the MIDI start can run without waiting: the answer is in, or will not come
+// any more. True when nothing was asked.
 bool readyToStart();
-// The quit is about to write its files: the thread that asks is ended (at most until
-// its bound), what it made is kept for dropProbe().
-void endProbe();
-// The MIDI start is called off: an answer asked for is let go.
-void dropProbe();
-// The MIDI start is over: what was made ahead and not used is let go.
-void dropMadeAhead();
+// The MIDI start is called off: the answer asked for, and what it opened, are let go.
+void dropCheck();
+// The MIDI start is over: what was opened ahead and not taken is let go.
+void dropOpenedAhead();
+// MIDI has closed: what is left of the service is let go, and the thread that asks
+// JACK ends (waited for at most a bound: one that a stopped server holds is left).
+void closeService();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through
-// it any more (a client of a server that is gone is never closed: the process end
-// lets it go). Says so once on stderr; `onMainThread` runs on the event loop then.
+// it any more. Says so once on stderr; `onMainThread` runs on the event loop then.
 void whenServiceLost(std::function<void()> onMainThread);
-bool serviceLost();
 
 }  // namespace RtMidiLayer

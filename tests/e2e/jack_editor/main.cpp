@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     // A step of the stage before MIDI's, ready when MIDI's is: it runs after the check
     // has answered and before MIDI starts.
     app.afterFirstShowWhen(
-        App::Stage::Views, [] { return MIDI_Module::MIDIPreparedAhead(); },
+        App::Stage::Views, [] { return MIDI_Module::MIDIReadyToStart(); },
         [&] {
             say(MIDI_Module::MIDIStartPending() ? "checked" : "MIDI started before the check answered");
             char line[64];

@@ -1,0 +1,333 @@
+#include "platform/midi/JackGuard.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#ifdef DA1_HAVE_JACK
+#include <jack/jack.h>
+#endif
+
+namespace JackGuard {
+namespace {
+
+std::atomic<bool> g_gone{false};
+std::atomic<bool> g_seen{false};  // a JACK server answered in this run
+
+struct Reporting {
+    std::mutex lock;
+    std::function<void()> onGone;
+    std::vector<const void*> left;  // see leave()
+};
+// Never destroyed: what is left is used by libjack's threads up to the process end.
+Reporting& reporting() {
+    static auto* r = new Reporting;
+    return *r;
+}
+
+// ---- the JACK thread
+
+struct Worker {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> jobs;
+    bool stop = false;
+    bool ended = false;
+    std::thread thread;
+};
+
+std::mutex g_workerLock;
+Worker* g_worker = nullptr;  // the running one, if any
+thread_local bool t_onJackThread = false;
+
+void workerLoop(Worker* w) {
+    t_onJackThread = true;
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock hold(w->lock);
+            w->changed.wait(hold, [&] { return w->stop || !w->jobs.empty(); });
+            if (w->jobs.empty()) {
+                w->ended = true;
+                w->changed.notify_all();
+                return;
+            }
+            job = std::move(w->jobs.front());
+            w->jobs.pop_front();
+        }
+        // Every job sees for itself whether the server is gone, and then leaves what it
+        // holds instead of closing it.
+        job();
+    }
+}
+
+// A worker that does not come back is left where it waits, with its jobs.
+void abandon(Worker* w) {
+    {
+        std::lock_guard hold(g_workerLock);
+        if (g_worker == w) g_worker = nullptr;
+    }
+    leave(w);
+}
+
+Worker* runningWorker() {
+    std::lock_guard hold(g_workerLock);
+    if (!g_worker) {
+        auto* w = new Worker;
+        try {
+            w->thread = std::thread(workerLoop, w);
+        } catch (...) {
+            delete w;
+            return nullptr;
+        }
+        g_worker = w;
+    }
+    return g_worker;
+}
+
+#ifdef DA1_HAVE_JACK
+thread_local bool t_inJob = false;
+
+void quietJack(const char*) {}
+
+// libjack's error reports: made within a job after a server answered, one about the
+// server means it is gone.
+void onJackError(const char* text) {
+    if (!t_inJob || !g_seen) return;
+    if (QString::fromLocal8Bit(text).contains(QLatin1String("server"), Qt::CaseInsensitive))
+        markGone("the JACK server has gone away");
+}
+
+void onShutdown(jack_status_t, const char*, void*) { markGone("the JACK server has stopped"); }
+
+// ---- the clock
+std::atomic<uint64_t> g_cycles{0};
+std::atomic<uint32_t> g_frames{0};
+jack_client_t* g_clock = nullptr;  // JACK thread
+std::mutex g_generationLock;
+std::map<std::string, uint64_t> g_generation;
+
+int onCycle(jack_nframes_t frames, void*) {
+    g_frames.store(frames, std::memory_order_relaxed);
+    g_cycles.fetch_add(1, std::memory_order_release);
+    return 0;
+}
+
+void onClientRegistration(const char* name, int, void*) {
+    if (!name) return;
+    std::lock_guard hold(g_generationLock);
+    ++g_generation[name];
+}
+#endif
+
+}  // namespace
+
+bool gone() { return g_gone; }
+
+void markGone(const char* why) {
+    if (g_gone.exchange(true)) return;
+    std::fprintf(stderr, "da1editor: %s; MIDI is off-line until the editor is started again\n", why);
+    std::fflush(stderr);
+    std::function<void()> onGone;
+    {
+        Reporting& r = reporting();
+        std::lock_guard hold(r.lock);
+        onGone = r.onGone;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance(); app && onGone)
+        QMetaObject::invokeMethod(app, onGone, Qt::QueuedConnection);
+}
+
+void whenGone(std::function<void()> onMainThread) {
+    Reporting& r = reporting();
+    std::lock_guard hold(r.lock);
+    r.onGone = std::move(onMainThread);
+}
+
+void leave(const void* thing) {
+    if (!thing) return;
+    Reporting& r = reporting();
+    std::lock_guard hold(r.lock);
+    r.left.push_back(thing);
+}
+
+bool onJackThread() { return t_onJackThread; }
+
+bool run(std::function<void()> job, Clock::duration bound) {
+    if (gone()) return false;
+    if (onJackThread()) {
+        job();
+        return true;
+    }
+    struct Done {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    Worker* w = runningWorker();
+    if (!w) return false;
+    {
+        std::lock_guard hold(w->lock);
+        w->jobs.push_back([job = std::move(job), done] {
+#ifdef DA1_HAVE_JACK
+            t_inJob = true;
+#endif
+            job();
+#ifdef DA1_HAVE_JACK
+            t_inJob = false;
+#endif
+            std::lock_guard hold(done->lock);
+            done->done = true;
+            done->changed.notify_all();
+        });
+    }
+    w->changed.notify_all();
+    std::unique_lock hold(done->lock);
+    if (done->changed.wait_for(hold, bound, [&] { return done->done; })) return true;
+    hold.unlock();
+    markGone("the JACK server did not answer");
+    abandon(w);
+    return false;
+}
+
+void post(std::function<void()> job) {
+    Worker* w = gone() ? nullptr : runningWorker();
+    if (!w || onJackThread()) {
+        // Nothing asks the server any more: the job leaves what it holds, here.
+        job();
+        return;
+    }
+    {
+        std::lock_guard hold(w->lock);
+        w->jobs.push_back([job = std::move(job)] {
+#ifdef DA1_HAVE_JACK
+            t_inJob = true;
+#endif
+            job();
+#ifdef DA1_HAVE_JACK
+            t_inJob = false;
+#endif
+        });
+    }
+    w->changed.notify_all();
+}
+
+void finish(Clock::duration bound) {
+    Worker* w;
+    {
+        std::lock_guard hold(g_workerLock);
+        w = std::exchange(g_worker, nullptr);
+    }
+    if (!w) return;
+    bool ended;
+    {
+        std::unique_lock hold(w->lock);
+        w->stop = true;
+        w->changed.notify_all();
+        ended = w->changed.wait_for(hold, bound, [&] { return w->ended; });
+    }
+    if (!ended) {
+        markGone("the JACK server did not answer");
+        leave(w);
+        return;
+    }
+    w->thread.join();
+    delete w;
+}
+
+#ifdef DA1_HAVE_JACK
+
+void installReporting() {
+    jack_set_error_function(onJackError);
+    jack_set_info_function(quietJack);
+}
+
+void* openClient(const char* name) {
+    if (gone()) return nullptr;
+    jack_status_t status;
+    jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    if (!client) {
+        if (g_seen) markGone("the JACK server has gone away");
+        return nullptr;
+    }
+    g_seen = true;
+    jack_on_info_shutdown(client, onShutdown, nullptr);
+    return client;
+}
+
+void closeClient(void* client) {
+    if (!client) return;
+    auto* c = static_cast<jack_client_t*>(client);
+    if (c == g_clock) {
+        g_clock = nullptr;
+        g_frames = 0;
+    }
+    if (gone())
+        leave(c);
+    else
+        jack_client_close(c);
+}
+
+bool startClock(void* client) {
+    auto* c = static_cast<jack_client_t*>(client);
+    if (!c || gone()) return false;
+    {
+        std::lock_guard hold(g_generationLock);
+        g_generation.clear();
+    }
+    jack_set_process_callback(c, onCycle, nullptr);
+    jack_set_client_registration_callback(c, onClientRegistration, nullptr);
+    g_frames = jack_get_buffer_size(c);
+    if (jack_activate(c) != 0) return false;
+    g_clock = c;
+    return true;
+}
+
+uint64_t cycles() { return g_cycles.load(std::memory_order_acquire); }
+
+bool waitCycles(int count) {
+    if (g_frames == 0) return false;
+    const uint64_t target = cycles() + static_cast<uint64_t>(count);
+    const auto until = Clock::now() + kAnswerBound;
+    while (cycles() < target) {
+        if (gone()) return false;
+        if (Clock::now() > until) {
+            markGone("the JACK server stopped answering");
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+uint32_t cycleFrames() { return g_frames; }
+
+uint64_t clientGeneration(const std::string& clientName) {
+    std::lock_guard hold(g_generationLock);
+    auto it = g_generation.find(clientName);
+    return it == g_generation.end() ? 0 : it->second;
+}
+
+#else
+
+void installReporting() {}
+void* openClient(const char*) { return nullptr; }
+void closeClient(void*) {}
+bool startClock(void*) { return false; }
+uint64_t cycles() { return 0; }
+bool waitCycles(int) { return false; }
+uint32_t cycleFrames() { return 0; }
+uint64_t clientGeneration(const std::string&) { return 0; }
+
+#endif
+
+}  // namespace JackGuard

@@ -1,0 +1,92 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Every call into libjack that may ask the JACK server goes through here.
+//
+// What libjack does when its server fails, on jackd2 and on PipeWire's libjack alike:
+// - A server that ends: each client's shutdown notice is called (on a thread of
+//   libjack's); requests then fail, and libjack reports errors about the server.
+// - A client open that fails after the server went away lets go of libjack's shared
+//   state: closing a client made before, or unregistering its port, then crashes. So
+//   nothing made through a server that is gone is ever closed: it is left, with
+//   whatever its threads may still read, for the process end.
+// - A server that is stopped (SIGSTOP, or hung) answers no request, and libjack waits
+//   for its answer without end: jack_client_open, jack_activate, jack_port_register
+//   and _unregister, jack_connect, jack_client_close and, on jackd2,
+//   jack_get_uuid_for_client_name. A port listing reads what the library holds and
+//   comes back.
+// - A frame counter read through a client that is not active says nothing: PipeWire's
+//   libjack gives 0 there. The server's cycles are counted by a process callback of an
+//   active client of ours instead (the clock).
+//
+// So calls are made one at a time on a thread of their own, the JACK thread. Whoever
+// needs an answer waits for it at most kAnswerBound; a call that does not come back by
+// then, like every failure libjack reports, takes the server as gone: MIDI goes
+// off-line for the rest of the run, nothing more is asked of the server, and the
+// JACK thread is left where it waits.
+namespace JackGuard {
+
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration kAnswerBound = std::chrono::seconds(5);
+
+bool gone();
+// Takes the server as gone: says so once on stderr, and runs the action given to
+// whenGone() on the event loop.
+void markGone(const char* why);
+void whenGone(std::function<void()> onMainThread);
+
+// Runs `job` on the JACK thread and waits for it; false when the server is gone or
+// the job did not come back within `bound` (the server then counts as gone). A job
+// holds nothing of its caller's by reference: one given up may still end later.
+bool run(std::function<void()> job, Clock::duration bound = kAnswerBound);
+template <class R>
+std::optional<R> ask(std::function<R()> job, Clock::duration bound = kAnswerBound) {
+    auto answer = std::make_shared<std::optional<R>>();
+    if (!run([answer, job = std::move(job)] { *answer = job(); }, bound)) return std::nullopt;
+    return std::move(*answer);
+}
+// Runs `job` on the JACK thread later; nothing waits for it. Dropped once the server
+// is gone.
+void post(std::function<void()> job);
+bool onJackThread();
+// Ends the JACK thread once the jobs before are done, waiting at most `bound`: one
+// that does not come back by then is left to the process end (the server counts as
+// gone). The next job starts it again.
+void finish(Clock::duration bound);
+
+// Whatever was made through a server that is gone: never freed, as libjack's threads
+// may still use it (kept reachable from here, so it is no leak).
+void leave(const void* thing);
+
+// libjack's error reports go to the guard, its notices nowhere. Once, before the first call.
+void installReporting();
+
+// ---- JACK clients (on the JACK thread)
+// A client of the running server, with the shutdown notice set; none when no server
+// runs. A failed open after a server answered in this run means it is gone.
+void* openClient(const char* name);
+// Closed, or left when the server is gone.
+void closeClient(void* client);
+// Makes `client` the clock: its process callback counts the server's cycles, and the
+// registrations of clients are counted per client name (see clientGeneration).
+// Activates the client; false when that failed. Closing the client stops the clock.
+bool startClock(void* client);
+
+// ---- any thread
+// Cycles counted since the clock started.
+uint64_t cycles();
+// Waits until the clock has counted `count` more cycles; false when they did not come
+// within kAnswerBound (the server counts as gone) or no clock runs.
+bool waitCycles(int count);
+// Frames of one cycle (0 when no clock runs).
+uint32_t cycleFrames();
+// How often a client of this name registered or left since the clock started: a
+// device plugged in again makes a client of the same name anew.
+uint64_t clientGeneration(const std::string& clientName);
+
+}  // namespace JackGuard
