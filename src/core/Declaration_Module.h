@@ -93,12 +93,6 @@ QString Data_Factory_File_Name();   // "vorn_factory.dat"
 // (a failed write leaves the old file whole).
 bool ReadWriteIni(const QString& mode);
 bool ReadWriteMIDI(const QString& mode);
-// The port names the MIDI settings file holds (empty where it holds none), read
-// without touching the MIDI settings: what the MIDI start will ask for.
-struct StoredPortNames {
-    QString in, kbd, out;
-};
-StoredPortNames StoredMIDIPortNames();
 
 // The MIDI transport's properties that the settings files carry. They point at
 // built-in storage (the default) until the start-up wiring points them at the

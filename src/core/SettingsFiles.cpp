@@ -85,11 +85,10 @@ bool ReadWriteIni(const QString& mode) {
 
 namespace {
 // The MIDI settings file's lines, as many as it may hold (missing ones empty), or
-// nothing when it cannot be read. Only the MIDI start's read keeps a bad file aside;
-// a look at the port names before it leaves the file to that read.
-std::optional<QStringList> readMidiLines(bool keepBadFileAside) {
+// nothing when it cannot be read (it is kept aside then).
+std::optional<QStringList> readMidiLines() {
     const QString path = Declarations::App_App_Path + MIDI_File_Name();
-    auto read = keepBadFileAside ? readKeptLines(path, 41) : SettingsText::readLines(path, 41);
+    auto read = readKeptLines(path, 41);
     if (read)
         while (read->size() < 41) *read << QString();
     return read;
@@ -101,7 +100,7 @@ constexpr int kInNameLine = 3, kKbdNameLine = 4, kOutNameLine = 5;
 bool ReadWriteMIDI(const QString& mode) {
     const QString path = Declarations::App_App_Path + MIDI_File_Name();
     if (mode == "R") {
-        const auto read = readMidiLines(true);
+        const auto read = readMidiLines();
         if (!read) return false;
         const QStringList& store = *read;
         *midiSettings->inNumber = checkedPort(0, SettingsText::leadingNumber(store[0]));
@@ -126,12 +125,6 @@ bool ReadWriteMIDI(const QString& mode) {
         return SettingsText::writeLines(path, lines);
     }
     return false;
-}
-
-StoredPortNames StoredMIDIPortNames() {
-    const auto read = readMidiLines(false);
-    if (!read) return {};
-    return {(*read)[kInNameLine], (*read)[kKbdNameLine], (*read)[kOutNameLine]};
 }
 
 }  // namespace Declaration_Module

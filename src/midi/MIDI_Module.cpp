@@ -269,9 +269,7 @@ void StartMIDILater() { g_startPending = true; }
 void PrepareMIDIAhead() {
     if (!g_startPending) return;
     if (!(Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi())) return;
-    // The ports the MIDI start will open by name are made ready for it there too.
-    const Declaration_Module::StoredPortNames stored = Declaration_Module::StoredMIDIPortNames();
-    RtMidiLayer::checkAhead({stored.in, stored.kbd}, {stored.out});
+    RtMidiLayer::checkAhead();
 }
 
 bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
@@ -304,7 +302,6 @@ void StartMIDI() {
     } catch (...) {
         // A MIDI system that fails must not stop the editor from starting.
     }
-    RtMidiLayer::dropOpenedAhead();
 }
 
 bool SaveMIDISettings() {

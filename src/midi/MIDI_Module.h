@@ -80,10 +80,9 @@ void StartMIDI();
 // settings file was never read, so it is not written either) and lets go of what the
 // service check made for it.
 void StartMIDILater();
-// While a start is due: asks ahead, off the event loop, which MIDI service runs, and
-// opens the ports the MIDI settings name (see RtMidiLayer::checkAhead);
-// MIDIReadyToStart says whether the start can run now without waiting on the event
-// loop (the answer is in, or will not come any more).
+// While a start is due: asks ahead, off the event loop, which MIDI service runs (see
+// RtMidiLayer::checkAhead); MIDIReadyToStart says whether the start can run now
+// without waiting on the event loop (the answer is in, or will not come any more).
 void PrepareMIDIAhead();
 bool MIDIReadyToStart();
 void StartPendingMIDI();

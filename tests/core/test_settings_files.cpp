@@ -244,13 +244,6 @@ TEST_F(SettingsFiles, FilesThatCannotBeReadAreKeptAsideNotWrittenOver) {
             } else {
                 writeFile(file.name, content);
             }
-            if (QString(file.name) == "vekdsipas.ini") {
-                // A look at the stored port names before the MIDI start leaves the file to it.
-                const Declaration_Module::StoredPortNames stored = Declaration_Module::StoredMIDIPortNames();
-                EXPECT_EQ(stored.out, state == State::AtTheLimit ? "My Out" : "");
-                EXPECT_TRUE(KeepAside::thisRun().isEmpty());
-            }
-
             const bool read = file.readWrite("R");
             if (state == State::AtTheLimit) {
                 EXPECT_TRUE(read);

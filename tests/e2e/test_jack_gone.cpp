@@ -1,10 +1,11 @@
-// A JACK server that ends, or stops answering, between the editor's MIDI service check
-// and its MIDI start: the editor stays up off-line, answering while the start waits for
-// the server, and the quit that follows writes every file it keeps and ends the program
-// normally.
+// A JACK server that ends, or stops answering (SIGSTOP), under the running editor: at
+// the start (before the launch, between the MIDI service check and the MIDI start) and
+// at the quit's MIDI close. The editor stays up and answering, off-line, and the quit
+// writes every file it keeps, ends within its bound and lets go of its folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,7 @@
 
 #include "InstrumentProgram.h"
 #include "JackServer.h"
+#include "platform/FolderLock.h"
 
 namespace {
 
@@ -29,11 +31,24 @@ QByteArray readLine(QProcess& p, int timeoutMs) {
     return p.readLine().trimmed();
 }
 
+enum class Fault { EndsAfterTheCheck, StopsAfterTheCheck, StoppedBeforeTheLaunch, StopsAtTheQuitsMidiClose };
+
+struct Case {
+    const char* name;
+    Fault fault;
+};
+
 }  // namespace
 
-TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
-    for (const bool ends : {true, false}) {
-        SCOPED_TRACE(ends ? "the server ends" : "the server stops");
+TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
+    const Case cases[] = {
+        {"the server ends between the check and the MIDI start", Fault::EndsAfterTheCheck},
+        {"the server stops between the check and the MIDI start", Fault::StopsAfterTheCheck},
+        {"the server is stopped when the editor starts", Fault::StoppedBeforeTheLaunch},
+        {"the server stops while the quit closes MIDI", Fault::StopsAtTheQuitsMidiClose},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         e2e::JackServer server(false);
         ASSERT_TRUE(server.start()) << qPrintable(server.log());
         e2e::InstrumentProgram instrument;
@@ -41,7 +56,7 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         // The MIDI settings of an earlier run name the instrument's ports: the check
-        // makes the clients that will open them.
+        // opens them ahead.
         {
             QFile settings(home.filePath(QStringLiteral("vekdsipas.ini")));
             ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -55,35 +70,51 @@ TEST(JackGone, AServerThatEndsOrStopsBeforeTheMidiStartCostsNoFileAndNoCrash) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         editor.setProcessEnvironment(env);
         editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        editor.start(QStringLiteral(DA1_JACK_EDITOR));
-        ASSERT_EQ(readLine(editor, 60000), "checked");
-        if (ends) {
-            server.stop();
-            instrument.kill();
-        } else {
-            server.pause();
+        const bool holdAtCheck = c.fault == Fault::EndsAfterTheCheck || c.fault == Fault::StopsAfterTheCheck;
+        const QString hold = holdAtCheck                                     ? QStringLiteral("check")
+                             : c.fault == Fault::StopsAtTheQuitsMidiClose ? QStringLiteral("close")
+                                                                           : QStringLiteral("none");
+        if (c.fault == Fault::StoppedBeforeTheLaunch) server.pause();
+        editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
+        if (holdAtCheck) {
+            ASSERT_EQ(readLine(editor, 60000), "checked");
+            if (c.fault == Fault::EndsAfterTheCheck) {
+                server.stop();
+                instrument.kill();
+            } else {
+                server.pause();
+            }
+            // Some time passes before the MIDI start, as it does between a server's end
+            // and a start that follows it.
+            QThread::msleep(200);
+            editor.write("go\n");
         }
-        // Some time passes before the MIDI start, as it does between a server's end and
-        // a start that follows it. (A server that stops in the very moment the start
-        // looks at it is taken for running, as it is by any call into it.)
-        QThread::msleep(200);
-        editor.write("go\n");
+        // The window answers all along: nothing on the event loop waits for the server.
         const QByteArray stall = readLine(editor, 90000);
         ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
-        // The MIDI start waits for the server's answer (seconds, for a stopped one) with
-        // the event loop turning: the window answers meanwhile.
         EXPECT_LT(stall.mid(6).toInt(), 2000);
         ASSERT_EQ(readLine(editor, 90000), "started");
 
         // What the start-up read is gone from the folder: the quit writes it all anew.
         for (const char* name : kKeptFiles) QFile::remove(home.filePath(QString::fromLatin1(name)));
         editor.terminate();  // SIGTERM, as at logout
+        if (c.fault == Fault::StopsAtTheQuitsMidiClose) {
+            ASSERT_EQ(readLine(editor, 60000), "closing");
+            server.pause();
+            editor.write("go\n");
+        }
+        QElapsedTimer quit;
+        quit.start();
         const bool finished = editor.waitForFinished(60000);
         server.resume();
         ASSERT_TRUE(finished) << "the quit did not end";
+        // A call into the server is given up after 5 s, the piece on the wire after 6 s.
+        EXPECT_LT(quit.elapsed(), 15000);
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
         EXPECT_EQ(editor.exitCode(), 0);
         for (const char* name : kKeptFiles)
             EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name << " not written at quit";
+        FolderLock lock(home.path() + QLatin1Char('/'));
+        EXPECT_EQ(lock.take(), FolderLock::Outcome::Held) << "the folder was not let go";
     }
 }

@@ -7,18 +7,14 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
-#include <jack/jack.h>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "support/MidiStop.h"
 #include "InstrumentProgram.h"
 #include "JackPeer.h"
-#include "JackServer.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
-#include "core/SettingsText.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
@@ -186,93 +182,6 @@ TEST_F(JackInstrument, AnInstrumentThatGoesAndComesBackIsReopenedAndATransferUnd
     ASSERT_TRUE(instrument->start());
     io.DisplayDevices();
     ASSERT_TRUE(waitUntil([&] { return io.StatText == kOnline; }, 20000)) << qPrintable(io.StatText);
-}
-
-// The MIDI settings of an earlier run, naming these ports.
-void storePorts(const QString& in, const QString& out) {
-    ASSERT_TRUE(SettingsText::writeLines(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name(),
-                                         {"-1", "-1", "-1", in, "", out, "off", "off", "off", "off"}));
-}
-
-// The numbers of the JACK clients that bear the editor's name now.
-std::set<std::string> editorClients(jack_client_t* look) {
-    std::set<std::string> found;
-    for (int n = 0; n < 20; ++n) {
-        const std::string name =
-            n == 0 ? "DA-1 Editor" : QStringLiteral("DA-1 Editor-%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
-        if (char* uuid = jack_get_uuid_for_client_name(look, name.c_str())) {
-            found.insert(uuid);
-            jack_free(uuid);
-        }
-    }
-    return found;
-}
-
-// The number of the client whose port is connected to this one.
-std::string peerClient(jack_client_t* look, const char* port) {
-    std::string owner;
-    if (const char** to = jack_port_get_all_connections(look, jack_port_by_name(look, port))) {
-        const std::string other = to[0];
-        jack_free(to);
-        if (char* uuid = jack_get_uuid_for_client_name(look, other.substr(0, other.find(':')).c_str())) {
-            owner = uuid;
-            jack_free(uuid);
-        }
-    }
-    return owner;
-}
-
-// Start-up opens MIDI late: the ports the settings name are opened while the window is
-// made, so that the start, on the event loop, only takes them and asks the server nothing.
-TEST_F(JackInstrument, PortsTheSettingsNameAreOpenedAheadAndTakenByTheStart) {
-    // Clients are told apart by their names here, which PipeWire's libjack does not make unique.
-    if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "jackd2 only";
-    MIDI_Module::BindSettings();  // the stored names reach the MIDI start, as in the editor
-    e2e::InstrumentProgram instrument;
-    ASSERT_TRUE(instrument.start());
-    jack_client_t* look = jack_client_open("da1-probe-look", JackNoStartServer, nullptr);
-    ASSERT_TRUE(look);
-    const std::set<std::string> others = editorClients(look);
-    auto prepare = [] {
-        MIDI_Module::StartMIDILater();
-        MIDI_Module::PrepareMIDIAhead();
-        ASSERT_TRUE(waitUntil([] { return MIDI_Module::MIDIReadyToStart(); }, 15000));
-    };
-
-    // Ports that are not there: nothing is opened for them.
-    storePorts(QStringLiteral("gone:gone"), QStringLiteral("gone:gone"));
-    prepare();
-    EXPECT_EQ(editorClients(look).size(), others.size() + 1) << "the probe's client only";
-    da1test::stopMidi();
-    EXPECT_EQ(editorClients(look), others);
-
-    // The instrument's ports (names in another case): one client each, connected to them;
-    // a quit before the start lets them go.
-    storePorts(QStringLiteral("Vavede DA-1:Vavede DA-1"), QStringLiteral("vavede da-1:vavede da-1"));
-    prepare();
-    EXPECT_EQ(editorClients(look).size(), others.size() + 3) << "the probe's client and one for each port";
-    da1test::stopMidi();
-    EXPECT_EQ(editorClients(look), others);
-
-    // Again, and MIDI starts: it takes the ports opened ahead, and the instrument answers
-    // through them.
-    prepare();
-    const std::set<std::string> made = editorClients(look);
-    EXPECT_EQ(made.size(), others.size() + 3);
-    const char* const instrumentPorts[] = {"vavede da-1:vavede da-1", "vavede da-1-01:vavede da-1"};
-    std::vector<std::string> peers;
-    for (const char* port : instrumentPorts) {
-        peers.push_back(peerClient(look, port));
-        EXPECT_TRUE(made.count(peers.back()) && !others.count(peers.back())) << port << " not connected ahead";
-    }
-    MIDI_Module::StartPendingMIDI();
-    MIDI_IO_Core::instance().SearchForIF.stop();  // the search would open them anew
-    EXPECT_EQ(editorClients(look), made) << "a client was made on the event loop, or one made ahead was let go";
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(peerClient(look, instrumentPorts[i]), peers[i]) << instrumentPorts[i];
-    ModelSelect::Poll();
-    EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
-        << qPrintable(MIDI_IO_Core::instance().StatText);
-    jack_client_close(look);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ struct Worker {
 
 std::mutex g_workerLock;
 Worker* g_worker = nullptr;  // the running one, if any
+// Held by the JACK thread while it runs a job.
+std::timed_mutex g_library;
 thread_local bool t_onJackThread = false;
 
 void workerLoop(Worker* w) {
@@ -63,19 +65,9 @@ void workerLoop(Worker* w) {
             job = std::move(w->jobs.front());
             w->jobs.pop_front();
         }
-        // Every job sees for itself whether the server is gone, and then leaves what it
-        // holds instead of closing it.
+        std::lock_guard library(g_library);
         job();
     }
-}
-
-// A worker that does not come back is left where it waits, with its jobs.
-void abandon(Worker* w) {
-    {
-        std::lock_guard hold(g_workerLock);
-        if (g_worker == w) g_worker = nullptr;
-    }
-    leave(w);
 }
 
 Worker* runningWorker() {
@@ -161,42 +153,15 @@ void leave(const void* thing) {
 
 bool onJackThread() { return t_onJackThread; }
 
-bool run(std::function<void()> job, Clock::duration bound) {
-    if (gone()) return false;
+bool whileIdle(const std::function<void()>& read, Clock::duration wait) {
     if (onJackThread()) {
-        job();
+        read();
         return true;
     }
-    struct Done {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool done = false;
-    };
-    auto done = std::make_shared<Done>();
-    Worker* w = runningWorker();
-    if (!w) return false;
-    {
-        std::lock_guard hold(w->lock);
-        w->jobs.push_back([job = std::move(job), done] {
-#ifdef DA1_HAVE_JACK
-            t_inJob = true;
-#endif
-            job();
-#ifdef DA1_HAVE_JACK
-            t_inJob = false;
-#endif
-            std::lock_guard hold(done->lock);
-            done->done = true;
-            done->changed.notify_all();
-        });
-    }
-    w->changed.notify_all();
-    std::unique_lock hold(done->lock);
-    if (done->changed.wait_for(hold, bound, [&] { return done->done; })) return true;
-    hold.unlock();
-    markGone("the JACK server did not answer");
-    abandon(w);
-    return false;
+    std::unique_lock hold(g_library, std::defer_lock);
+    if (!hold.try_lock_for(wait)) return false;
+    read();
+    return true;
 }
 
 void post(std::function<void()> job) {

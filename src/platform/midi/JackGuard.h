@@ -2,8 +2,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 // Every call into libjack that may ask the JACK server goes through here.
@@ -24,11 +22,12 @@
 //   libjack gives 0 there. The server's cycles are counted by a process callback of an
 //   active client of ours instead (the clock).
 //
-// So calls are made one at a time on a thread of their own, the JACK thread. Whoever
-// needs an answer waits for it at most kAnswerBound; a call that does not come back by
-// then, like every failure libjack reports, takes the server as gone: MIDI goes
-// off-line for the rest of the run, nothing more is asked of the server, and the
-// JACK thread is left where it waits.
+// So calls are made one at a time on a thread of their own, the JACK thread, and the
+// event loop waits for none of them. Whoever needs an answer (the sender, a port
+// open) waits for it at most kAnswerBound; one that does not come by then, like every
+// failure libjack reports, takes the server as gone: MIDI goes off-line for the rest of
+// the run, nothing more is asked of the server, and the JACK thread is left where it
+// waits.
 namespace JackGuard {
 
 using Clock = std::chrono::steady_clock;
@@ -40,20 +39,15 @@ bool gone();
 void markGone(const char* why);
 void whenGone(std::function<void()> onMainThread);
 
-// Runs `job` on the JACK thread and waits for it; false when the server is gone or
-// the job did not come back within `bound` (the server then counts as gone). A job
-// holds nothing of its caller's by reference: one given up may still end later.
-bool run(std::function<void()> job, Clock::duration bound = kAnswerBound);
-template <class R>
-std::optional<R> ask(std::function<R()> job, Clock::duration bound = kAnswerBound) {
-    auto answer = std::make_shared<std::optional<R>>();
-    if (!run([answer, job = std::move(job)] { *answer = job(); }, bound)) return std::nullopt;
-    return std::move(*answer);
-}
-// Runs `job` on the JACK thread later; nothing waits for it. Dropped once the server
-// is gone.
+// Runs `job` on the JACK thread later; nothing waits for it. Once the server is gone it
+// runs at once where it is given (it then asks the server nothing: every job sees for
+// itself whether the server is gone, and leaves what it holds instead of closing it).
 void post(std::function<void()> job);
 bool onJackThread();
+// Runs `read` here while the JACK thread is between its jobs, for what libjack answers
+// from what it holds (a port listing); false, with nothing run, when the JACK thread
+// did not come to that within `wait`.
+bool whileIdle(const std::function<void()>& read, Clock::duration wait);
 // Ends the JACK thread once the jobs before are done, waiting at most `bound`: one
 // that does not come back by then is left to the process end (the server counts as
 // gone). The next job starts it again.

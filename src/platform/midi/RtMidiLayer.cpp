@@ -189,28 +189,73 @@ Opened* openNow(RtMidi::Api api, const std::string& raw, bool source) {
     return nullptr;
 }
 
-// Ports opened by the service check for the stored port names, not taken yet.
-std::mutex g_aheadLock;
-std::vector<Opened*> g_ahead;
+// A port being opened, or open. On JACK it opens on the JACK thread and nothing on the
+// event loop waits for that: an input is handed what arrives once it is open, and the
+// sender waits (at most the answer bound) for an output before it writes to it.
+struct Link {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;     // the open has ended, with the port open or not
+    bool dropped = false;  // closed before the open ended
+    Opened* port = nullptr;
+    InputConnection* receiver = nullptr;  // an input's
+};
 
-Opened* takeAhead(RtMidi::Api api, const std::string& raw, bool source) {
-    std::lock_guard hold(g_aheadLock);
-    for (auto it = g_ahead.begin(); it != g_ahead.end(); ++it) {
-        Opened* o = *it;
-        if (o->api == api && o->raw == raw && (source ? o->in != nullptr : o->out != nullptr)) {
-            g_ahead.erase(it);
-            return o;
+std::shared_ptr<Link> link(RtMidi::Api api, const std::string& raw, bool source, InputConnection* receiver) {
+    auto l = std::make_shared<Link>();
+    l->receiver = receiver;
+    auto opened = [l](Opened* o) {
+        std::lock_guard hold(l->lock);
+        if (o && l->dropped) {
+            releaseNow(o);
+            o = nullptr;
         }
-    }
-    return nullptr;
+        if (o && l->receiver) {
+            std::lock_guard gate(o->gate);
+            o->conn = l->receiver;
+        }
+        l->port = o;
+        l->done = true;
+        l->changed.notify_all();
+    };
+    if (isJack(api))
+        JackGuard::post([api, raw, source, opened] { opened(openNow(api, raw, source)); });
+    else
+        opened(openNow(api, raw, source));
+    return l;
 }
 
-// The port opened ahead for it, or one opened now (on JACK: on the JACK thread, waited
-// for at most its bound).
-Opened* openPort(RtMidi::Api api, const std::string& raw, bool source) {
-    if (Opened* o = takeAhead(api, raw, source)) return o;
-    if (!isJack(api)) return openNow(api, raw, source);
-    return JackGuard::ask<Opened*>([api, raw, source] { return openNow(api, raw, source); }).value_or(nullptr);
+// False when the open has ended and the port did not open.
+bool mayOpen(Link& l) {
+    std::lock_guard hold(l.lock);
+    return !l.done || l.port;
+}
+
+// Closes the port, or the open under way; nothing reaches the receiver from now on.
+void unlink(std::shared_ptr<Link>& l) {
+    if (!l) return;
+    Opened* o;
+    {
+        std::lock_guard hold(l->lock);
+        l->dropped = true;
+        o = std::exchange(l->port, nullptr);
+    }
+    if (o) {
+        std::lock_guard gate(o->gate);
+        o->conn = nullptr;
+    }
+    release(o);
+    l.reset();
+}
+
+// The open port, once its open has ended; none when it did not open, or did not end
+// within the answer bound (the server then counts as gone).
+Opened* whenOpen(Link& l) {
+    std::unique_lock hold(l.lock);
+    if (l.changed.wait_for(hold, JackGuard::kAnswerBound, [&] { return l.done; })) return l.port;
+    hold.unlock();
+    JackGuard::markGone("the JACK server did not answer");
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- listing
@@ -272,10 +317,13 @@ public:
         m_out.reset();
     }
     std::vector<Listed> list(bool sources) {
-        if (isJack(m_api))
-            return JackGuard::ask<std::vector<Listed>>([sources] { return listJackNow(sources); })
-                .value_or(std::vector<Listed>{});
-        return sources ? listOf(m_in.get()) : listOf(m_out.get());
+        if (!isJack(m_api)) return sources ? listOf(m_in.get()) : listOf(m_out.get());
+        if (JackGuard::gone()) return {};
+        // What the library holds is read at once; while the JACK thread is inside a call
+        // that does not come back (a stopped server), the listing before stands.
+        std::vector<Listed>& last = sources ? m_lastSources : m_lastDestinations;
+        JackGuard::whileIdle([&] { last = listJackNow(sources); }, kListWait);
+        return last;
     }
 
 private:
@@ -293,7 +341,9 @@ private:
         }
         return out;
     }
+    static constexpr auto kListWait = std::chrono::milliseconds(50);
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
+    std::vector<Listed> m_lastSources, m_lastDestinations;
     // ALSA's objects, which list without asking anybody.
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
@@ -302,89 +352,58 @@ private:
 // ---------------------------------------------------------------- the service check
 //
 // Which MIDI service runs is asked ahead of the MIDI start, as a job of the JACK
-// thread: where a JACK server answers, the client that lists its ports opens and its
-// clock starts, and the ports of the stored names that it lists are opened, so that
-// the start, on the event loop, asks the server nothing. The start takes the answer
-// once it is in, or when the check's bound has passed (the server then counts as gone).
+// thread: where a JACK server answers, the client that lists its ports opens, its clock
+// starts and its first listing (slow the first time in a process) is made. The start
+// takes the answer once it is in, or when the check's bound has passed (the server
+// then counts as gone).
 struct CheckState {
     std::mutex lock;
     std::condition_variable changed;
     bool done = false;
-    bool dropped = false;  // nobody takes the answer any more
-    bool jack = false;     // a JACK server answered
-    std::vector<Opened*> ahead;
+    bool jack = false;  // a JACK server answered
 };
 std::shared_ptr<CheckState> g_check;  // asked and not taken yet (main thread)
 Clock::time_point g_checkDeadline;
 
-void runCheck(const std::shared_ptr<CheckState>& state, const QStringList& sources, const QStringList& destinations) {
+void runCheck(const std::shared_ptr<CheckState>& state) {
     bool jack = false;
-    std::vector<Opened*> ahead;
 #ifdef DA1_HAVE_JACK
     if (!g_lister) {
         g_lister = static_cast<jack_client_t*>(JackGuard::openClient(kClientName));
         if (g_lister && !JackGuard::startClock(g_lister)) closeListerNow();
     }
     jack = g_lister != nullptr;
-    if (jack) {
-        // The first listing walks the server's whole port table, slow the first time in
-        // a process: done here in any case.
-        for (const bool source : {true, false}) {
-            const std::vector<Listed> listed = listJackNow(source);
-            for (const QString& name : source ? sources : destinations) {
-                // The last port of that name, as the start's own match takes it.
-                const Listed* match = nullptr;
-                for (const Listed& l : listed)
-                    if (cleanPortName(l.raw).compare(name, Qt::CaseInsensitive) == 0) match = &l;
-                if (match)
-                    if (Opened* o = openNow(RtMidi::UNIX_JACK, match->raw, source)) ahead.push_back(o);
-            }
-        }
-    }
-#else
-    (void)sources;
-    (void)destinations;
+    if (jack) listJackNow(true);
 #endif
     std::lock_guard hold(state->lock);
-    if (state->dropped) {
-        for (Opened* o : ahead) releaseNow(o);
-    } else {
-        state->jack = jack;
-        state->ahead = std::move(ahead);
-    }
+    state->jack = jack;
     state->done = true;
     state->changed.notify_all();
 }
 
-void startCheck(const QStringList& sources, const QStringList& destinations) {
+void startCheck() {
     auto state = std::make_shared<CheckState>();
     g_check = state;
     g_checkDeadline = Clock::now() + std::chrono::milliseconds(kCheckBoundMs);
-    JackGuard::post([state, sources, destinations] { runCheck(state, sources, destinations); });
+    JackGuard::post([state] { runCheck(state); });
 }
 
 // Whether a JACK server answered the check. Waits for the answer at most until the
-// check's bound; what it opened goes where the opens take it.
+// check's bound.
 bool takeCheck() {
     const std::shared_ptr<CheckState> state = std::exchange(g_check, nullptr);
     if (!state) return false;
     std::unique_lock hold(state->lock);
-    if (!state->changed.wait_until(hold, g_checkDeadline, [&] { return state->done; })) {
-        state->dropped = true;
-        hold.unlock();
-        JackGuard::markGone("the JACK server did not answer");
-        return true;
-    }
-    std::lock_guard ahead(g_aheadLock);
-    for (Opened* o : state->ahead) g_ahead.push_back(o);
-    state->ahead.clear();
-    return state->jack;
+    if (state->changed.wait_until(hold, g_checkDeadline, [&] { return state->done; })) return state->jack;
+    hold.unlock();
+    JackGuard::markGone("the JACK server did not answer");
+    return true;
 }
 
 RtMidi::Api chooseApi() {
     quietServices();
 #if defined(__linux__)
-    if (!g_check) startCheck({}, {});  // nobody asked ahead: asked now, the same way
+    if (!g_check) startCheck();  // nobody asked ahead: asked now, the same way
     // A JACK server that was there and is gone: MIDI stays off-line through it.
     if (takeCheck() || JackGuard::gone()) return RtMidi::UNIX_JACK;
     return RtMidi::LINUX_ALSA;
@@ -405,15 +424,16 @@ public:
     InputConnection(const InputConnection&) = delete;
     InputConnection& operator=(const InputConnection&) = delete;
 
+    // False when the port is not listed or will not open (on JACK known only later:
+    // nothing arrives then).
     bool open(const std::string& raw) {
         close();
-        m_port = openPort(m_api, raw, true);
-        if (!m_port) return false;
-        std::lock_guard hold(m_port->gate);
-        m_port->conn = this;
-        return true;
+        m_link = link(m_api, raw, true, this);
+        if (mayOpen(*m_link)) return true;
+        m_link.reset();
+        return false;
     }
-    void close() { release(std::exchange(m_port, nullptr)); }
+    void close() { unlink(m_link); }
     // On the service's thread, under the port's gate.
     void hand(QByteArray bytes) {
         QMetaObject::invokeMethod(
@@ -424,7 +444,7 @@ private:
     RtMidi::Api m_api;
     Sink m_sink;
     QObject m_receiver;  // lives in the thread that made the connection (the main thread)
-    Opened* m_port = nullptr;
+    std::shared_ptr<Link> m_link;
 };
 
 void onInput(double, std::vector<unsigned char>* message, void* data) {
@@ -439,33 +459,35 @@ void onInput(double, std::vector<unsigned char>* message, void* data) {
 class RtOut {
 public:
     ~RtOut() { close(); }
-    // Opens the port with this raw name; false when it is not listed or will not open.
+    // Opens the port with this raw name; false when it is not listed or will not open
+    // (on JACK known only at the first send).
     bool open(RtMidi::Api api, const std::string& raw) {
         close();
-        m_port = openPort(api, raw, false);
-        if (!m_port) return false;
-        m_port->failed = false;
+        m_link = link(api, raw, false, nullptr);
         m_sinceCycle = 0;
         m_cycle = JackGuard::cycles();
-        return true;
+        if (mayOpen(*m_link)) return true;
+        m_link.reset();
+        return false;
     }
-    void close() { release(std::exchange(m_port, nullptr)); }
-    bool isOpen() const { return m_port != nullptr; }
-    // False when the port could not take the bytes.
+    void close() { unlink(m_link); }
+    bool isOpen() const { return m_link != nullptr; }
+    // False when the port could not take the bytes. On the sender thread.
     bool send(const QByteArray& bytes) {
-        if (!m_port) return false;
+        Opened* port = m_link ? whenOpen(*m_link) : nullptr;
+        if (!port) return false;
         if (bytes.isEmpty()) return true;
-        if (isJack(m_port->api) && !paceOnJack(bytes.size())) {
-            m_port->failed = true;
+        if (isJack(port->api) && !paceOnJack(bytes.size())) {
+            port->failed = true;
             return false;
         }
         try {
-            m_port->out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                     static_cast<size_t>(bytes.size()));
+            port->out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   static_cast<size_t>(bytes.size()));
         } catch (...) {
-            m_port->failed = true;
+            port->failed = true;
         }
-        return !m_port->failed;
+        return !port->failed;
     }
 
 private:
@@ -493,7 +515,7 @@ private:
         m_sinceCycle += need;
         return true;
     }
-    Opened* m_port = nullptr;
+    std::shared_ptr<Link> m_link;
     uint64_t m_cycle = 0;
     size_t m_sinceCycle = 0;
 };
@@ -786,19 +808,11 @@ private:
 
 namespace RtMidiLayer {
 
-void checkAhead(const QStringList& sources, const QStringList& destinations) {
+void checkAhead() {
 #if defined(__linux__)
-    dropCheck();  // of an earlier start, never taken
+    dropCheck();      // of an earlier start, never taken
     quietServices();  // before the JACK thread: these are settings of the whole process
-    QStringList in, out;
-    for (const QString& n : sources)
-        if (!n.isEmpty() && !in.contains(n, Qt::CaseInsensitive)) in << n;
-    for (const QString& n : destinations)
-        if (!n.isEmpty() && !out.contains(n, Qt::CaseInsensitive)) out << n;
-    startCheck(in, out);
-#else
-    (void)sources;
-    (void)destinations;
+    startCheck();
 #endif
 }
 
@@ -808,24 +822,7 @@ bool readyToStart() {
     return g_check->done || Clock::now() >= g_checkDeadline;
 }
 
-void dropCheck() {
-    if (const std::shared_ptr<CheckState> state = std::exchange(g_check, nullptr)) {
-        std::lock_guard hold(state->lock);
-        state->dropped = true;
-        for (Opened* o : state->ahead) release(o);
-        state->ahead.clear();
-    }
-    dropOpenedAhead();
-}
-
-void dropOpenedAhead() {
-    std::vector<Opened*> ahead;
-    {
-        std::lock_guard hold(g_aheadLock);
-        ahead.swap(g_ahead);
-    }
-    for (Opened* o : ahead) release(o);
-}
+void dropCheck() { g_check.reset(); }
 
 void closeService() {
     dropCheck();

@@ -17,20 +17,17 @@ constexpr const char* kClientName = "DA-1 Editor";
 QString cleanPortName(const std::string& raw);
 
 // Which MIDI service runs (is a JACK server there?) is asked ahead of the MIDI start,
-// off the event loop: on some systems the answer takes a tenth of a second. Where a
-// JACK server answers, the ports of the given names ("client:port", as the layers show
-// them; sources are the ports the editor reads) that it lists are opened there too, so
-// that the start only takes them. The start waits for the answer at most kCheckBoundMs
-// from the asking (a stopped JACK server never answers: MIDI then stays off-line).
+// off the event loop: on some systems the answer takes a tenth of a second. The start
+// waits for the answer at most kCheckBoundMs from the asking (a stopped JACK server
+// never answers: MIDI then stays off-line). Ports open off the event loop too: nothing
+// there waits for the JACK server.
 constexpr int kCheckBoundMs = 10000;
-void checkAhead(const QStringList& sources = {}, const QStringList& destinations = {});
+void checkAhead();
 // Whether the MIDI start can run without waiting: the answer is in, or will not come
 // any more. True when nothing was asked.
 bool readyToStart();
-// The MIDI start is called off: the answer asked for, and what it opened, are let go.
+// The MIDI start is called off: the answer asked for is let go.
 void dropCheck();
-// The MIDI start is over: what was opened ahead and not taken is let go.
-void dropOpenedAhead();
 // MIDI has closed: what is left of the service is let go, and the thread that asks
 // JACK ends (waited for at most a bound: one that a stopped server holds is left).
 void closeService();

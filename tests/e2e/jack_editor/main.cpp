@@ -1,12 +1,15 @@
 // The editor as its main() starts it, for tests that make the JACK server fail under
-// it (the server is the one JACK_DEFAULT_SERVER names). It tells the test where its
-// start-up is, one line each on its standard output:
-//   "checked"  the MIDI service check has answered and MIDI has not started yet; the
-//              editor then waits, event loop and all, for a line on its standard input
-//   "stall N"  from the answer to "checked" until MIDI has started, the event loop was
+// it (the server is the one its environment names). It tells the test where it is, one
+// line each on its standard output:
+//   "checked"  (with --hold check) the MIDI service check has answered and MIDI has not
+//              started yet; the editor then waits, event loop and all, for a line on its
+//              standard input
+//   "stall N"  from the window's first frame until MIDI has started, the event loop was
 //              held up N ms at most (seen by a 10 ms timer)
 //   "started"  start-up is over, MIDI has started, the instrument search has run, and
 //              the windows and pages that keep files of their own have been opened
+//   "closing"  (with --hold close) the quit has written its files and is about to close
+//              MIDI; it goes on after a line on its standard input
 // The test ends it as a user's session does; its exit status is the editor's.
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,6 +18,7 @@
 
 #include "app/Startup.h"
 #include "banks/library/LibraryStore.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/win/App.h"
 #include "editor/EditorPage.h"
@@ -28,36 +32,45 @@ void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+void waitForALine() {
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) say("no answer");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QString hold = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--hold")
+                             ? QString::fromLocal8Bit(argv[2])
+                             : QStringLiteral("check");
     Startup::prepare();
     App app(argc, argv);
     EditX* window = Startup::open(app);
+    if (!window) return Startup::kFolderInUse;
     QElapsedTimer sinceTick;
-    qint64 stall = -1;  // measured from the answer on
-    bool pendingAtTick = false;  // MIDI had not started at the tick before
-    // A step of the stage before MIDI's, ready when MIDI's is: it runs after the check
-    // has answered and before MIDI starts.
-    app.afterFirstShowWhen(
-        App::Stage::Views, [] { return MIDI_Module::MIDIReadyToStart(); },
-        [&] {
-            say(MIDI_Module::MIDIStartPending() ? "checked" : "MIDI started before the check answered");
-            char line[64];
-            if (!std::fgets(line, sizeof line, stdin)) say("no answer");
-            sinceTick.start();
-            stall = 0;
-            pendingAtTick = true;
-        });
+    if (hold == QLatin1String("check")) {
+        // A step of the stage before MIDI's, ready when MIDI's is: it runs after the
+        // check has answered and before MIDI starts.
+        app.afterFirstShowWhen(
+            App::Stage::Views, [] { return MIDI_Module::MIDIReadyToStart(); },
+            [&] {
+                say(MIDI_Module::MIDIStartPending() ? "checked" : "MIDI started before the check answered");
+                waitForALine();
+                if (sinceTick.isValid()) sinceTick.restart();  // the test's wait is no stall of the editor's
+            });
+    }
+    if (hold == QLatin1String("close")) {
+        AppModel::Hooks& hooks = AppModel::hooks();
+        hooks.stopMidi = [close = hooks.stopMidi.state().fn] {
+            say("closing");
+            waitForALine();
+            if (close) close();
+        };
+    }
+    qint64 stall = 0;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (stall >= 0 && pendingAtTick) {
-            // The start, or a wait for it, came between the tick before and this one.
-            stall = std::max(stall, sinceTick.elapsed() - watch.interval());
-            sinceTick.restart();
-            pendingAtTick = MIDI_Module::MIDIStartPending();
-        }
+        stall = std::max(stall, sinceTick.restart() - watch.interval());
         if (app.startUpPending() || MIDI_Module::MIDIStartPending() ||
             MIDI_IO_Core::instance().SearchForIF.isActive())
             return;
@@ -71,7 +84,10 @@ int main(int argc, char** argv) {
         say(qPrintable(QStringLiteral("stall %1").arg(std::max<qint64>(stall, 0))));
         QTimer::singleShot(0, [] { say("started"); });
     });
-    watch.start();
+    app.afterFirstShow(App::Stage::Files, [&] {
+        sinceTick.start();
+        watch.start();
+    });
     window->show();
     return App::exitCode(app.exec());
 }
