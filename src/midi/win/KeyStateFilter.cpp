@@ -3,23 +3,16 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 
 #include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
+#include "platform/AppEventFilter.h"
 
 void KeyStateFilter::install() {
-    // One per application object: the filter goes with the application that owns it,
-    // and a later one (in tests) gets a filter of its own.
-    static QPointer<KeyStateFilter> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (filter && filter->parent() == app)) return;
-    filter = new KeyStateFilter();
-    filter->setParent(app);
-    app->installEventFilter(filter);
+    platform::installAppEventFilter<KeyStateFilter>([](QObject* app) { return new KeyStateFilter(app); });
 }
 
-KeyStateFilter::KeyStateFilter() {
+KeyStateFilter::KeyStateFilter(QObject* app) : QObject(app) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kRepeatPairMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { settle(0); });

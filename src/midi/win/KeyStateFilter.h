@@ -26,7 +26,7 @@ public:
     static constexpr int kRepeatPairMs = 50;
 
 private:
-    KeyStateFilter();
+    explicit KeyStateFilter(QObject* app);
     void press(int code, quint64 time);
     void release(int code, quint64 time);
     // Lets go of every waiting release older than time (all of them for 0).
