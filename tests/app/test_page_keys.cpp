@@ -1,7 +1,7 @@
 // Keys typed into the running editor play the computer-keyboard piano exactly once,
 // on every page, in the librarian, phantom bank and snapshot windows, whatever has the
-// focus there; a held key sounds once however the window system repeats it; and the
-// sequencer page opens on the program's notes.
+// focus there; a held key sounds once however the window system repeats it, and ends
+// soon after its release; and the sequencer page opens on the program's notes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -212,6 +213,9 @@ TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce)
 // the pair unmarked: the note still sounds once and ends once, at the real release. A
 // key struck again at another moment plays again. The same in an editor started after
 // another in this process: the first leaves nothing that the second goes without.
+// The note ends within 10 ms of the real release: before a 10 ms timer started when
+// the release was delivered goes off (overdue timers go off in the order they are due,
+// so a loaded machine delays both alike).
 TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
     struct Case {
         const char* name;
@@ -243,7 +247,14 @@ TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
                 // The event loop turns between a press and the next release, as the key is held.
                 if (type == P) QCoreApplication::processEvents();
             }
-            ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= c.notes; }));
+            int endedWithin10Ms = -1;
+            QTimer tenMs;
+            tenMs.setSingleShot(true);
+            tenMs.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tenMs, &QTimer::timeout, [&] { endedWithin10Ms = countOf(log, noteOff); });
+            tenMs.start(10);
+            ASSERT_TRUE(apptest::waitFor([&] { return endedWithin10Ms >= 0 && countOf(log, noteOff) >= c.notes; }));
+            EXPECT_EQ(endedWithin10Ms, c.notes) << "the last note did not end within 10 ms of its key's release";
             QCoreApplication::processEvents();
             EXPECT_EQ(countOf(log, noteOn), c.notes);
             EXPECT_EQ(countOf(log, noteOff), c.notes);

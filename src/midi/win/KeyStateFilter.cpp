@@ -7,13 +7,15 @@
 #include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
 #include "platform/AppEventFilter.h"
+#include "platform/KeyRepeat.h"
 
 void KeyStateFilter::install() {
     platform::installAppEventFilter<KeyStateFilter>([](QObject* app) { return new KeyStateFilter(app); });
 }
 
-KeyStateFilter::KeyStateFilter(QObject* app) : QObject(app) {
+KeyStateFilter::KeyStateFilter(QObject* app) : QObject(app), m_repeatPairs(!KeyRepeat::repeatWithPressesOnly()) {
     m_settle.setSingleShot(true);
+    m_settle.setTimerType(Qt::PreciseTimer);
     m_settle.setInterval(kRepeatPairMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { settle(0); });
 }
@@ -59,8 +61,8 @@ void KeyStateFilter::press(int code, quint64 time) {
 void KeyStateFilter::release(int code, quint64 time) {
     if (time != 0) settle(time);
     if (!KeyState::isDown(code)) return;
-    // Without a timestamp there is no pair to wait for.
-    if (time == 0) {
+    // Without a timestamp, or with repeats sent as presses, there is no pair to wait for.
+    if (time == 0 || !m_repeatPairs) {
         letGo(code);
         return;
     }
