@@ -1,7 +1,8 @@
 // Keys typed into the running editor play the computer-keyboard piano exactly once,
-// on every page, in the librarian, phantom bank and snapshot windows, whatever has the
-// focus there; a held key sounds once however the window system repeats it, and ends
-// soon after its release; and the sequencer page opens on the program's notes.
+// on every page, in the librarian, phantom bank, snapshot, sequencer functions and
+// write-program windows, whatever has the focus there; a held key sounds once however
+// the window system repeats it, and ends soon after its release; and the sequencer
+// page opens on the program's notes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include "editor/win/ParBar.h"
 #include "editor/win/TopFrame.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "sequencer/tools/win/SeqFun.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "sequencer/win/SqS_Surface_Control.h"
 #include "stores/win/PhanSnd.h"
@@ -70,6 +72,20 @@ void expectEachKeyPlaysOnce(Rig& rig) {
         }
     }
     Key_Piano_Module::octave = octave;
+}
+
+// z, s and x typed to whatever has the focus: three notes, a semitone apart, each ended.
+void expectZsxPlaysThreeNotes(Rig& rig) {
+    rig.instrument().clear();
+    for (int key : {Qt::Key_Z, Qt::Key_S, Qt::Key_X}) Rig::type(key);
+    const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+    ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= 3; }, 5000))
+        << countOf(log, noteOn) << " notes at the instrument";
+    QList<int> notes;
+    for (const QByteArray& m : log)
+        if (noteOn(m)) notes << uint8_t(m[1]) - int(Key_Piano_Module::octave);
+    EXPECT_EQ(notes, QList<int>({0, 1, 2}));
+    EXPECT_EQ(countOf(log, noteOff), 3);
 }
 
 void clickPageButton(VekBut* b) { Rig::click(b, b->rect().center()); }
@@ -206,6 +222,62 @@ TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce)
             expectEachKeyPlaysOnce(rig);
         }
         EXPECT_EQ(list->listIndex(), 0) << "a typed key moved the selection";
+    }
+}
+
+// The sequencer functions window and the write-program dialog play every key that is
+// not typed into a text field: right after they open (the functions window gives its
+// chords list the focus, the dialog its OK button) and after a click on a row of a list.
+TEST(PageKeys, KeysTypedInTheSequencerFunctionsAndWriteProgramWindowsPlayThePiano) {
+    Rig rig;
+    EditX* editor = rig.window();
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;  // the window, open and in front
+        std::function<QWidget*()> focus;  // where the focus is when it has opened
+        std::function<toolkit::ListBox*()> list;
+    };
+    const Window windows[] = {
+        {"sequencer functions",
+         [&]() -> QWidget* {
+             clickPageButton(editor->DSPL()->ParamBar()->BUT(5));
+             auto* page = qobject_cast<SeqEditCon*>(editor->pageWidget(EditorPages::Sequencer));
+             if (!page || !apptest::waitFor([page] { return page->isVisible() && page->SeqFunctions()->isEnabled(); }))
+                 return nullptr;
+             clickPageButton(page->SeqFunctions());
+             const auto inFront = [] {
+                 return SeqFun::existing() && QApplication::activeWindow() == SeqFun::existing();
+             };
+             return apptest::waitFor(inFront) ? SeqFun::existing() : nullptr;
+         },
+         [] { return SeqFun::existing()->List1(); }, [] { return SeqFun::existing()->List2(); }},
+        {"write program",
+         [&] {
+             return rig.openFromEditor("EditWriteProgram",
+                                       [] { return writesnd::exists() ? writesnd::writesnd() : nullptr; });
+         },
+         [] { return writesnd::writesnd()->oks; }, [] { return writesnd::writesnd()->BankCombo; }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), w.focus());
+        {
+            SCOPED_TRACE("just opened");
+            expectZsxPlaysThreeNotes(rig);
+        }
+        toolkit::ListBox* list = w.list();
+        clickRow(list, 2, 0);
+        ASSERT_TRUE(apptest::waitFor([list] { return list->hasFocus(); }));
+        {
+            SCOPED_TRACE("after a click on a row");
+            expectZsxPlaysThreeNotes(rig);
+        }
+        EXPECT_EQ(list->listIndex(), 2) << "a typed key moved the selection";
+        const QPointer<QWidget> closing(window);
+        Rig::closeBox(window);
+        ASSERT_TRUE(apptest::waitFor([&] { return !closing || !closing->isVisible(); }));
     }
 }
 
