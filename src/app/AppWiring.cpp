@@ -46,6 +46,7 @@
 #include "params/Zuruzov_DA1_Module.h"
 #include "params/win/ParamMenuChooser.h"
 #include "performance/Key_Piano_Module.h"
+#include "platform/AppEventFilter.h"
 #include "prefs/Pref_Module.h"
 #include "prefs/win/About.h"
 #include "prefs/win/DebugSeq.h"
@@ -104,13 +105,7 @@ public:
     }
 };
 
-void watchQuit() {
-    static QPointer<QObject> watch;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (watch && watch->parent() == app)) return;
-    watch = new QuitWatch(app);
-    app->installEventFilter(watch);
-}
+void watchQuit() { platform::installAppEventFilter<QuitWatch>(); }
 
 void showInFront(QWidget* w) {
     w->show();

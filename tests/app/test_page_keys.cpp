@@ -1,7 +1,8 @@
 // Keys typed into the running editor play the computer-keyboard piano exactly once,
-// on every page, in the librarian, phantom bank and snapshot windows, whatever has the
-// focus there; a held key sounds once however the window system repeats it; and the
-// sequencer page opens on the program's notes.
+// on every page, in the librarian, phantom bank, snapshot, sequencer functions and
+// write-program windows, whatever has the focus there; a held key sounds once however
+// the window system repeats it, and ends soon after its release; and the sequencer
+// page opens on the program's notes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -24,6 +26,7 @@
 #include "editor/win/ParBar.h"
 #include "editor/win/TopFrame.h"
 #include "generators/panels/win/SndMutCont.h"
+#include "sequencer/tools/win/SeqFun.h"
 #include "sequencer/win/SeqEditCon.h"
 #include "sequencer/win/SqS_Surface_Control.h"
 #include "stores/win/PhanSnd.h"
@@ -69,6 +72,20 @@ void expectEachKeyPlaysOnce(Rig& rig) {
         }
     }
     Key_Piano_Module::octave = octave;
+}
+
+// z, s and x typed to whatever has the focus: three notes, a semitone apart, each ended.
+void expectZsxPlaysThreeNotes(Rig& rig) {
+    rig.instrument().clear();
+    for (int key : {Qt::Key_Z, Qt::Key_S, Qt::Key_X}) Rig::type(key);
+    const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+    ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= 3; }, 5000))
+        << countOf(log, noteOn) << " notes at the instrument";
+    QList<int> notes;
+    for (const QByteArray& m : log)
+        if (noteOn(m)) notes << uint8_t(m[1]) - int(Key_Piano_Module::octave);
+    EXPECT_EQ(notes, QList<int>({0, 1, 2}));
+    EXPECT_EQ(countOf(log, noteOff), 3);
 }
 
 void clickPageButton(VekBut* b) { Rig::click(b, b->rect().center()); }
@@ -208,10 +225,69 @@ TEST(PageKeys, KeysTypedInTheLibrarianPhantomAndSnapshotWindowsPlayThePianoOnce)
     }
 }
 
+// The sequencer functions window and the write-program dialog play every key that is
+// not typed into a text field: right after they open (the functions window gives its
+// chords list the focus, the dialog its OK button) and after a click on a row of a list.
+TEST(PageKeys, KeysTypedInTheSequencerFunctionsAndWriteProgramWindowsPlayThePiano) {
+    Rig rig;
+    EditX* editor = rig.window();
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;  // the window, open and in front
+        std::function<QWidget*()> focus;  // where the focus is when it has opened
+        std::function<toolkit::ListBox*()> list;
+    };
+    const Window windows[] = {
+        {"sequencer functions",
+         [&]() -> QWidget* {
+             clickPageButton(editor->DSPL()->ParamBar()->BUT(5));
+             auto* page = qobject_cast<SeqEditCon*>(editor->pageWidget(EditorPages::Sequencer));
+             if (!page || !apptest::waitFor([page] { return page->isVisible() && page->SeqFunctions()->isEnabled(); }))
+                 return nullptr;
+             clickPageButton(page->SeqFunctions());
+             const auto inFront = [] {
+                 return SeqFun::existing() && QApplication::activeWindow() == SeqFun::existing();
+             };
+             return apptest::waitFor(inFront) ? SeqFun::existing() : nullptr;
+         },
+         [] { return SeqFun::existing()->List1(); }, [] { return SeqFun::existing()->List2(); }},
+        {"write program",
+         [&] {
+             return rig.openFromEditor("EditWriteProgram",
+                                       [] { return writesnd::exists() ? writesnd::writesnd() : nullptr; });
+         },
+         [] { return writesnd::writesnd()->oks; }, [] { return writesnd::writesnd()->BankCombo; }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* window = w.open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), w.focus());
+        {
+            SCOPED_TRACE("just opened");
+            expectZsxPlaysThreeNotes(rig);
+        }
+        toolkit::ListBox* list = w.list();
+        clickRow(list, 2, 0);
+        ASSERT_TRUE(apptest::waitFor([list] { return list->hasFocus(); }));
+        {
+            SCOPED_TRACE("after a click on a row");
+            expectZsxPlaysThreeNotes(rig);
+        }
+        EXPECT_EQ(list->listIndex(), 2) << "a typed key moved the selection";
+        const QPointer<QWidget> closing(window);
+        Rig::closeBox(window);
+        ASSERT_TRUE(apptest::waitFor([&] { return !closing || !closing->isVisible(); }));
+    }
+}
+
 // X repeats a held key as a release and a press of one timestamp, and Qt often leaves
 // the pair unmarked: the note still sounds once and ends once, at the real release. A
 // key struck again at another moment plays again. The same in an editor started after
 // another in this process: the first leaves nothing that the second goes without.
+// The note ends within 10 ms of the real release: before a 10 ms timer started when
+// the release was delivered goes off (overdue timers go off in the order they are due,
+// so a loaded machine delays both alike).
 TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
     struct Case {
         const char* name;
@@ -243,7 +319,14 @@ TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
                 // The event loop turns between a press and the next release, as the key is held.
                 if (type == P) QCoreApplication::processEvents();
             }
-            ASSERT_TRUE(apptest::waitFor([&] { return countOf(log, noteOff) >= c.notes; }));
+            int endedWithin10Ms = -1;
+            QTimer tenMs;
+            tenMs.setSingleShot(true);
+            tenMs.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tenMs, &QTimer::timeout, [&] { endedWithin10Ms = countOf(log, noteOff); });
+            tenMs.start(10);
+            ASSERT_TRUE(apptest::waitFor([&] { return endedWithin10Ms >= 0 && countOf(log, noteOff) >= c.notes; }));
+            EXPECT_EQ(endedWithin10Ms, c.notes) << "the last note did not end within 10 ms of its key's release";
             QCoreApplication::processEvents();
             EXPECT_EQ(countOf(log, noteOn), c.notes);
             EXPECT_EQ(countOf(log, noteOff), c.notes);

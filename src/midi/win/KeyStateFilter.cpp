@@ -3,24 +3,19 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 
 #include "midi/KeyState.h"
 #include "midi/MIDI_IO_Core.h"
+#include "platform/AppEventFilter.h"
+#include "platform/KeyRepeat.h"
 
 void KeyStateFilter::install() {
-    // One per application object: the filter goes with the application that owns it,
-    // and a later one (in tests) gets a filter of its own.
-    static QPointer<KeyStateFilter> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (filter && filter->parent() == app)) return;
-    filter = new KeyStateFilter();
-    filter->setParent(app);
-    app->installEventFilter(filter);
+    platform::installAppEventFilter<KeyStateFilter>([](QObject* app) { return new KeyStateFilter(app); });
 }
 
-KeyStateFilter::KeyStateFilter() {
+KeyStateFilter::KeyStateFilter(QObject* app) : QObject(app), m_repeatPairs(!KeyRepeat::repeatWithPressesOnly()) {
     m_settle.setSingleShot(true);
+    m_settle.setTimerType(Qt::PreciseTimer);
     m_settle.setInterval(kRepeatPairMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { settle(0); });
 }
@@ -66,8 +61,8 @@ void KeyStateFilter::press(int code, quint64 time) {
 void KeyStateFilter::release(int code, quint64 time) {
     if (time != 0) settle(time);
     if (!KeyState::isDown(code)) return;
-    // Without a timestamp there is no pair to wait for.
-    if (time == 0) {
+    // Without a timestamp, or with repeats sent as presses, there is no pair to wait for.
+    if (time == 0 || !m_repeatPairs) {
         letGo(code);
         return;
     }

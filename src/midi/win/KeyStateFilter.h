@@ -7,11 +7,13 @@
 // letter keys by their lower-case character, other keys by the character they type.
 // When the application loses focus every key counts as released.
 //
-// A held key that the window system repeats as release/press pairs stays down: X sends
-// each repeat as a release and a press with one timestamp, and Qt often leaves them
-// unmarked when the press comes in a later read. A timed release therefore waits until
-// it is real: a press of the same key with its timestamp makes it a repeat, and any
-// later key event, or the settle time without one, lets it go.
+// A held key that X repeats as release/press pairs stays down. Where the X server can,
+// it is asked to repeat with presses alone (platform/KeyRepeat), and every release is
+// let go at once. Elsewhere each repeat is a release and a press of one timestamp,
+// mostly without Qt's auto-repeat mark, the press a millisecond or so later in another
+// turn of the event loop. A timed release there waits briefly: a press of the same key
+// with its timestamp makes it a repeat, and any later key event, or the wait without
+// one, lets it go.
 class KeyStateFilter : public QObject {
     Q_OBJECT
 public:
@@ -20,13 +22,13 @@ public:
     // The character code a key event stands for, or -1.
     static int codeOf(int key, const QString& text);
 
-    // How long a timed release waits for the press of its repeat pair. The press comes
-    // within a millisecond or so on an idle machine, tens of milliseconds under heavy load;
-    // a real release's note ends this much later at most.
-    static constexpr int kRepeatPairMs = 50;
+    // How long a timed release waits for the press of its repeat pair: well past the
+    // pair's usual gap, and short enough that the note ends within the 10 ms the key
+    // poll would take.
+    static constexpr int kRepeatPairMs = 5;
 
 private:
-    KeyStateFilter();
+    explicit KeyStateFilter(QObject* app);
     void press(int code, quint64 time);
     void release(int code, quint64 time);
     // Lets go of every waiting release older than time (all of them for 0).
@@ -34,5 +36,6 @@ private:
     static void letGo(int code);
 
     std::array<quint64, 256> m_waiting{};  // timestamp of a release not yet let go, 0 none
+    bool m_repeatPairs;                     // releases may be halves of repeat pairs
     QTimer m_settle;
 };

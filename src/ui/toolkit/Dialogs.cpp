@@ -9,9 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "banks/library/PROG_Lib_Module.h"
 #include "core/Declaration_Module.h"
@@ -21,6 +19,7 @@
 #include "params/Zuruzov_DA1_Module.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Drawing.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
@@ -235,29 +234,36 @@ namespace {
 QPointer<WriteProgramDialog> g_write;
 
 // Gold slot names, white program names on the dark list; black on the highlight.
-class BankRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        p->fillRect(option.rect, toolkit::rgb(0x0D1317));
-        QStyleOptionViewItem o(option);
-        initStyleOption(&o, index);
-        const bool dark = darkAppearance();
-        QColor text = index.column() == 0 ? toolkit::rgb(dark ? 0xB58B0F : 0xD3A412)
-                                          : (dark ? o.palette.color(QPalette::Text) : toolkit::rgb(0xFFFFFF));
-        o.palette.setColor(QPalette::Text, text);
-        if (!dark) o.palette.setColor(QPalette::HighlightedText, toolkit::rgb(0x000000));
-        QStyledItemDelegate::paint(p, o, index);
+toolkit::ListBox* bankSlotList(QWidget* parent) {
+    auto* list = new toolkit::ListBox(parent);
+    list->setColumns({QString(), QString(), QString()}, {60, 170, 0});
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setHeadingVisible(false);
+    list->setRowHeightPx(22);
+    list->setSelection(toolkit::ListBox::Selection::Single);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, toolkit::rgb(0x0D1317));
+    list->setPalette(palette);
+    list->paintCell = [](QPainter& p, const toolkit::ListBox::Cell& c) {
+        p.fillRect(c.rect, toolkit::rgb(0x0D1317));
         QPen dotted(toolkit::rgb(0x3A4048));
         dotted.setStyle(Qt::DotLine);
-        p->setPen(dotted);
-        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        p->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    }
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return QSize(QStyledItemDelegate::sizeHint(o, i).width(), 22);
-    }
-};
+        p.setPen(dotted);
+        p.drawLine(c.rect.bottomLeft(), c.rect.bottomRight());
+        p.drawLine(c.rect.topRight(), c.rect.bottomRight());
+    };
+    list->textColor = [](const toolkit::ListBox::Cell& c) -> std::optional<QColor> {
+        const bool dark = darkAppearance();
+        if (c.selected) return dark ? std::nullopt : std::optional<QColor>(toolkit::rgb(0x000000));
+        if (c.column == 0) return toolkit::rgb(dark ? 0xB58B0F : 0xD3A412);
+        return dark ? std::nullopt : std::optional<QColor>(toolkit::rgb(0xFFFFFF));
+    };
+    // Letters play the piano; arrows still move through the slots.
+    list->setTypedKeysPassOn(true);
+    return list;
+}
 }  // namespace
 
 WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
@@ -299,23 +305,9 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     Categ->setGeometry(155, 70, 155, 22);
     Categ->setFont(toolkit::font(QStringLiteral("Helvetica"), 12, true));
     Categ->setStyleSheet(darkAppearance() ? QStringLiteral("color: #000000;") : QStringLiteral("color: #000040;"));
-    BankCombo = new QTreeWidget(this);
+    BankCombo = bankSlotList(this);
     BankCombo->setGeometry(20, 98, 368, 180);
-    BankCombo->setColumnCount(3);
-    BankCombo->setHeaderHidden(true);
-    BankCombo->setRootIsDecorated(false);
-    BankCombo->setUniformRowHeights(true);
-    BankCombo->setColumnWidth(0, 60);
-    BankCombo->setColumnWidth(1, 170);
     BankCombo->setFont(helv12);
-    BankCombo->setSelectionMode(QAbstractItemView::SingleSelection);
-    BankCombo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    BankCombo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    BankCombo->setDragEnabled(false);
-    BankCombo->header()->setSectionResizeMode(QHeaderView::Fixed);
-    BankCombo->header()->setStretchLastSection(true);
-    BankCombo->setItemDelegate(new BankRowDelegate(BankCombo));
-    BankCombo->setStyleSheet(QStringLiteral("QTreeWidget { background: #0D1317; }"));
     scl = new QPushButton(QStringLiteral("Cancel"), this);
     scl->setGeometry(402, 214, 85, 22);
     scl->setFont(toolkit::font(QStringLiteral("Arial"), 12));
@@ -326,6 +318,7 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(oks, scl);
     setTabOrder(scl, sper);
     setTabOrder(sper, BankCombo);
+    oks->setFocus();  // where the focus order starts; keys typed there play the piano
     connect(scl, &QPushButton::clicked, this, &QDialog::close);
     connect(oks, &QPushButton::clicked, this, &WriteProgramDialog::oks_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
@@ -345,29 +338,25 @@ void WriteProgramDialog::SetCategoryChoice(int64_t category) {
     Categ->setText(toolkit::categoryName(category));
 }
 
-int64_t WriteProgramDialog::selectedRow() const {
-    const auto items = BankCombo->selectedItems();
-    return items.isEmpty() ? -1 : BankCombo->indexOfTopLevelItem(items.first());
-}
+int64_t WriteProgramDialog::selectedRow() const { return BankCombo->listIndex(); }
 
 void WriteProgramDialog::selectRow(int64_t row) {
-    BankCombo->clearSelection();
-    if (row < 0 || row >= BankCombo->topLevelItemCount()) return;
-    QTreeWidgetItem* it = BankCombo->topLevelItem(int(row));
-    it->setSelected(true);
-    BankCombo->setCurrentItem(it);
-    BankCombo->scrollToItem(it);
+    if (row < 0 || row >= BankCombo->rowCount()) {
+        BankCombo->setListIndex(-1);
+        return;
+    }
+    BankCombo->setListIndex(int(row));
+    BankCombo->scrollTo(BankCombo->model()->index(int(row), 0));
 }
 
 void WriteProgramDialog::SetProgram(int64_t bank) {
     if (bank < 0 || bank > 9) return;  // only the ten banks can be written
-    BankCombo->clear();
     P_Prog = bank;
-    for (int slot = 0; slot <= 98; ++slot) {
-        auto* it = new QTreeWidgetItem(BankCombo);
-        it->setText(0, Zuruzov_DA1_Module::FormatPrg(bank, slot));
-        it->setText(1, nameOf(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)]));
-    }
+    QList<QStringList> rows;
+    for (int slot = 0; slot <= 98; ++slot)
+        rows.append({Zuruzov_DA1_Module::FormatPrg(bank, slot),
+                     nameOf(Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)])});
+    BankCombo->setAllRows(rows);
     selectRow(Program_Module::Cur_SPr);
 }
 

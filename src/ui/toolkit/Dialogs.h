@@ -10,10 +10,11 @@
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
 class VekBut;
 
 namespace toolkit {
+
+class ListBox;
 
 // A typed program name as the instrument shows it: every character outside
 // printable ASCII becomes '?'. Storing pads or cuts it to 20 bytes.
@@ -94,7 +95,7 @@ public:
     QLineEdit* sper;
     toolkit::ClickLabel* Categ11;
     toolkit::ClickLabel* Categ;
-    QTreeWidget* BankCombo;
+    toolkit::ListBox* BankCombo;
     QPushButton* scl;
     QPushButton* oks;
 

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
-#include <QPointer>
+
+#include "platform/AppEventFilter.h"
 
 namespace toolkit {
 
@@ -43,12 +44,6 @@ public:
 
 }  // namespace
 
-void endLostPressesOfQtControls() {
-    static QPointer<QObject> filter;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (filter && filter->parent() == app)) return;
-    filter = new LostPressEnd(app);
-    app->installEventFilter(filter);
-}
+void endLostPressesOfQtControls() { platform::installAppEventFilter<LostPressEnd>(); }
 
 }  // namespace toolkit

@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/AppEventFilter.h"
+
 namespace toolkit {
 
 namespace {
@@ -102,24 +104,10 @@ private:
     static constexpr const char* kPlaced = "da1PlacedOnScreen";
 };
 
-template <typename Filter>
-void installOnce(QPointer<QObject>& filter) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || (filter && filter->parent() == app)) return;
-    filter = new Filter(app);
-    app->installEventFilter(filter);
-}
-
 }  // namespace
 
-void keepNewWindowsOnScreen() {
-    static QPointer<QObject> onScreen;
-    installOnce<OnScreen>(onScreen);
-}
+void keepNewWindowsOnScreen() { platform::installAppEventFilter<OnScreen>(); }
 
-void keepModalWindowsInReach() {
-    static QPointer<QObject> reach;
-    installOnce<ModalReach>(reach);
-}
+void keepModalWindowsInReach() { platform::installAppEventFilter<ModalReach>(); }
 
 }  // namespace toolkit

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "ToolkitFixture.h"
 #include "support/SeamFakes.h"
@@ -15,6 +14,7 @@
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
 
 using DialogTest = ToolkitTest;
@@ -247,17 +247,17 @@ TEST_F(DialogTest, WriteDialogShowsTheCurrentBankAndWritesTheChosenSlot) {
     w->show();
     EXPECT_EQ(w->windowTitle(), "Write Program to Vavede DA-1");
     EXPECT_EQ(w->VekB[2]->Caption, "U - 3");
-    ASSERT_EQ(w->BankCombo->topLevelItemCount(), 99);
-    EXPECT_EQ(w->BankCombo->topLevelItem(0)->text(0), "F-2 P 01");
-    EXPECT_EQ(w->BankCombo->topLevelItem(98)->text(0), "F-2 P 99");
-    EXPECT_EQ(w->BankCombo->topLevelItem(5)->text(1), "B6P5                ");
+    ASSERT_EQ(w->BankCombo->rowCount(), 99);
+    EXPECT_EQ(w->BankCombo->cell(0, 0), "F-2 P 01");
+    EXPECT_EQ(w->BankCombo->cell(98, 0), "F-2 P 99");
+    EXPECT_EQ(w->BankCombo->cell(5, 1), "B6P5                ");
     EXPECT_EQ(w->selectedRow(), 36);
     EXPECT_EQ(w->sper->text(), "  Edit Sound        ");
 
     // a bank button keeps the current program's row, not the one picked
     w->selectRow(3);
     w->VekB[2]->Clicked();
-    EXPECT_EQ(w->BankCombo->topLevelItem(0)->text(0), "U-3 P 01");
+    EXPECT_EQ(w->BankCombo->cell(0, 0), "U-3 P 01");
     EXPECT_EQ(w->selectedRow(), 36);
     w->SetProgram(6);
 

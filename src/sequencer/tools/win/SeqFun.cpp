@@ -42,6 +42,8 @@ toolkit::ListBox* seqFunList(QWidget* parent, int x, const QStringList& rows) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const QString& r : rows) list->addRow({r});
+    // The window plays every key it gets: no jump to a row by its first letter.
+    list->setTypedKeysPassOn(true);
     list->paintCell = [](QPainter& g, const toolkit::ListBox::Cell& c) { g.fillRect(c.rect, toolkit::rgb(0x3D3D3D)); };
     list->textColor = [](const toolkit::ListBox::Cell& c) -> std::optional<QColor> {
         return toolkit::rgb(c.selected ? 0x000000 : 0xFFFFFF);
@@ -99,6 +101,8 @@ SeqFun::SeqFun(SqS_Velocity_Control* lane) : QWidget(nullptr, Qt::Tool), m_lane(
     m_done->setFont(buttonFont);
     m_done->setGeometry(511, 138, 80, 20);
     m_done->setDefault(true);
+    // A click leaves the focus where it was, so that Space silences rather than clicks.
+    for (QPushButton* b : {m_undo, m_done}) b->setFocusPolicy(Qt::NoFocus);
 
     connect(m_slider[0], &QSlider::valueChanged, this, [this] { qSv_ValueChanged(0); });
     connect(m_slider[1], &QSlider::valueChanged, this, [this] { qSv_ValueChanged(1); });
