@@ -267,6 +267,14 @@ TEST(PageKeys, KeysTypedInTheSequencerFunctionsAndWriteProgramWindowsPlayThePian
             SCOPED_TRACE("just opened");
             expectZsxPlaysThreeNotes(rig);
         }
+        // The space bar silences the piano wherever the focus is; on a button it clicks
+        // nothing (on OK it would write the program over a slot).
+        rig.instrument().clear();
+        const QPointer<QWidget> stays(window);
+        Rig::type(Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rig.instrument().da1.sysexLog.isEmpty()) << "the space bar sent a program";
+        ASSERT_TRUE(stays && stays->isVisible()) << "the space bar pressed a button";
         toolkit::ListBox* list = w.list();
         clickRow(list, 2, 0);
         ASSERT_TRUE(apptest::waitFor([list] { return list->hasFocus(); }));

@@ -319,6 +319,9 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(scl, sper);
     setTabOrder(sper, BankCombo);
     oks->setFocus();  // where the focus order starts; keys typed there play the piano
+    // The space bar is the piano's silence there too, never a click: it would write the
+    // program into the selected slot. Return still answers OK.
+    for (QPushButton* b : {oks, scl}) b->installEventFilter(this);
     connect(scl, &QPushButton::clicked, this, &QDialog::close);
     connect(oks, &QPushButton::clicked, this, &WriteProgramDialog::oks_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
@@ -381,6 +384,15 @@ void WriteProgramDialog::oks_Action() {
     Program_Module::BankList(int(P_Prog), int(row));
     edit.Display_Sound();
     close();
+}
+
+bool WriteProgramDialog::eventFilter(QObject* target, QEvent* e) {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space && (target == oks || target == scl)) {
+        if (e->type() == QEvent::KeyPress) toolkit::keyToPiano(static_cast<QKeyEvent*>(e));
+        return true;
+    }
+    return QDialog::eventFilter(target, e);
 }
 
 bool WriteProgramDialog::event(QEvent* e) {
