@@ -7,6 +7,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
+#include "platform/midi/RtMidiLayer.h"
 
 namespace MIDI_OSX_Module {
 
@@ -262,6 +263,7 @@ void UseOutputQueue() {
     port.send = [](const QByteArray& bytes, bool) { return MSBMIDIActionOutBytes(bytes); };
     port.pause = [](double seconds) { Delay(seconds); };
     port.drainInline = client && client->PacedInline();
+    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitOutputsOpen;
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

@@ -5,6 +5,7 @@
 #include "core/Declaration_Module.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MidiOutQueue.h"
+#include "platform/midi/RtMidiLayer.h"
 
 namespace MIDI_PC_Module {
 
@@ -44,6 +45,7 @@ void useOutputQueue() {
     port.isOpen = [] { return OutputOpen(); };
     port.send = sendPiece;
     port.drainInline = thePlatform().PacedInline();
+    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitOutputsOpen;
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

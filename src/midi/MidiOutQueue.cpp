@@ -23,9 +23,6 @@ constexpr auto kSpinRealTime = std::chrono::microseconds(120);
 constexpr size_t kDroppedKept = 4096;
 // The F7 that closes a message cut short at quit is one byte: waited for this long at most.
 constexpr int kCloseWaitMs = 500;
-// At quit, the piece on the wire past the drain's bound: as long as the JACK layer
-// waits for room, and then a little.
-constexpr auto kOnWireBound = std::chrono::seconds(6);
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -315,7 +312,7 @@ void MidiOutQueue::outputChanged(bool samePort) {
     deliver(std::move(finished));
 }
 
-bool MidiOutQueue::shutDown(int timeoutMs) {
+bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
     // Sends that windows still hold back go in now, or are dropped by their owners.
     dropGoneAtQuit();
     const std::vector<Callback> callbacks = m_atQuit;
@@ -334,7 +331,7 @@ bool MidiOutQueue::shutDown(int timeoutMs) {
             drainInline = m_port.drainInline;
             // Drained inline, an item is on the wire only when this was called from
             // inside its sending; it is not waited for then.
-            if (!drainInline && !m_idle.wait_for(lock, kOnWireBound, [&] { return !m_busy; })) {
+            if (!drainInline && !m_idle.wait_for(lock, std::chrono::milliseconds(onWireMs), [&] { return !m_busy; })) {
                 // The output never came back from its piece (a stalled interface): the
                 // sender is left where it waits, with the port it uses.
                 dropWaitingAtQuitLocked(finished);
@@ -346,7 +343,12 @@ bool MidiOutQueue::shutDown(int timeoutMs) {
                 static auto* left = new std::vector<std::thread*>;
                 left->push_back(new std::thread(std::move(m_thread)));
                 ++m_senderRun;
+                m_busy = false;
+                m_current = Item();
+                m_closing = false;
+                m_holder = nullptr;
                 lock.unlock();
+                m_idle.notify_all();
                 deliver(std::move(finished));
                 return false;
             }
@@ -397,6 +399,12 @@ MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
 // ------------------------------------------------------------------ draining
 
 MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
+    std::function<void()> awaitReady;
+    {
+        std::lock_guard lock(m_mutex);
+        awaitReady = m_port.awaitReady;
+    }
+    if (awaitReady) awaitReady();
     auto portLock = lockPort();
     {
         // Looked at under the port lock: once the back end has changed the port, no
@@ -447,6 +455,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
             }
         }
         result = sendPiece(piece, shortMessage);
+        if (onClock && leftAtQuit()) return;  // the queue is another sender's now
         if (result != Piece::Sent) break;
         if (!paced) continue;
         if (onClock) {
@@ -528,7 +537,17 @@ void MidiOutQueue::ensureThread() {
     m_thread = std::thread([this, run = m_senderRun] { threadMain(run); });
 }
 
+namespace {
+thread_local uint64_t t_senderRun = 0;  // the run of the sender thread this is
+}
+
+bool MidiOutQueue::leftAtQuit() const {
+    std::lock_guard lock(m_mutex);
+    return t_senderRun != m_senderRun;
+}
+
 void MidiOutQueue::threadMain(uint64_t run) {
+    t_senderRun = run;
 #ifdef __linux__
     // Wake up on time for the pauses between slices (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);

@@ -120,6 +120,9 @@ public:
         std::function<bool(const QByteArray& bytes, bool shortMessage)> send;
         // The layer's own pause, used when draining inline.
         std::function<void(double seconds)> pause;
+        // Waits (bounded) until the output can take bytes; called on the sender thread
+        // before the port lock, so that the back end is free to change the output meanwhile.
+        std::function<void()> awaitReady;
         // The layer counts its pauses instead of waiting (the in-process test ports):
         // items are then handed over at once on the caller's thread.
         bool drainInline = false;
@@ -138,7 +141,8 @@ public:
     // itself bounded: a piece the output does not take within that leaves the sender
     // thread where it waits, and false is returned (the back end then closes nothing
     // that thread may still use). Otherwise the sender thread ends.
-    bool shutDown(int timeoutMs);
+    static constexpr int kOnWireBoundMs = 6000;  // as long as the JACK layer waits for room, and then a little
+    bool shutDown(int timeoutMs, int onWireMs = kOnWireBoundMs);
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
@@ -185,6 +189,8 @@ private:
     void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();
     void threadMain(uint64_t run);
+    // On a sender thread: it was left at quit, waiting in a piece, and another runs now.
+    bool leftAtQuit() const;
     // Hands the item on the wire over piece by piece, then finishes it; on the clock
     // (the sender thread) it waits out the pauses itself, else the layer pauses.
     void sendCurrent(bool onClock);

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -237,6 +239,48 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
         << printed;
     ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(told[dumps[i]], i < whole) << i;
+}
+
+// An output that never takes its piece (a stalled interface) holds the quit no longer
+// than the bounds: the sender is left where it waits, and the next start sends anew.
+TEST_F(OutputQueue, AStalledOutputHoldsTheQuitOnlyToItsBound) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, letGo = false;
+    MidiOutQueue::Port stalled;
+    stalled.isOpen = [] { return true; };
+    stalled.send = [&](const QByteArray&, bool) {
+        std::unique_lock hold(lock);
+        entered = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return letGo; });
+        return true;
+    };
+    out.setPort(stalled);
+    MIDI_Module::Send_CC(0xB0, 7, 1);
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return entered; }));
+    }
+    QElapsedTimer quitting;
+    quitting.start();
+    testing::internal::CaptureStderr();
+    const bool ended = out.shutDown(100, 200);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ended);
+    EXPECT_LT(quitting.elapsed(), 100 + 200 + 2000);
+    EXPECT_NE(printed.find("did not take its last message"), std::string::npos) << printed;
+    {
+        std::lock_guard hold(lock);
+        letGo = true;
+        changed.notify_all();
+    }
+    // A new start gets a sender of its own.
+    startWith(synth);
+    synth.clearReceived();
+    MIDI_Module::Send_CC(0xB0, 7, 2);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), hex("B00702"));
 }
 
 // A long message queued in parts, as the OS update queues it: whatever ends its

@@ -201,10 +201,26 @@ struct Link {
     InputConnection* receiver = nullptr;  // an input's
 };
 
+// Outputs whose open has not ended yet: the sender waits for them before it takes the
+// output (see awaitOutputsOpen).
+std::mutex g_openingLock;
+std::condition_variable g_openingChanged;
+int g_outputsOpening = 0;
+
 std::shared_ptr<Link> link(RtMidi::Api api, const std::string& raw, bool source, InputConnection* receiver) {
     auto l = std::make_shared<Link>();
     l->receiver = receiver;
-    auto opened = [l](Opened* o) {
+    const bool output = !source && isJack(api);
+    if (output) {
+        std::lock_guard hold(g_openingLock);
+        ++g_outputsOpening;
+    }
+    auto opened = [l, output](Opened* o) {
+        if (output) {
+            std::lock_guard hold(g_openingLock);
+            --g_outputsOpening;
+            g_openingChanged.notify_all();
+        }
         std::lock_guard hold(l->lock);
         if (o && l->dropped) {
             releaseNow(o);
@@ -252,6 +268,7 @@ void unlink(std::shared_ptr<Link>& l) {
 // within the answer bound (the server then counts as gone).
 Opened* whenOpen(Link& l) {
     std::unique_lock hold(l.lock);
+    if (!l.done && JackGuard::gone()) return nullptr;
     if (l.changed.wait_for(hold, JackGuard::kAnswerBound, [&] { return l.done; })) return l.port;
     hold.unlock();
     JackGuard::markGone("the JACK server did not answer");
@@ -828,6 +845,13 @@ void closeService() {
     dropCheck();
     JackGuard::post([] { closeListerNow(); });
     JackGuard::finish(JackGuard::kAnswerBound);
+}
+
+void awaitOutputsOpen() {
+    std::unique_lock hold(g_openingLock);
+    if (g_openingChanged.wait_for(hold, JackGuard::kAnswerBound, [] { return g_outputsOpening == 0; })) return;
+    hold.unlock();
+    JackGuard::markGone("the JACK server did not answer");
 }
 
 void whenServiceLost(std::function<void()> onMainThread) { JackGuard::whenGone(std::move(onMainThread)); }
