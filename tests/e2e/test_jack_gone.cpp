@@ -31,7 +31,13 @@ QByteArray readLine(QProcess& p, int timeoutMs) {
     return p.readLine().trimmed();
 }
 
-enum class Fault { EndsAfterTheCheck, StopsAfterTheCheck, StoppedBeforeTheLaunch, StopsAtTheQuitsMidiClose };
+enum class Fault {
+    EndsAfterTheCheck,
+    StopsAfterTheCheck,
+    StoppedBeforeTheLaunch,
+    StoppedAndQuitBeforeTheMidiStart,
+    StopsAtTheQuitsMidiClose
+};
 
 struct Case {
     const char* name;
@@ -45,6 +51,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         {"the server ends between the check and the MIDI start", Fault::EndsAfterTheCheck},
         {"the server stops between the check and the MIDI start", Fault::StopsAfterTheCheck},
         {"the server is stopped when the editor starts", Fault::StoppedBeforeTheLaunch},
+        {"the server is stopped and the editor quits before MIDI starts", Fault::StoppedAndQuitBeforeTheMidiStart},
         {"the server stops while the quit closes MIDI", Fault::StopsAtTheQuitsMidiClose},
     };
     for (const Case& c : cases) {
@@ -74,8 +81,36 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         const QString hold = holdAtCheck                                     ? QStringLiteral("check")
                              : c.fault == Fault::StopsAtTheQuitsMidiClose ? QStringLiteral("close")
                                                                            : QStringLiteral("none");
-        if (c.fault == Fault::StoppedBeforeTheLaunch) server.pause();
+        const bool stoppedAtLaunch =
+            c.fault == Fault::StoppedBeforeTheLaunch || c.fault == Fault::StoppedAndQuitBeforeTheMidiStart;
+        if (stoppedAtLaunch) server.pause();
         editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
+        ASSERT_EQ(readLine(editor, 60000), "shown");
+        if (c.fault == Fault::StoppedAndQuitBeforeTheMidiStart) {
+            // The MIDI service check waits for the server: the quit writes every file
+            // without waiting for it, and the files of a run whose MIDI never started are
+            // the main settings and the banks.
+            const char* const written[] = {"tembrolt.ini", "vorn_user.dat", "vorn_factory.dat"};
+            for (const char* name : written) QFile::remove(home.filePath(QString::fromLatin1(name)));
+            editor.terminate();
+            QElapsedTimer quit;
+            quit.start();
+            EXPECT_TRUE(e2e::waitUntil(
+                [&] {
+                    for (const char* name : written)
+                        if (!QFile::exists(home.filePath(QString::fromLatin1(name)))) return false;
+                    return true;
+                },
+                30000));
+            EXPECT_LT(quit.elapsed(), 3000) << "the files waited for the MIDI service";
+            const bool finished = editor.waitForFinished(60000);
+            server.resume();
+            ASSERT_TRUE(finished) << "the quit did not end";
+            EXPECT_LT(quit.elapsed(), 15000);
+            EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
+            EXPECT_EQ(editor.exitCode(), 0);
+            continue;
+        }
         if (holdAtCheck) {
             ASSERT_EQ(readLine(editor, 60000), "checked");
             if (c.fault == Fault::EndsAfterTheCheck) {

@@ -1,6 +1,7 @@
 // The editor as its main() starts it, for tests that make the JACK server fail under
 // it (the server is the one its environment names). It tells the test where it is, one
 // line each on its standard output:
+//   "shown"    the window's first frame is out
 //   "checked"  (with --hold check) the MIDI service check has answered and MIDI has not
 //              started yet; the editor then waits, event loop and all, for a line on its
 //              standard input
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, [] { say("started"); });
     });
     app.afterFirstShow(App::Stage::Files, [&] {
+        say("shown");
         sinceTick.start();
         watch.start();
     });
