@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "support/MidiStop.h"
 #include "JackPeer.h"
@@ -90,6 +93,62 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
         << peer.received().size() << " bytes in " << peer.messages() << " messages";
     EXPECT_EQ(peer.received(), dump);
 
+    da1test::stopMidi();
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_Hooks::resetAll();
+}
+
+// The editor's ports closed and opened again, over and over, while messages flow both
+// ways: what the service's threads still hand over or read while a port closes never
+// reaches a connection or a buffer that is gone (the sanitizers watch), and each port
+// opened again carries messages again.
+TEST(JackTransport, PortsClosedAndOpenedAgainWhileMessagesFlowBothWays) {
+    const QString instrument = QStringLiteral("vavede da-1:vavede da-1");
+    e2e::JackPeer peer("vavede da-1");
+    std::atomic<int> arrived{0};
+    MIDI_Hooks::resetAll();
+    MIDI_Hooks::MIDIExclRec = [&](const QByteArray&) { ++arrived; };
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+    Declarations::MACX = true;
+    Declaration_Module::offline = false;
+    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
+    MIDI_Module::StartMIDI();
+    for (int i = 1; i <= MIDI_Module::MIDIPORT_IN_COUNT; ++i)
+        if (MIDI_Module::MIDIPORT_IN_NAME[i] == instrument) MIDI_Module::MIDI_IN_NUMBER = i - 1;
+    for (int i = 1; i <= MIDI_Module::MIDIPORT_OUT_COUNT; ++i)
+        if (MIDI_Module::MIDIPORT_OUT_NAME[i] == instrument) MIDI_Module::MIDI_OUT_NUMBER = i - 1;
+    ASSERT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+    ASSERT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    MIDI_IO_Core::instance().SearchForIF.stop();
+
+    // The instrument talks all the time, on a thread of its own; the editor sends from
+    // its event loop.
+    std::atomic<bool> talking{true};
+    std::thread talk([&] {
+        const QByteArray message = QByteArray::fromHex("F07D0102F7");
+        while (talking) {
+            peer.send(message);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    QTimer editorSends;
+    editorSends.setInterval(2);
+    QObject::connect(&editorSends, &QTimer::timeout, [] { MIDI_Module::Send_CC(0xB0, 7, 100); });
+    editorSends.start();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+        MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
+        const int before = arrived;
+        const qsizetype sentBefore = peer.received().size();
+        ASSERT_TRUE(waitFor([&] { return arrived > before + 3 && peer.received().size() > sentBefore + 9; }, 30000))
+            << arrived - before << " messages in, " << peer.received().size() - sentBefore << " bytes out";
+    }
+    editorSends.stop();
+    talking = false;
+    talk.join();
     da1test::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_Hooks::resetAll();
