@@ -49,12 +49,6 @@ void open() {
     r.open = true;
 }
 
-bool isOpen() {
-    Registry& r = registry();
-    std::lock_guard hold(r.lock);
-    return r.open;
-}
-
 bool start(std::function<void()> work, std::function<void()> stop) {
     if (!work) return false;
     Registry& r = registry();
@@ -66,15 +60,15 @@ bool start(std::function<void()> work, std::function<void()> stop) {
     } catch (const std::system_error&) {
         return false;
     }
+    watch(true);
     return true;
 }
 
-void endAll() { registry().endAll(); }
-
-std::size_t owned() {
-    Registry& r = registry();
-    std::lock_guard hold(r.lock);
-    return r.threads.size();
+void endAll() {
+    registry().endAll();
+    watch(false);
 }
+
+Seam<void(bool)> watch{"HelperThreads::watch", [](bool) {}};
 
 }  // namespace HelperThreads

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/Seam.h"
+
 // The threads the editor starts beside its event loop. Each is owned here until it has
 // ended; none is detached, and all are ended before the quit writes files.
 namespace HelperThreads {
@@ -10,7 +12,6 @@ namespace HelperThreads {
 // process (D-Bus), and a thread that allocates meanwhile can leave the forked child
 // waiting for good on an allocator lock. The start-up opens once the menu bar exists.
 void open();
-bool isOpen();
 
 // Runs `work` on a thread of its own. False, with nothing started, while not open or
 // when no thread can be had: the caller then does the work where it needs it. `stop`,
@@ -21,7 +22,8 @@ bool start(std::function<void()> work, std::function<void()> stop = {});
 // waits until every thread started here has ended.
 void endAll();
 
-// The threads started since the last endAll(), whether they have ended or not.
-std::size_t owned();
+// Told, where it is called, of each thread started (true) and of endAll() having ended
+// them all (false). A window for tests; nothing by default.
+extern Seam<void(bool started)> watch;
 
 }  // namespace HelperThreads

@@ -28,6 +28,7 @@
 #include "files/VEZ_FileL_Module.h"
 #include "performance/Key_Piano_Module.h"
 #include "platform/HelperThreads.h"
+#include "support/HelpersOpen.h"
 #include "ui/toolkit/Buttons.h"
 
 namespace {
@@ -269,19 +270,22 @@ TEST(StartUpSteps, AQuitAtEveryStepLosesNothing) {
 TEST(StartUpSteps, NoHelperThreadRunsBeforeTheMenuBarAndNoneWhenTheQuitWrites) {
     apptest::Arguments arguments;
     App app(arguments.argc, arguments.argv);
+    da1test::HelperCount count;
     // The first item put into a menu bar: the bar is being built.
     struct FirstMenuBar : QObject {
+        explicit FirstMenuBar(const da1test::HelperCount& c) : count(c) {}
+        const da1test::HelperCount& count;
         bool seen = false, helpersOpen = true;
         std::size_t helpers = 0;
         bool eventFilter(QObject* o, QEvent* e) override {
             if (!seen && e->type() == QEvent::ActionAdded && qobject_cast<QMenuBar*>(o)) {
                 seen = true;
-                helpersOpen = HelperThreads::isOpen();
-                helpers = HelperThreads::owned();
+                helpers = count.owned();
+                helpersOpen = HelperThreads::start([] {});  // refused while closed
             }
             return false;
         }
-    } menuBar;
+    } menuBar(count);
     app.installEventFilter(&menuBar);
     std::unique_ptr<EditX> window(Startup::open(app));
     app.removeEventFilter(&menuBar);
@@ -289,7 +293,7 @@ TEST(StartUpSteps, NoHelperThreadRunsBeforeTheMenuBarAndNoneWhenTheQuitWrites) {
     EXPECT_FALSE(menuBar.helpersOpen);
     EXPECT_EQ(menuBar.helpers, 0u);
     // The pictures of the first frame, meanwhile (and the knob film, when not cut yet).
-    EXPECT_GE(HelperThreads::owned(), 1u);
+    EXPECT_GE(count.owned(), 1u);
 
     EditX* w = window.get();
     EditX::AskExit = [] { return true; };
@@ -297,7 +301,7 @@ TEST(StartUpSteps, NoHelperThreadRunsBeforeTheMenuBarAndNoneWhenTheQuitWrites) {
     AppModel::Hooks& hooks = AppModel::hooks();
     const auto saveUserBanks = hooks.saveUserBanks.state();
     hooks.saveUserBanks = [&, save = saveUserBanks.fn] {
-        helpersAtSave = HelperThreads::owned();
+        helpersAtSave = count.owned();
         return save ? save() : true;
     };
     QObject::connect(&app, &App::startUpDone, w, [w] { w->close(); });
@@ -305,7 +309,7 @@ TEST(StartUpSteps, NoHelperThreadRunsBeforeTheMenuBarAndNoneWhenTheQuitWrites) {
     w->show();
     EXPECT_EQ(app.exec(), 0);
     EXPECT_EQ(helpersAtSave, std::optional<std::size_t>(0));
-    EXPECT_FALSE(HelperThreads::isOpen());
+    EXPECT_FALSE(HelperThreads::start([] {})) << "open after the quit";
     hooks.saveUserBanks.restore(saveUserBanks);
     EditX::AskExit.reset();
 }

@@ -171,9 +171,10 @@ TEST_F(BankDataFiles, FilesReadAheadAreTakenInAsAReadHereTakesThem) {
     write("vorn_user.dat", garbage);
     write("vorn_factory.dat", randomFile(5));
     DeferBankFilesAtStart();
+    da1test::HelperCount count;
     da1test::HelpersOpen helpers;
     ReadBankFilesAhead();
-    EXPECT_EQ(HelperThreads::owned(), 1u);
+    EXPECT_EQ(count.owned(), 1u);
     EXPECT_TRUE(PreSave_App());
     EXPECT_TRUE(PreSave_Factory());
     EXPECT_EQ(read("vorn_user.dat"), garbage);

@@ -5,15 +5,16 @@
 #include <thread>
 
 #include "platform/HelperThreads.h"
+#include "support/HelpersOpen.h"
 
 // No thread starts while closed; once open each runs its work, and endAll asks each to
 // stop, waits for all to end and closes again.
 TEST(HelperThreads, StartOnlyWhileOpenAndEndAllStopsWaitsAndCloses) {
     HelperThreads::endAll();
+    da1test::HelperCount count;
     std::atomic<int> ran{0};
-    EXPECT_FALSE(HelperThreads::isOpen());
     EXPECT_FALSE(HelperThreads::start([&] { ++ran; }));
-    EXPECT_EQ(HelperThreads::owned(), 0u);
+    EXPECT_EQ(count.owned(), 0u);
 
     HelperThreads::open();
     std::atomic<bool> stopAsked{false};
@@ -26,14 +27,13 @@ TEST(HelperThreads, StartOnlyWhileOpenAndEndAllStopsWaitsAndCloses) {
         },
         [&] { stopAsked = true; }));
     ASSERT_TRUE(HelperThreads::start([&] { ++ran; }));
-    EXPECT_EQ(HelperThreads::owned(), 2u);
+    EXPECT_EQ(count.owned(), 2u);
     EXPECT_FALSE(HelperThreads::start({}));
 
     HelperThreads::endAll();
     EXPECT_TRUE(ended);
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(HelperThreads::owned(), 0u);
-    EXPECT_FALSE(HelperThreads::isOpen());
+    EXPECT_EQ(count.owned(), 0u);
     EXPECT_FALSE(HelperThreads::start([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
 }

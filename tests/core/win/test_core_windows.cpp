@@ -33,10 +33,11 @@ TEST(KnobFilm, CutAheadItIsTheSameFilm) {
     ASSERT_TRUE(KnobFilm::Load());
     const QImage cutHere = Additions_Module::KnobFilmImage;
     Additions_Module::KnobFilmImage = QImage();
+    da1test::HelperCount count;
     da1test::HelpersOpen helpers;
     KnobFilm::LoadAhead();
     KnobFilm::LoadAhead();  // asked twice: cut once
-    EXPECT_EQ(HelperThreads::owned(), 1u);
+    EXPECT_EQ(count.owned(), 1u);
     EXPECT_TRUE(KnobFilm::Load());
     EXPECT_EQ(Additions_Module::KnobFilmImage, cutHere);
     KnobFilm::LoadAhead();  // the film is there: nothing to cut

@@ -141,11 +141,12 @@ TEST(Pictures, DrawnAheadTheyAreTheSameAsDrawnWhereAskedFor) {
     pics::resetForTests();
     for (const QString& n : names) drawnHere[n] = pics::picture(n).copy();
     const QRect piece(40, 500, 300, 120);
+    da1test::HelperCount count;
     for (int round = 0; round < 3; ++round) {
         pics::resetForTests();
         da1test::HelpersOpen helpers;
         pics::drawAhead(names);
-        EXPECT_EQ(HelperThreads::owned(), 1u) << round;
+        EXPECT_EQ(count.owned(), 1u) << round;
         if (round == 2) pics::stopDrawingAhead();  // what was not drawn yet is drawn here
         // The first sheet asked for in parts, the second a piece of it first.
         while (!pics::makeInParts("ParGBack")) {
