@@ -339,7 +339,9 @@ public:
         // What the library holds is read at once; while the JACK thread is inside a call
         // that does not come back (a stopped server), the listing before stands.
         std::vector<Listed>& last = sources ? m_lastSources : m_lastDestinations;
-        JackGuard::whileIdle([&] { last = listJackNow(sources); }, kListWait);
+        bool& listed = sources ? m_sourcesListed : m_destinationsListed;
+        if (JackGuard::whileIdle([&] { last = listJackNow(sources); }, listed ? kListWait : kFirstListWait))
+            listed = true;
         return last;
     }
 
@@ -358,9 +360,13 @@ private:
         }
         return out;
     }
-    static constexpr auto kListWait = std::chrono::milliseconds(50);
+    // A listing waits this long for the JACK thread to finish a job (a port open takes
+    // tens of milliseconds); the first, with no listing before it to stand, longer.
+    static constexpr auto kListWait = std::chrono::milliseconds(5);
+    static constexpr auto kFirstListWait = std::chrono::seconds(1);
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
     std::vector<Listed> m_lastSources, m_lastDestinations;
+    bool m_sourcesListed = false, m_destinationsListed = false;
     // ALSA's objects, which list without asking anybody.
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
