@@ -11,6 +11,7 @@
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
 #include "core/Declaration_Module.h"
+#include "midi/win/MIDI_IO.h"
 #include "stores/QSnapShots.h"
 #include "stores/win/PhanSnd.h"
 #include "stores/win/SNAP.h"
@@ -55,6 +56,27 @@ QPoint rowPoint(ListBox* list, int row) {
 void clickRow(ListBox* list, int row, Qt::MouseButton button = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Rig::click(list->viewport(), rowPoint(list, row), button, modifiers);
+}
+
+// A click on a point of a list's viewport, waited out: Qt brings a clicked cell into
+// view on a timer of the list's own, set a little beyond the double-click time (a
+// coarse timer may come a few percent early), so wait until the list has had a timer
+// event after the double-click time.
+void clickAndLetItScroll(QAbstractItemView* list, QPoint pos) {
+    struct LateTimer : QObject {
+        QElapsedTimer since;
+        qint64 after = QApplication::doubleClickInterval();
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Timer && since.elapsed() >= after) seen = true;
+            return false;
+        }
+    } late;
+    list->installEventFilter(&late);
+    late.since.start();
+    Rig::click(list->viewport(), pos);
+    EXPECT_TRUE(apptest::waitFor([&] { return late.seen; }));
+    list->removeEventFilter(&late);
 }
 
 // Row 3, then rows 4 and 9 with Ctrl: three rows selected, and no menu.
@@ -172,25 +194,36 @@ TEST(Lists, TheLibraryListDoesNotScrollSidewaysOnAClick) {
     const QModelIndex name = library->model()->index(1, 1);
     const QRect cell = library->visualRect(name);
     ASSERT_GT(cell.right(), library->viewport()->width()) << "the name column fits: nothing to scroll";
-    // Qt brings a clicked cell into view on a timer of the list's own, set a little
-    // beyond the double-click time (a coarse timer may come a few percent early): wait
-    // until the list has had a timer event after the double-click time.
-    struct LateTimer : QObject {
-        QElapsedTimer since;
-        qint64 after = QApplication::doubleClickInterval();
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Timer && since.elapsed() >= after) seen = true;
-            return false;
-        }
-    } late;
-    library->installEventFilter(&late);
-    late.since.start();
-    Rig::click(library->viewport(), QPoint(library->viewport()->width() - 4, cell.center().y()));
-    ASSERT_TRUE(apptest::waitFor([&] { return late.seen; }));
-    library->removeEventFilter(&late);
+    clickAndLetItScroll(library, QPoint(library->viewport()->width() - 4, cell.center().y()));
     EXPECT_EQ(library->selectedRows(), QList<int>{1});
     EXPECT_EQ(library->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(library->columnViewportPosition(0), 0) << "\"No.\" scrolled out of view";
+    EXPECT_EQ(rig.quit(), 0);
+}
+
+// MIDI Setup's port lists show no horizontal scroll bar and their name column is wider
+// than they are: the port chosen on opening, and a port chosen by a click on its name,
+// leave the numbers and the names' start in view.
+TEST(Lists, TheMidiSetupPortListsDoNotScrollSideways) {
+    Rig rig;
+    QWidget* setup =
+        rig.openFromEditor("meuMIDISet", [] { return MIDI_IO::exists() ? &MIDI_IO::instance() : nullptr; });
+    ASSERT_NE(setup, nullptr);
+    for (QTableView* ports : {static_cast<QTableView*>(MIDI_IO::instance().cbi()),
+                              static_cast<QTableView*>(MIDI_IO::instance().Cbo())}) {
+        int row = 0;
+        while (row < ports->model()->rowCount() &&
+               !ports->model()->index(row, 1).data().toString().startsWith(QLatin1String("vavede da-1")))
+            ++row;
+        ASSERT_LT(row, ports->model()->rowCount()) << "the instrument's port is not listed";
+        ASSERT_GT(ports->columnWidth(0) + ports->columnWidth(1), ports->viewport()->width())
+            << "the name column fits: nothing to scroll";
+        EXPECT_EQ(ports->columnViewportPosition(0), 0) << "scrolled sideways on opening";
+        const QRect name = ports->visualRect(ports->model()->index(row, 1));
+        clickAndLetItScroll(ports, QPoint(ports->viewport()->width() - 4, name.center().y()));
+        EXPECT_TRUE(ports->selectionModel()->isRowSelected(row, {}));
+        EXPECT_EQ(ports->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(ports->columnViewportPosition(0), 0) << "the port number scrolled out of view";
+    }
     EXPECT_EQ(rig.quit(), 0);
 }

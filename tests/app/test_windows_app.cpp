@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 #include "Rig.h"
 #include "editor/EditorPage.h"
@@ -88,6 +89,35 @@ TEST(Windows, EachWindowOpensInsideItsScreen) {
             << window->frameGeometry().width() << 'x' << window->frameGeometry().height() << " on "
             << area.width() << 'x' << area.height();
     }
+}
+
+// The snapshot window opens centred on the editor's screen, placed there before it is
+// first shown: a window shown first and moved after is placed anew by a window manager
+// (at the top left of the screen).
+TEST(Windows, TheSnapshotWindowOpensCentredOnTheEditorsScreen) {
+    Rig rig;
+    ASSERT_EQ(SNAP::existing(), nullptr);
+    struct FirstShow : QObject {
+        std::optional<QRect> geometry;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Show && !geometry)
+                if (auto* w = qobject_cast<SNAP*>(watched)) geometry = w->geometry();
+            return false;
+        }
+    } firstShow;
+    qApp->installEventFilter(&firstShow);
+    QWidget* snapshots = rig.openFromEditor("SnapShotViewSnapShots", [] { return SNAP::existing(); });
+    qApp->removeEventFilter(&firstShow);
+    ASSERT_NE(snapshots, nullptr);
+    ASSERT_TRUE(firstShow.geometry.has_value());
+    const QPoint centre = rig.window()->screen()->availableGeometry().center();
+    // Centred but for the few pixels of the window's frame.
+    for (const QRect& at : {*firstShow.geometry, snapshots->geometry()}) {
+        EXPECT_EQ(at.size(), QSize(387, 389));
+        EXPECT_NEAR(at.center().x(), centre.x(), 4) << at.x() << ',' << at.y();
+        EXPECT_NEAR(at.center().y(), centre.y(), 4) << at.x() << ',' << at.y();
+    }
+    EXPECT_EQ(rig.quit(), 0);
 }
 
 // The notice shown on leaving the global page, through the shipping exec(): minimised

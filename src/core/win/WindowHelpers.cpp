@@ -17,9 +17,12 @@ void CenterWithSize(QWidget* window, const QWidget* onScreenOf) {
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int x = (area.width() - window->width()) / 2;
     const int y = (area.height() - window->height()) / 2;
-    window->show();
+    // Placed before it is shown: a window shown first goes out with no place of its own,
+    // and a window manager places it by its own rule, which may win over a move that
+    // follows (at the top left of the screen).
     window->move(area.left() + static_cast<int>(AssertSize(x, 0, area.width())),
                  area.top() + static_cast<int>(AssertSize(y, 0, area.height())));
+    window->show();
 }
 
 namespace {

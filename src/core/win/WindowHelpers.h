@@ -4,8 +4,9 @@
 
 namespace Declaration_Module {
 
-// Shows the window centred on the available area of the main screen, or of the screen
-// that shows onScreenOf when one is given, never above or left of its top left corner.
+// Places the window centred on the available area of the main screen, or of the screen
+// that shows onScreenOf when one is given, never above or left of its top left corner,
+// then shows it. The window has its size already.
 void CenterWithSize(QWidget* window, const QWidget* onScreenOf = nullptr);
 // Tiles the 100 x 100 panel background over (0, 0) to at least (width, height).
 void MakeBackGround(QPainter& g, int width, int height);

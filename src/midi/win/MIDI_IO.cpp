@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 #include "core/Declarations.h"
 #include "midi/MIDI_Hooks.h"
@@ -15,6 +14,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/win/KeyStateFilter.h"
 #include "performance/Key_Piano_Module.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
 
 namespace {
@@ -25,26 +25,6 @@ QPointer<MIDI_IO>& holder() {
 }
 
 bool darkAppearance() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
-
-// Port lists: black cells, light blue text, black text on the selected row; in the
-// dark appearance the system's own colours.
-class PortListDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (darkAppearance()) {
-            QStyledItemDelegate::paint(p, option, index);
-            return;
-        }
-        const bool selected = option.state & QStyle::State_Selected;
-        p->fillRect(option.rect, Qt::black);
-        if (selected) p->fillRect(option.rect, option.palette.highlight());
-        p->setPen(selected ? QColor(Qt::black) : QColor(0xCD, 0xE2, 0xFC));
-        p->setFont(option.font);
-        p->drawText(option.rect.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    index.data(Qt::DisplayRole).toString());
-    }
-};
 
 QString lines(std::initializer_list<const char*> parts) {
     QString text;
@@ -96,28 +76,32 @@ MIDI_IO::MIDI_IO() : QWidget(nullptr, Qt::Window), m_core(MIDI_IO_Core::instance
     Event_Open();
 }
 
-QTableWidget* MIDI_IO::makeList(int left, int top, int width, int height) {
-    auto* list = new QTableWidget(0, 2, this);
+toolkit::ListBox* MIDI_IO::makeList(int left, int top, int width, int height) {
+    auto* list = new toolkit::ListBox(this);
     list->setGeometry(left, top, width, height);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->setColumnWidth(0, 20);
-    list->setColumnWidth(1, 300);
+    list->setColumns({QString(), QString()}, {20, 300});
+    list->setHeadingVisible(false);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->verticalHeader()->setDefaultSectionSize(22);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(true);
+    list->setSelection(toolkit::ListBox::Selection::Single);
     list->setDragEnabled(false);
+    // The names run past the list's right edge, with no bar to scroll back by.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
-    list->setSortingEnabled(false);
     QFont f = list->font();
     f.setPixelSize(12);
     list->setFont(f);
-    list->setItemDelegate(new PortListDelegate(list));
+    list->setRowHeightPx(22);
+    // Black cells, light blue text, black text on the selected row; in the dark
+    // appearance the system's own colours.
+    list->paintCell = [](QPainter& p, const toolkit::ListBox::Cell& cell) {
+        if (!darkAppearance()) p.fillRect(cell.rect, Qt::black);
+    };
+    list->textColor = [](const toolkit::ListBox::Cell& cell) -> std::optional<QColor> {
+        if (darkAppearance()) return std::nullopt;
+        return cell.selected ? QColor(Qt::black) : QColor(0xCD, 0xE2, 0xFC);
+    };
     return list;
 }
 
@@ -224,13 +208,9 @@ void MIDI_IO::CreateControls() {
     connect(m_MIDIClock1, &msCheckClass::Clicked, this,
             [this] { m_core.MIDIClock1_Clicked(m_MIDIClock1->mValue); });
     connect(m_MChannel, &MChannelClass::Changed, this, [this](int ch) { m_core.MChannel_Changed(ch); });
-    auto selectedRow = [](QTableWidget* list) {
-        const auto rows = list->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    };
-    connect(m_cbi, &QTableWidget::itemSelectionChanged, this, [this, selectedRow] { m_core.cbi_Change(selectedRow(m_cbi)); });
-    connect(m_Cbo, &QTableWidget::itemSelectionChanged, this, [this, selectedRow] { m_core.Cbo_Change(selectedRow(m_Cbo)); });
-    connect(m_cbk, &QTableWidget::itemSelectionChanged, this, [this, selectedRow] { m_core.cbk_Change(selectedRow(m_cbk)); });
+    connect(m_cbi, &toolkit::ListBox::rowSelectionChanged, this, [this] { m_core.cbi_Change(m_cbi->listIndex()); });
+    connect(m_Cbo, &toolkit::ListBox::rowSelectionChanged, this, [this] { m_core.Cbo_Change(m_Cbo->listIndex()); });
+    connect(m_cbk, &toolkit::ListBox::rowSelectionChanged, this, [this] { m_core.cbk_Change(m_cbk->listIndex()); });
 }
 
 void MIDI_IO::Event_Open() {
@@ -276,27 +256,19 @@ void MIDI_IO::showStatus() {
 void MIDI_IO::fillLists() {
     using namespace MIDI_Module;
     const QSignalBlocker b1(m_cbi), b2(m_Cbo), b3(m_cbk);
-    auto fill = [](QTableWidget* list, const auto& names, int count) {
-        list->clearSelection();
-        list->setRowCount(0);
-        list->setRowCount(count);
-        for (int i = 1; i <= count; ++i) {
-            list->setItem(i - 1, 0, new QTableWidgetItem(QString::number(i)));
-            list->setItem(i - 1, 1, new QTableWidgetItem(names[i]));
-        }
+    auto fill = [](toolkit::ListBox* list, const auto& names, int count) {
+        QList<QStringList> rows;
+        for (int i = 1; i <= count; ++i) rows.append({QString::number(i), names[i]});
+        list->setAllRows(rows);
     };
     fill(m_cbk, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
     fill(m_cbi, MIDIPORT_IN_NAME, MIDIPORT_IN_COUNT);
     fill(m_Cbo, MIDIPORT_OUT_NAME, MIDIPORT_OUT_COUNT);
 }
 
-void MIDI_IO::selectRow(QTableWidget* list, int row) {
+void MIDI_IO::selectRow(toolkit::ListBox* list, int row) {
     const QSignalBlocker block(list);
-    list->clearSelection();
-    if (row >= 0 && row < list->rowCount()) {
-        list->selectRow(row);
-        list->setCurrentCell(row, 1);
-    }
+    list->setListIndex(row);  // none selected when the row is not there
     list->viewport()->update();
 }
 

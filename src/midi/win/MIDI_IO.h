@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +9,9 @@
 #include "ui/toolkit/Switches.h"
 
 class MIDI_IO_Core;
+namespace toolkit {
+class ListBox;
+}
 
 // The MIDI setup window "MIDI Setup": port lists of the instrument and of a controller
 // keyboard, the global channel, clock thru and the connection status. It shows the
@@ -49,9 +51,9 @@ public:
     msCheckClass* MIDIClock1() const { return m_MIDIClock1; }
     MChannelClass* MChannel() const { return m_MChannel; }
     QLabel* mSChanCap() const { return m_mSChanCap; }
-    QTableWidget* cbk() const { return m_cbk; }
-    QTableWidget* cbi() const { return m_cbi; }
-    QTableWidget* Cbo() const { return m_Cbo; }
+    toolkit::ListBox* cbk() const { return m_cbk; }
+    toolkit::ListBox* cbi() const { return m_cbi; }
+    toolkit::ListBox* Cbo() const { return m_Cbo; }
     QTimer& PArMIDITimer() const;
     QTimer& SearchForIF() const;
     QTimer& TimerConn() const;
@@ -78,8 +80,8 @@ private:
     void showStatus();
     void fillLists();
     void showSelection();
-    void selectRow(QTableWidget* list, int row);
-    QTableWidget* makeList(int left, int top, int width, int height);
+    void selectRow(toolkit::ListBox* list, int row);
+    toolkit::ListBox* makeList(int left, int top, int width, int height);
     QLabel* makeLabel(const QString& text, int left, int top, int width, int height, int size, Qt::Alignment align,
                       QRgb colour, bool wrap);
 
@@ -106,7 +108,7 @@ private:
     msCheckClass* m_MIDIClock1 = nullptr;
     MChannelClass* m_MChannel = nullptr;
     QLabel* m_mSChanCap = nullptr;
-    QTableWidget* m_cbk = nullptr;
-    QTableWidget* m_cbi = nullptr;
-    QTableWidget* m_Cbo = nullptr;
+    toolkit::ListBox* m_cbk = nullptr;
+    toolkit::ListBox* m_cbi = nullptr;
+    toolkit::ListBox* m_Cbo = nullptr;
 };

@@ -141,7 +141,9 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel
     setDropIndicatorShown(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit rowSelectionChanged(); });
     // A list that shows no horizontal scroll bar offers no way back from a sideways
-    // scroll (a drag near its edge scrolls too): it stays at its left edge.
+    // scroll: whatever moves it (a click or a key bringing a wide cell into view, the
+    // host's current cell, a sideways wheel, a drag near its edge), it stays at its left
+    // edge.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int x) {
         if (x != 0 && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) horizontalScrollBar()->setValue(0);
     });
@@ -286,13 +288,6 @@ int ListBox::rowAtPoint(const QPoint& pos) const {
     return row < 0 ? rowCount() : row;
 }
 
-void ListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QScrollBar* sideways = horizontalScrollBar();
-    const int x = sideways->value();
-    QTableView::scrollTo(index, hint);
-    if (!m_scrollToCell) sideways->setValue(x);
-}
-
 // ---- clicks
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
@@ -316,9 +311,7 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
 void ListBox::editCell(int row, int column, int maxLength) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
     finishEdit(true);
-    m_scrollToCell = true;
     scrollTo(m_model->index(row, column));
-    m_scrollToCell = false;
     m_editRow = row;
     m_editColumn = column;
     m_editor = new QLineEdit(viewport());

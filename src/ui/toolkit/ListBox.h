@@ -62,6 +62,9 @@ class ListBoxModel;
 //   a digit, Space) is left to the window around the list, which plays it on the
 //   computer-keyboard piano: no jump to a row by its first letter, no selection by
 //   Space. Arrows and the other keys still move through the rows.
+//
+// Sideways: a list whose horizontal scroll bar is off never scrolls sideways, whatever
+//   would move it; one that shows its bar scrolls as usual.
 class ListBox : public QTableView {
     Q_OBJECT
 public:
@@ -127,10 +130,6 @@ public:
     // ---- keys
     void setTypedKeysPassOn(bool passOn) { m_typedKeysPassOn = passOn; }
 
-    // Rows are chosen whole: bringing one into view scrolls up or down only, never
-    // sideways (the cell being edited in place excepted).
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-
 signals:
     void rowSelectionChanged();
     void cellTextEdited(int row, int column, const QString& text);
@@ -160,7 +159,6 @@ private:
     int m_rowHeight = 0;  // 0: the style's
     bool m_paintBelowLastRow = false;
     bool m_typedKeysPassOn = false;
-    bool m_scrollToCell = false;
 };
 
 }  // namespace toolkit

@@ -5,6 +5,7 @@
 #include "midi/MidiFixture.h"
 #include "midi/win/KeyStateFilter.h"
 #include "midi/win/MIDI_IO.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
 
 using miditest::hex;
@@ -24,14 +25,6 @@ protected:
         MidiTest::TearDown();
     }
     static bool shown(QWidget* w) { return !w->isHidden(); }
-    static QString cell(QTableWidget* list, int row, int col) {
-        auto* item = list->item(row, col);
-        return item ? item->text() : QString();
-    }
-    static int selected(QTableWidget* list) {
-        const auto rows = list->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    }
 };
 
 TEST_F(MidiWindow, IsCreatedHiddenWithItsControlsAndTimers) {
@@ -87,11 +80,11 @@ TEST_F(MidiWindow, ActivationListsPortsSelectsStoredRowsAndPolls) {
     ASSERT_EQ(w.cbi()->rowCount(), 2);
     ASSERT_EQ(w.cbk()->rowCount(), 2);
     ASSERT_EQ(w.Cbo()->rowCount(), 1);
-    EXPECT_EQ(cell(w.cbi(), 0, 0), QStringLiteral("1"));
-    EXPECT_EQ(cell(w.cbi(), 1, 1), QStringLiteral("vavede da-1:vavede da-1"));
-    EXPECT_EQ(selected(w.cbi()), 1);
-    EXPECT_EQ(selected(w.Cbo()), 0);
-    EXPECT_EQ(selected(w.cbk()), -1);
+    EXPECT_EQ(w.cbi()->cell(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(w.cbi()->cell(1, 1), QStringLiteral("vavede da-1:vavede da-1"));
+    EXPECT_EQ(w.cbi()->listIndex(), 1);
+    EXPECT_EQ(w.Cbo()->listIndex(), 0);
+    EXPECT_EQ(w.cbk()->listIndex(), -1);
     EXPECT_FALSE(w.ChKbd()->mValue);
 
     // Keyboard: ticking with no keyboard row selected leaves it unticked (nothing open).

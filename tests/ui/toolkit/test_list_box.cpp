@@ -7,8 +7,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWheelEvent>
+#include <functional>
 
 #include "core/Orv_FileTypes.h"
 #include "ui/toolkit/DrawnControl.h"
@@ -37,9 +40,9 @@ void listKey(QWidget* w, int k) {
 
 struct ListUnderTest {
     ListBox list;
-    ListUnderTest(ListBox::Selection mode = ListBox::Selection::Single) {
+    explicit ListUnderTest(ListBox::Selection mode = ListBox::Selection::Single, int programWidth = 150) {
         list.resize(300, 200);
-        list.setColumns({"No.", "Program"}, {60, 150});
+        list.setColumns({"No.", "Program"}, {60, programWidth});
         list.setRowHeightPx(18);
         list.setSelection(mode);
         for (int i = 0; i < 20; ++i) list.addRow({QString::number(i + 1), QStringLiteral("Prog %1").arg(i)});
@@ -237,6 +240,49 @@ TEST(ListBox, TypedKeysCanPassOnToTheWindow) {
     ListUnderTest typeAhead;  // by default a typed number jumps to its row
     listKeys(&typeAhead.list, "7");
     EXPECT_EQ(typeAhead.list.listIndex(), 6);
+}
+
+// A list that shows no horizontal scroll bar offers no way back from a sideways
+// scroll: whatever brings a cell of a column wider than the list into view leaves it at
+// its left edge. A list that shows its bar still scrolls by it.
+TEST(ListBox, WithoutAHorizontalBarNothingScrollsItSideways) {
+    const auto sidewaysWheel = [](ListBox& l) {
+        const QPointF at(20, 20);
+        QWheelEvent e(at, l.viewport()->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(l.viewport(), &e);
+    };
+    struct Case {
+        const char* way;
+        std::function<void(ListBox&)> act;
+    };
+    const Case cases[] = {
+        {"an arrow key to the wide column",
+         [](ListBox& l) {
+             l.setListIndex(2);
+             listKey(&l, Qt::Key_Right);
+         }},
+        {"the host making a wide cell current",
+         [](ListBox& l) {
+             l.selectionModel()->setCurrentIndex(l.model()->index(4, 1),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+         }},
+        {"a wide row brought into view", [](ListBox& l) { l.scrollTo(l.model()->index(15, 1)); }},
+        {"a sideways wheel", sidewaysWheel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ListUnderTest b(ListBox::Selection::Single, 500);
+        b.list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        c.act(b.list);
+        EXPECT_EQ(b.list.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(b.list.columnViewportPosition(0), 0);
+    }
+
+    ListUnderTest shown(ListBox::Selection::Single, 500);
+    ASSERT_TRUE(shown.list.horizontalScrollBar()->isVisible());
+    sidewaysWheel(shown.list);
+    EXPECT_GT(shown.list.horizontalScrollBar()->value(), 0);
 }
 
 TEST(ListBox, DragsCarryTheProgramTypeAndDropsComeOnlyFromThisProcess) {

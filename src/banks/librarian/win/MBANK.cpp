@@ -915,6 +915,12 @@ BankPreview::BankPreview() {
     system.setPixelSize(12);
     m_num->setFont(system);
     m_cat->setFont(system);
+    // The design's widths cut the captions in most fonts: each box is as wide as its
+    // caption needs, and both move left together where the window's edge would cut one.
+    const auto needed = [](QCheckBox* box) { return std::max(box->width(), box->sizeHint().width()); };
+    const int left = std::max(m_text->geometry().right() + 8,
+                              std::min({m_num->x(), width() - needed(m_num), width() - needed(m_cat)}));
+    for (QCheckBox* box : {m_num, m_cat}) box->setGeometry(left, box->y(), needed(box), box->height());
     m_copy = new QPushButton(QStringLiteral("Copy to clipboard"), this);
     m_copy->setGeometry(372, 285, 117, 22);
     m_ok = new QPushButton(QStringLiteral("OK"), this);

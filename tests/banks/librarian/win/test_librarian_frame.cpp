@@ -415,6 +415,21 @@ TEST_F(LibrarianWindowTest, BankNamesWindow) {
     again->close();
 }
 
+// The two options show their whole captions in the font in use, inside the window.
+TEST_F(LibrarianWindowTest, BankNamesOptionsShowTheirWholeCaptions) {
+    BankPreview* b = BankPreview::instance();
+    b->show();
+    EXPECT_EQ(b->CheckB_num()->text(), "Include numbers");
+    EXPECT_EQ(b->CheckB_cat()->text(), "Include categories");
+    for (QCheckBox* box : {b->CheckB_num(), b->CheckB_cat()}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->height(), box->sizeHint().height());
+        EXPECT_TRUE(b->rect().contains(box->geometry()));
+    }
+    b->close();
+}
+
 TEST_F(LibrarianWindowTest, Screenshots) {
     const QString dirName = qEnvironmentVariable("DA1_SCREENSHOTS");
     if (dirName.isEmpty()) GTEST_SKIP() << "DA1_SCREENSHOTS not set";
