@@ -263,7 +263,7 @@ void UseOutputQueue() {
     port.send = [](const QByteArray& bytes, bool) { return MSBMIDIActionOutBytes(bytes); };
     port.pause = [](double seconds) { Delay(seconds); };
     port.drainInline = client && client->PacedInline();
-    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitOutputsOpen;
+    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitPortsOpen;
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

@@ -45,7 +45,7 @@ void useOutputQueue() {
     port.isOpen = [] { return OutputOpen(); };
     port.send = sendPiece;
     port.drainInline = thePlatform().PacedInline();
-    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitOutputsOpen;
+    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitPortsOpen;
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

@@ -184,6 +184,10 @@ Opened* openNow(RtMidi::Api api, const std::string& raw, bool source) {
         }
     } catch (...) {
     }
+    // A connection made through PipeWire's libjack carries data only once the server has
+    // set it up, a cycle or so after jack_connect() came back: what is written before is
+    // lost. Two cycles let it settle (on jackd2 it is there at once).
+    if (opened && isJack(api) && JackGuard::cycleFrames() != 0) opened = JackGuard::waitCycles(2);
     if (opened && !(isJack(api) && JackGuard::gone())) return o;
     releaseNow(o);
     return nullptr;
@@ -201,24 +205,24 @@ struct Link {
     InputConnection* receiver = nullptr;  // an input's
 };
 
-// Outputs whose open has not ended yet: the sender waits for them before it takes the
-// output (see awaitOutputsOpen).
+// Ports whose open has not ended yet: the sender waits for them before it takes the
+// output (see awaitPortsOpen), so that an answer to what it sends finds the input open.
 std::mutex g_openingLock;
 std::condition_variable g_openingChanged;
-int g_outputsOpening = 0;
+int g_portsOpening = 0;
 
 std::shared_ptr<Link> link(RtMidi::Api api, const std::string& raw, bool source, InputConnection* receiver) {
     auto l = std::make_shared<Link>();
     l->receiver = receiver;
-    const bool output = !source && isJack(api);
-    if (output) {
+    const bool later = isJack(api);
+    if (later) {
         std::lock_guard hold(g_openingLock);
-        ++g_outputsOpening;
+        ++g_portsOpening;
     }
-    auto opened = [l, output](Opened* o) {
-        if (output) {
+    auto opened = [l, later](Opened* o) {
+        if (later) {
             std::lock_guard hold(g_openingLock);
-            --g_outputsOpening;
+            --g_portsOpening;
             g_openingChanged.notify_all();
         }
         std::lock_guard hold(l->lock);
@@ -853,9 +857,9 @@ void closeService() {
     JackGuard::finish(JackGuard::kAnswerBound);
 }
 
-void awaitOutputsOpen() {
+void awaitPortsOpen() {
     std::unique_lock hold(g_openingLock);
-    if (g_openingChanged.wait_for(hold, JackGuard::kAnswerBound, [] { return g_outputsOpening == 0; })) return;
+    if (g_openingChanged.wait_for(hold, JackGuard::kAnswerBound, [] { return g_portsOpening == 0; })) return;
     hold.unlock();
     JackGuard::markGone("the JACK server did not answer");
 }

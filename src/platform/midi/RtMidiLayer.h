@@ -32,10 +32,11 @@ void dropCheck();
 // JACK ends (waited for at most a bound: one that a stopped server holds is left).
 void closeService();
 
-// Waits until no output is still opening, at most a bound (the JACK server then counts
-// as gone). The sender calls it before it takes the output, which the event loop may
-// want meanwhile.
-void awaitOutputsOpen();
+// Waits until no port is still opening, at most a bound (the JACK server then counts as
+// gone). The sender calls it before it takes the output, which the event loop may want
+// meanwhile: what it sends goes out once the output, and the input its answer comes
+// back on, are open.
+void awaitPortsOpen();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through
