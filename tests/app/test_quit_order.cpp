@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Rig.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Module.h"
@@ -154,6 +155,36 @@ TEST(QuitOrder, ASignalQuitEndsTheProgramNonZeroWhenAFileCouldNotBeSaved) {
             },
             ::testing::ExitedWithCode(saveFails ? 1 : 0),
             saveFails && !c.readerGone ? "save user banks failed" : "");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Closing MIDI, the quit's last step, can take long (a MIDI service that hangs): a
+// second signal then ends the program at once, since every file is written, with the
+// status the saves earned. The first signal started the quit.
+TEST(QuitOrder, ASignalOnceEveryFileIsWrittenEndsTheProgramAtOnce) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the program afresh
+    for (const bool saveFails : {true, false}) {
+        SCOPED_TRACE(saveFails ? "a save fails" : "every save works");
+        EXPECT_EXIT(
+            {
+                apptest::RunningApp running;  // in a folder of its own (the program's TempHome)
+                if (!running.showUpToPages()) std::_Exit(3);
+                if (saveFails) {
+                    const QString banks = Declarations::App_App_Path + Declaration_Module::Data_User_File_Name();
+                    QFile::remove(banks);
+                    QDir().mkpath(banks);
+                }
+                AppModel::hooks().stopMidi = [] {
+                    std::raise(SIGTERM);  // the user's session ends meanwhile
+                    for (int waited = 0; waited < 600; ++waited) ::usleep(50000);  // a close that hangs
+                    std::_Exit(5);
+                };
+                QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+                std::_Exit(App::exitCode(running.app.exec()) + 10);
+            },
+            ::testing::ExitedWithCode(saveFails ? 1 : 0), "");
     }
     GTEST_FLAG_SET(death_test_style, style);
 }
