@@ -70,5 +70,7 @@ QString FolderLock::holder() const {
     if (m_holderPid <= 0) return QStringLiteral("another program");
     // The lock is the system's own: its holder runs on this machine.
     const QString host = QSysInfo::machineHostName();
-    return QStringLiteral("process %1 on %2").arg(m_holderPid).arg(host.isEmpty() ? QStringLiteral("this computer") : host);
+    return QStringLiteral("process %1 on %2")
+        .arg(m_holderPid)
+        .arg(host.isEmpty() ? QStringLiteral("this computer") : host);
 }

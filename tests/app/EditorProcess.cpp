@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "Rig.h"
 #include "app/Startup.h"
@@ -30,7 +32,8 @@ void quitByMenu() {
     EditX* window = EditX::instance();
     if (!window) return;
     Rig::activate(window);
-    if (!Rig::chooseMenuItem(window, QStringLiteral("FileQuit"))) std::fprintf(stderr, "editor process: no File > Quit\n");
+    if (!Rig::chooseMenuItem(window, QStringLiteral("FileQuit")))
+        std::fprintf(stderr, "editor process: no File > Quit\n");
 }
 
 // Run as the application object is made: its first turn of the event loop comes after
@@ -65,7 +68,7 @@ void answer(QDialog& box) {
 
 }  // namespace
 
-EditorProcess::EditorProcess(const QString& home, Once once) : EditorProcess(Options{once, home, {}, {}, false}) {}
+EditorProcess::EditorProcess(const QString& home, Once once) : EditorProcess(Options{.once = once, .home = home}) {}
 
 EditorProcess::EditorProcess(const Options& options) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -80,8 +83,8 @@ EditorProcess::EditorProcess(const Options& options) {
     // The product program looks for a JACK server: none has this name.
     env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("da1-editor-process-none"));
     m_process.setProcessEnvironment(env);
-    if (options.diskFull)
-        m_process.setChildProcessModifier([] {
+    m_process.setChildProcessModifier([diskFull = options.diskFull, notRoot = options.notRoot] {
+        if (diskFull) {
             // Writes past the limit fail with EFBIG; the signal they raise is ignored
             // (an ignored signal stays ignored across exec).
             std::signal(SIGXFSZ, SIG_IGN);
@@ -89,10 +92,15 @@ EditorProcess::EditorProcess(const Options& options) {
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 0;
             ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
+        }
+        if (notRoot && ::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(126);
+        }
+    });
     // This program, found without an application object (between two tests there is none).
-    m_process.start(options.program.isEmpty() ? QFile::symLinkTarget(QStringLiteral("/proc/self/exe")) : options.program,
-                    {});
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    m_process.start(options.program.isEmpty() ? self : options.program, {});
 }
 
 EditorProcess::~EditorProcess() {
@@ -126,6 +134,9 @@ bool EditorProcess::waitUntilRunning(int capMs) {
 }
 
 bool EditorProcess::waitUntilItQuitsOnSignals(int capMs) {
+    // Not before the program is exec'd: the child forked from this test process takes
+    // its signals as this process does until then.
+    m_process.waitForStarted(capMs);
     const QString status = QStringLiteral("/proc/%1/status").arg(pid());
     return waitUntil(
         [&] {

@@ -27,15 +27,20 @@ public:
         Once once = Once::Runs;
         // DA1_HOME; empty: unset, so that the kept files lie where a user's do (the
         // program's folder and the configuration folder).
-        QString home;
+        QString home{};
         // The configuration folder (XDG_CONFIG_HOME and HOME), when given.
-        QString configHome;
+        QString configHome{};
         // Empty: this test program. Else a program file: this one run from another
         // folder (in editor mode as ever), or the product program, which knows nothing
         // of the modes above.
-        QString program;
+        QString program{};
         // A disk with no room from the start: no file of the process can grow by a byte.
+        // Not for the product program: the MIDI service library it loads keeps files of
+        // its own that other programs share (under /dev/shm), and would leave them broken.
         bool diskFull = false;
+        // Where this runs as root, it runs as the user nobody: then a folder that may not
+        // be written is one it can't write (root writes anywhere).
+        bool notRoot = false;
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);

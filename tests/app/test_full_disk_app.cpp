@@ -173,7 +173,8 @@ TEST(FullDisk, APreferenceThatCouldNotBeSavedIsSavedOrNamedAtTheQuit) {
         QByteArray written;
         {
             apptest::Rig rig;
-            QWidget* window = rig.openFromEditor("FilePreferences", [] { return PrefWin::exists() ? PrefWin::PrefWin() : nullptr; });
+            QWidget* window = rig.openFromEditor(
+                "FilePreferences", [] { return PrefWin::exists() ? PrefWin::PrefWin() : nullptr; });
             ASSERT_NE(window, nullptr);
             QComboBox* wheel = PrefWin::PrefWin()->ECcom[0];
             ASSERT_EQ(wheel->currentIndex(), 0);

@@ -2,6 +2,8 @@
 // status tells a session script comes from its own main().
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "EditorProcess.h"
@@ -10,17 +12,23 @@
 
 using apptest::EditorProcess;
 
-// A full disk: the quit that a logout starts can't save, and the program says so with
-// its exit status.
+// A folder it may read and not write: the quit that a logout starts can't save, and
+// the program says so with its exit status.
 TEST(ProductProgram, AQuitWhoseSavesFailEndsWithStatus1) {
     QTemporaryDir home;
-    EditorProcess editor(EditorProcess::Options{EditorProcess::Once::Runs, home.path(), {}, DA1_EDITOR, true});
+    const QString records = home.path() + "/Preferences/Vorn Editor";
+    ASSERT_TRUE(QDir().mkpath(records));
+    for (const QString& folder : {home.path(), home.path() + "/Preferences", records})
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    EditorProcess editor(EditorProcess::Options{.home = home.path(), .program = DA1_EDITOR, .notRoot = true});
     ASSERT_TRUE(editor.waitUntilItQuitsOnSignals());
     editor.terminate();
     ASSERT_TRUE(editor.waitForEnd());
     const QString said = editor.errorOutput();
     EXPECT_EQ(editor.exitStatus(), 1) << said.toStdString();
     EXPECT_TRUE(said.contains("da1editor: save main settings failed")) << said.toStdString();
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Another editor holds the folder: this one ends with status 3, once the box that says
@@ -29,7 +37,7 @@ TEST(ProductProgram, ASecondEditorOnAHeldFolderEndsWithStatus3) {
     QTemporaryDir home;
     FolderLock held(home.path() + "/");
     ASSERT_EQ(held.take(), FolderLock::Outcome::Held);
-    EditorProcess editor(EditorProcess::Options{EditorProcess::Once::Runs, home.path(), {}, DA1_EDITOR, false});
+    EditorProcess editor(EditorProcess::Options{.home = home.path(), .program = DA1_EDITOR});
     ASSERT_TRUE(editor.waitForError("da1editor: The DA-1 Editor is already running on the files in " + home.path()));
     editor.terminate();
     ASSERT_TRUE(editor.waitForEnd());

@@ -166,13 +166,13 @@ TEST_F(TwoEditors, ALockLeftByAKilledEditorIsTakenOver) {
 // editor finds the first one there and ends without touching the files.
 TEST_F(TwoEditors, OnAFullDiskTheSecondFindsTheFirstAndEnds) {
     using apptest::EditorProcess;
-    EditorProcess first(EditorProcess::Options{EditorProcess::Once::Runs, home.path(), {}, {}, true});
+    EditorProcess first(EditorProcess::Options{.home = home.path(), .diskFull = true});
     ASSERT_TRUE(first.waitUntilRunning());
     ASSERT_TRUE(first.running()) << first.errorOutput().toStdString();
     EXPECT_FALSE(first.errorOutput().contains("could not be locked")) << first.errorOutput().toStdString();
     const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(home.path());
 
-    EditorProcess second(EditorProcess::Options{EditorProcess::Once::EndsBySignal, home.path(), {}, {}, true});
+    EditorProcess second(EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .home = home.path(), .diskFull = true});
     ASSERT_TRUE(second.waitForEnd());
     const QString said = second.errorOutput();
     EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
@@ -216,12 +216,12 @@ TEST_F(TwoEditors, TheRecordsInTheConfigurationFolderAreHeldToo) {
     ASSERT_TRUE(twoeditors::writeFile(records + "/soundMorph.prfn", QByteArray(2100, '\1')));
 
     using apptest::EditorProcess;
-    EditorProcess first(EditorProcess::Options{EditorProcess::Once::Runs, {}, config.path(), programA, false});
+    EditorProcess first(EditorProcess::Options{.configHome = config.path(), .program = programA});
     ASSERT_TRUE(first.waitUntilRunning());
     ASSERT_TRUE(first.running()) << first.errorOutput().toStdString();
     const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(config.path());
 
-    EditorProcess second(EditorProcess::Options{EditorProcess::Once::EndsBySignal, {}, config.path(), programB, false});
+    EditorProcess second(EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .configHome = config.path(), .program = programB});
     ASSERT_TRUE(second.waitForEnd());
     const QString said = second.errorOutput();
     EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
