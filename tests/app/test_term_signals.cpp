@@ -102,7 +102,8 @@ TEST_F(SignalQuit, AFailedSaveIsPrintedAndNoBoxWaits) {
 TEST(SignalQuitAfterMenuQuit, ASignalWhileTheFailedSavesBoxShowsEndsTheEditor) {
     da1test::TempHome home;
     using apptest::EditorProcess;
-    EditorProcess editor(EditorProcess::Options{.once = EditorProcess::Once::QuitsByMenu, .home = home.path(), .diskFull = true});
+    EditorProcess editor(
+        EditorProcess::Options{.once = EditorProcess::Once::QuitsByMenu, .home = home.path(), .diskFull = true});
     ASSERT_TRUE(editor.waitForError("box: Some data could not be saved at exit:"))
         << editor.errorOutput().toStdString();
     ASSERT_FALSE(editor.waitForEnd(0)) << "ended before the signal: " << editor.errorOutput().toStdString();

@@ -83,6 +83,18 @@ qint64 holderOf(const QString& folder) {
     return holder.startsWith("process ") ? holder.section(' ', 1, 1).toLongLong() : -1;
 }
 
+// A second editor that found `folder` held by `holder`: it said so in its box and ended
+// with the status for that.
+void expectItEndsNaming(apptest::EditorProcess& second, const QString& folder, qint64 holder) {
+    ASSERT_TRUE(second.waitForEnd());
+    const QString said = second.errorOutput();
+    EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("box: The DA-1 Editor is already running on the files in %1/ (process %2 ")
+                                  .arg(folder)
+                                  .arg(holder)))
+        << said.toStdString();
+}
+
 class TwoEditors : public ::testing::Test {
 protected:
     da1test::TempHome home;
@@ -172,14 +184,9 @@ TEST_F(TwoEditors, OnAFullDiskTheSecondFindsTheFirstAndEnds) {
     EXPECT_FALSE(first.errorOutput().contains("could not be locked")) << first.errorOutput().toStdString();
     const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(home.path());
 
-    EditorProcess second(EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .home = home.path(), .diskFull = true});
-    ASSERT_TRUE(second.waitForEnd());
-    const QString said = second.errorOutput();
-    EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("box: The DA-1 Editor is already running on the files in %1/ (process %2 ")
-                                  .arg(home.path())
-                                  .arg(first.pid())))
-        << said.toStdString();
+    EditorProcess second(
+        EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .home = home.path(), .diskFull = true});
+    twoeditors::expectItEndsNaming(second, home.path(), first.pid());
     EXPECT_TRUE(twoeditors::everyFile(home.path()) == before);
 }
 
@@ -221,14 +228,9 @@ TEST_F(TwoEditors, TheRecordsInTheConfigurationFolderAreHeldToo) {
     ASSERT_TRUE(first.running()) << first.errorOutput().toStdString();
     const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(config.path());
 
-    EditorProcess second(EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .configHome = config.path(), .program = programB});
-    ASSERT_TRUE(second.waitForEnd());
-    const QString said = second.errorOutput();
-    EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("box: The DA-1 Editor is already running on the files in %1/ (process %2 ")
-                                  .arg(records)
-                                  .arg(first.pid())))
-        << said.toStdString();
+    EditorProcess second(EditorProcess::Options{
+        .once = EditorProcess::Once::EndsBySignal, .configHome = config.path(), .program = programB});
+    twoeditors::expectItEndsNaming(second, records, first.pid());
     EXPECT_TRUE(twoeditors::everyFile(config.path()) == before);
     EXPECT_EQ(QDir(folderB.path()).entryList(QDir::Files), QStringList{"editor"}) << "its own files were written";
 }

@@ -87,9 +87,9 @@ bool PrefWindow::SaveQuietly() {
 bool PrefWindow::Event_Close() {
     const bool first = !m_saved;
     if (SaveQuietly() || !first) return m_savedOk;
-    MesQ::MOKBox(
-        QStringLiteral("The preferences could not be saved. They stay in use, and the editor tries again when it quits."),
-        false, true, false);
+    MesQ::MOKBox(QStringLiteral("The preferences could not be saved. They stay in use, and the editor tries "
+                                "again when it quits."),
+                 false, true, false);
     return false;
 }
 
