@@ -287,7 +287,7 @@ void startupSteps() {
     h.saveFactoryBanks = [] { return VEZ_FileL_Module::PreSave_Factory(); };
     h.saveTemplateLists = [] { return TemplateWindows::saveAll(); };
     h.savePhantomList = [] { return PhanSnd::saveListAtQuit(); };
-    h.savePreferences = [] { return PrefWin::SaveIfOpen(); };
+    h.savePreferences = [] { return PrefWin::SaveAtQuit(); };
     h.saveXYPad = [] { return MousePad::SaveAtQuit(); };
     watchQuit();
     toolkit::keepModalWindowsInReach();

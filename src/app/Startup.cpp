@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AppWiring.h"
+#include "core/AppModel.h"
 #include "core/Orv_FileTypes.h"
 #include "core/win/App.h"
 #include "core/win/MenuBarApp.h"
@@ -13,35 +14,59 @@
 #include "ui/toolkit/Seams.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <cstdio>
 
 namespace Startup {
 namespace {
 
-// The kept files belong to this run alone from here on. Taken before anything reads
-// them, so that nothing is read here and written back over another editor's saves.
-// Held by the application object: let go as it goes, after the quit's last write.
-bool takeFolder(App& app) {
-    auto* lock = new FolderLock(AppPaths::appFolder(), &app);
-    switch (lock->take()) {
-    case FolderLock::Outcome::Held: return true;
-    case FolderLock::Outcome::NotLocked:
-        // Most likely nothing can be saved there either (a folder that can't be
-        // written): the run goes on, and its saves report what fails.
-        std::fprintf(stderr, "da1editor: could not make %s: another editor on these files would go unnoticed\n",
-                     qPrintable(lock->path()));
-        return true;
-    case FolderLock::Outcome::InUse: break;
-    }
-    const QString text = QStringLiteral("The DA-1 Editor is already running on the files in %1 (%2).\n"
-                                        "This one closes without changing them.")
-                             .arg(QDir::toNativeSeparators(AppPaths::appFolder()), lock->holder());
+void tell(const QString& text) {
     std::fprintf(stderr, "da1editor: %s\n", qPrintable(QString(text).replace('\n', ' ')));
     std::fflush(stderr);
     if (!toolkit::unattended()) App::ShowWarning(text);
+}
+
+// Takes one folder of kept files for this run: false when another editor holds it
+// (the user was told). Where no lock can be had the run goes on, and the user is told
+// that another editor there would go unnoticed.
+bool takeOne(App& app, const QString& folder) {
+    auto* lock = new FolderLock(folder, &app);
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (lock->take()) {
+    case FolderLock::Outcome::Held: return true;
+    case FolderLock::Outcome::NotLocked:
+        tell(QStringLiteral("The files in %1 could not be locked for this editor (%2).\n"
+                            "Another DA-1 Editor started on them would go unnoticed, and the one that quits last "
+                            "would write over what the other saved.")
+                 .arg(where, lock->why()));
+        return true;
+    case FolderLock::Outcome::InUse: break;
+    }
+    // Nothing was read or written: a logout while the box waits ends this one as the
+    // answer does.
+    TermSignals::endAtOnce(kFolderInUse);
+    tell(QStringLiteral("The DA-1 Editor is already running on the files in %1 (%2).\n"
+                        "This one closes without changing them.")
+             .arg(where, lock->holder()));
+    TermSignals::endAtOnce(-1);
     delete lock;
     return false;
+}
+
+// The kept files belong to this run alone from here on: those of the application
+// folder, and the generator and pad records, which lie apart from them in the user's
+// configuration folder, shared by editors run from different folders. Taken before
+// anything reads them, so that nothing is read here and written back over another
+// editor's saves. Held by the application object: let go as it goes, after the quit's
+// last write.
+bool takeFolder(App& app) {
+    const QString folder = AppPaths::appFolder();
+    if (!takeOne(app, folder)) return false;
+    const QString records = AppModel::path_Preferences();
+    QDir().mkpath(records);  // one that can't be made can't be locked either: the user is told
+    if (QFileInfo(records).canonicalFilePath() == QFileInfo(folder).canonicalFilePath()) return true;
+    return takeOne(app, records);
 }
 
 }  // namespace

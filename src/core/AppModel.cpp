@@ -12,6 +12,7 @@
 #include "core/KeyPianoSettings.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/TermSignals.h"
 
 namespace AppModel {
 namespace {
@@ -168,6 +169,9 @@ QStringList Event_Close() {
     if (hooks().saveXYPad) saveStep("save X-Y pad", failures, hooks().saveXYPad);
     step("save main settings", failures, [] { return Declaration_Module::ReadWriteIni("W"); });
     saveStep("save generator settings", failures, hooks().saveGeneratorSettings);
+    // Every file is written: a signal from now on (a logout while MIDI closes or while
+    // a box names what failed) ends the program at once.
+    TermSignals::endAtOnce(failures.isEmpty() ? 0 : 1);
     QStringList closing;
     hookStep("close MIDI", closing, hooks().stopMidi);
     return failures;

@@ -44,8 +44,9 @@ struct Hooks {
     // page change is lost; false when a file could not be written.
     Seam<bool()> saveGeneratorSettings{"AppModel::saveGeneratorSettings"};
     // Tool windows that keep their state in files of their own (run only when set).
-    Seam<bool()> savePreferences{"AppModel::savePreferences"};  // an open Preferences window
-    Seam<bool()> saveXYPad{"AppModel::saveXYPad"};              // the X-Y pad's current preset
+    // An open Preferences window, or choices whose save failed when it closed.
+    Seam<bool()> savePreferences{"AppModel::savePreferences"};
+    Seam<bool()> saveXYPad{"AppModel::saveXYPad"};  // the X-Y pad's current preset
     // Puts every step back to unset (tests).
     void reset();
 };
@@ -55,10 +56,11 @@ Hooks& hooks();
 QStringList Event_Open();
 void StartMeUp(QStringList& failures);
 // Shutdown, in order: MIDI settings, user banks, factory banks, library, template
-// lists, phantom bank list, an open Preferences window, the X-Y pad, main settings,
-// generator settings, and only then MIDI closes, so that nothing a MIDI service does
-// as it closes can cost a file. Returns the names of the saves that failed (a failure
-// to close MIDI costs nothing and is only printed).
+// lists, phantom bank list, the preferences, the X-Y pad, main settings, generator
+// settings, and only then MIDI closes, so that nothing a MIDI service does as it
+// closes can cost a file (a signal from then on ends the program at once). Returns
+// the names of the saves that failed (a failure to close MIDI costs nothing and is
+// only printed).
 QStringList Event_Close();
 
 // Names of the steps run by the last Event_Open / Event_Close, in order (for checks).

@@ -11,6 +11,13 @@ namespace TermSignals {
 // replaces `onSignal` and waits for a first signal again.
 void install(std::function<void()> onSignal);
 
+// From now on a termination signal ends the process at once, in the handler itself,
+// with this exit status: once the quit has written every file nothing is left to lose,
+// and what still comes (closing MIDI, a box that names failed saves) may be slow or
+// wait for an answer that a logout never gives. A negative status, or install(),
+// takes it back.
+void endAtOnce(int exitStatus);
+
 // A write into a pipe or socket whose other end is gone (the socket of a MIDI service
 // that died, a closed terminal pipe) fails with an error instead of ending the program
 // before it has saved anything. Called once at process start, before any thread.

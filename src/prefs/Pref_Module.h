@@ -17,8 +17,12 @@ extern std::array<QString, 21> PrefColor;
 // file changes nothing; one that exists but cannot be opened is kept aside. True when
 // the file was read or written whole.
 bool ReadWritePref(const QString& mode);
+// The choices in use were not written: the last write failed (a full disk) and none
+// succeeded since, nor was the file read again. The quit writes them then.
+bool unsaved();
 
-// Back to the values before any file is read: wheel step 1, everything else 0.
+// Back to the values before any file is read: wheel step 1, everything else 0,
+// nothing unsaved.
 void resetToStart();
 
 }  // namespace Pref_Module

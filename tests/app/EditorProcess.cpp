@@ -1,6 +1,7 @@
 #include "EditorProcess.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +10,11 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include "Rig.h"
 #include "app/Startup.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -21,7 +26,15 @@ namespace {
 constexpr const char* kModeVariable = "DA1_TEST_EDITOR_PROCESS";
 constexpr const char* kRunningLine = "editor process: event loop running";
 
-bool g_endsBySignal = false;
+EditorProcess::Once g_once = EditorProcess::Once::Runs;
+
+void quitByMenu() {
+    EditX* window = EditX::instance();
+    if (!window) return;
+    Rig::activate(window);
+    if (!Rig::chooseMenuItem(window, QStringLiteral("FileQuit")))
+        std::fprintf(stderr, "editor process: no File > Quit\n");
+}
 
 // Run as the application object is made: its first turn of the event loop comes after
 // the start-up has shown the window.
@@ -29,19 +42,65 @@ void whenTheLoopRuns() {
     QTimer::singleShot(0, [] {
         std::printf("%s\n", kRunningLine);
         std::fflush(stdout);
-        if (g_endsBySignal) std::raise(SIGTERM);
+        if (g_once == EditorProcess::Once::EndsBySignal) std::raise(SIGTERM);
+        if (g_once == EditorProcess::Once::QuitsByMenu) quitByMenu();
     });
+}
+
+// Every box is printed; the exit question is answered Yes, the one that names failed
+// saves at a menu's quit is left waiting, and any other is closed.
+void answer(QDialog& box) {
+    const auto* message = qobject_cast<QMessageBox*>(&box);
+    std::fprintf(stderr, "box: %s\n", message ? qPrintable(message->text()) : "(not a message)");
+    std::fflush(stderr);
+    if (g_once == EditorProcess::Once::QuitsByMenu && message) {
+        if (QAbstractButton* yes = message->button(QMessageBox::Yes)) {
+            yes->click();
+            return;
+        }
+        if (message->text().contains(QLatin1String("could not be saved at exit"))) {
+            box.exec();
+            return;
+        }
+    }
+    box.accept();
 }
 
 }  // namespace
 
-EditorProcess::EditorProcess(const QString& home, Once once) {
+EditorProcess::EditorProcess(const QString& home, Once once) : EditorProcess(Options{.once = once, .home = home}) {}
+
+EditorProcess::EditorProcess(const Options& options) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kModeVariable), once == Once::EndsBySignal ? "ends" : "runs");
-    env.insert(QStringLiteral("DA1_HOME"), home);
+    const char* mode[] = {"runs", "ends", "quits"};
+    env.insert(QString::fromLatin1(kModeVariable), QString::fromLatin1(mode[int(options.once)]));
+    if (options.home.isEmpty()) env.remove(QStringLiteral("DA1_HOME"));
+    else env.insert(QStringLiteral("DA1_HOME"), options.home);
+    if (!options.configHome.isEmpty()) {
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), options.configHome);
+        env.insert(QStringLiteral("HOME"), options.configHome);
+    }
+    // The product program looks for a JACK server: none has this name.
+    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("da1-editor-process-none"));
     m_process.setProcessEnvironment(env);
+    m_process.setChildProcessModifier([diskFull = options.diskFull, notRoot = options.notRoot] {
+        if (diskFull) {
+            // Writes past the limit fail with EFBIG; the signal they raise is ignored
+            // (an ignored signal stays ignored across exec).
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (notRoot && ::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(126);
+        }
+    });
     // This program, found without an application object (between two tests there is none).
-    m_process.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {});
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    m_process.start(options.program.isEmpty() ? self : options.program, {});
 }
 
 EditorProcess::~EditorProcess() {
@@ -54,6 +113,14 @@ void EditorProcess::readOutput() {
     m_running = m_running || m_output.contains(QLatin1String(kRunningLine));
 }
 
+bool EditorProcess::waitUntil(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer t;
+    t.start();
+    for (readOutput(); !done() && m_process.state() != QProcess::NotRunning && t.elapsed() < capMs; readOutput())
+        m_process.waitForReadyRead(100);
+    return done() || m_process.state() == QProcess::NotRunning;
+}
+
 bool EditorProcess::waitForEnd(int capMs) {
     QElapsedTimer t;
     t.start();
@@ -63,11 +130,28 @@ bool EditorProcess::waitForEnd(int capMs) {
 }
 
 bool EditorProcess::waitUntilRunning(int capMs) {
-    QElapsedTimer t;
-    t.start();
-    for (readOutput(); !m_running && m_process.state() != QProcess::NotRunning && t.elapsed() < capMs; readOutput())
-        m_process.waitForReadyRead(100);
-    return m_running || m_process.state() == QProcess::NotRunning;
+    return waitUntil([this] { return m_running; }, capMs);
+}
+
+bool EditorProcess::waitUntilItQuitsOnSignals(int capMs) {
+    // Not before the program is exec'd: the child forked from this test process takes
+    // its signals as this process does until then.
+    m_process.waitForStarted(capMs);
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid());
+    return waitUntil(
+        [&] {
+            QFile f(status);
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        },
+        capMs);
+}
+
+bool EditorProcess::waitForError(const QString& text, int capMs) {
+    return waitUntil([&] { return m_errors.contains(text); }, capMs);
 }
 
 int EditorProcess::exitStatus() const {
@@ -89,14 +173,10 @@ void EditorProcess::kill() {
 std::optional<int> runAsEditorProcess(int argc, char** argv) {
     const QByteArray mode = qgetenv(kModeVariable);
     if (mode.isEmpty()) return std::nullopt;
-    g_endsBySignal = mode == "ends";
+    using Once = EditorProcess::Once;
+    g_once = mode == "ends" ? Once::EndsBySignal : mode == "quits" ? Once::QuitsByMenu : Once::Runs;
     MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
-    toolkit::setModalRunner([](QDialog& box) {
-        const auto* message = qobject_cast<QMessageBox*>(&box);
-        std::fprintf(stderr, "box: %s\n", message ? qPrintable(message->text()) : "(not a message)");
-        std::fflush(stderr);
-        box.accept();
-    });
+    toolkit::setModalRunner(answer);
     qAddPreRoutine(whenTheLoopRuns);
     return Startup::run(argc, argv);
 }

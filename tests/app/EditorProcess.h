@@ -3,9 +3,11 @@
 // editor beside the one a test runs, or one that a test kills. It is this test program
 // started in editor mode (see main()): the real start-up and event loop
 // (Startup::run) on the loopback MIDI system, with every box printed on stderr and
-// answered, since no one sits at its screen.
+// answered, since no one sits at its screen. Or it is the product program itself, as
+// built, on whatever MIDI system the machine has.
 #include <QProcess>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace apptest {
@@ -17,9 +19,32 @@ public:
         // A signal ends it as soon as its event loop runs, as at logout: a start that
         // should never have got that far shows at once what it writes.
         EndsBySignal,
+        // File > Quit as soon as its event loop runs, the exit question answered Yes. A
+        // box that names saves that failed stays on screen, as with nobody at it.
+        QuitsByMenu,
+    };
+    struct Options {
+        Once once = Once::Runs;
+        // DA1_HOME; empty: unset, so that the kept files lie where a user's do (the
+        // program's folder and the configuration folder).
+        QString home{};
+        // The configuration folder (XDG_CONFIG_HOME and HOME), when given.
+        QString configHome{};
+        // Empty: this test program. Else a program file: this one run from another
+        // folder (in editor mode as ever), or the product program, which knows nothing
+        // of the modes above.
+        QString program{};
+        // A disk with no room from the start: no file of the process can grow by a byte.
+        // Not for the product program: the MIDI service library it loads keeps files of
+        // its own that other programs share (under /dev/shm), and would leave them broken.
+        bool diskFull = false;
+        // Where this runs as root, it runs as the user nobody: then a folder that may not
+        // be written is one it can't write (root writes anywhere).
+        bool notRoot = false;
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);
+    explicit EditorProcess(const Options& options);
     ~EditorProcess();  // killed if still running
     EditorProcess(const EditorProcess&) = delete;
     EditorProcess& operator=(const EditorProcess&) = delete;
@@ -29,16 +54,25 @@ public:
     // Until its event loop runs (it printed so) or it has ended; false when neither
     // came within the cap.
     bool waitUntilRunning(int capMs = 60000);
+    // Until it catches SIGTERM (its start-up set up the quit on signals; the quit runs
+    // once its event loop does) or it has ended: for the product program, which prints
+    // nothing on the way.
+    bool waitUntilItQuitsOnSignals(int capMs = 60000);
+    // Until its stderr holds `text` or it has ended; false when neither came in time.
+    bool waitForError(const QString& text, int capMs = 60000);
     bool running() const { return m_running; }
     // Ended on its own with this status (-1: still running, or ended by a signal).
     int exitStatus() const;
     QString errorOutput();
     qint64 pid() const { return m_process.processId(); }
+    // SIGTERM, as at logout.
+    void terminate() { m_process.terminate(); }
     // Ends it at once, as a crash or `kill -9` does: nothing of its shutdown runs.
     void kill();
 
 private:
     void readOutput();
+    bool waitUntil(const std::function<bool()>& done, int capMs);
     QProcess m_process;
     QString m_output;
     QString m_errors;

@@ -2,21 +2,29 @@
 // exactly as the last run left it, and the quit names every save that failed.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 #include "KeptWindows.h"
 #include "Rig.h"
 #include "core/AppModel.h"
+#include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "editor/PageSwitch.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "generators/panels/win/SndMutCont.h"
 #include "platform/KeepAside.h"
+#include "prefs/Pref_Module.h"
+#include "prefs/win/PrefWin.h"
 #include "protocol/ProtocolHooks.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/VirtualDA1.h"
+#include "ui/toolkit/Dialogs.h"
+#include "ui/toolkit/Seams.h"
 
 namespace fulldisk {
 
@@ -146,4 +154,57 @@ TEST(FullDisk, EveryKeptFileStaysAsItWasAndEachFailedSaveIsNamed) {
     KeepAside::clear();
     App::ShowWarning.reset();
     ProtocolHooks::messageBox.reset();
+}
+
+// A preference chosen while the disk is full can't be saved as the Preferences window
+// closes, and the window is gone by the quit: the quit writes it then (there may be
+// room again by then), and names it among the failed saves when it still can't.
+TEST(FullDisk, APreferenceThatCouldNotBeSavedIsSavedOrNamedAtTheQuit) {
+    for (const bool roomAgain : {true, false}) {
+        SCOPED_TRACE(roomAgain ? "room again at the quit" : "the disk still full at the quit");
+        QStringList warnings, boxes;
+        App::ShowWarning = [&](const QString& text) { warnings << text; };
+        toolkit::ScopedModalRunner answer([&](QDialog& d) {
+            if (auto* box = qobject_cast<QuestionBox*>(&d)) boxes << box->Label->text();
+            d.close();
+        });
+        Pref_Module::resetToStart();  // whatever an earlier editor in this process chose
+        int exitStatus = -1;
+        QByteArray written;
+        {
+            apptest::Rig rig;
+            QWidget* window = rig.openFromEditor(
+                "FilePreferences", [] { return PrefWin::exists() ? PrefWin::PrefWin() : nullptr; });
+            ASSERT_NE(window, nullptr);
+            QComboBox* wheel = PrefWin::PrefWin()->ECcom[0];
+            ASSERT_EQ(wheel->currentIndex(), 0);
+            // The wheel's direction, chosen from its box's list with the keys.
+            apptest::Rig::click(wheel, wheel->rect().center());
+            ASSERT_TRUE(apptest::waitFor([wheel] { return wheel->view()->isVisible(); }));
+            apptest::Rig::type(Qt::Key_Down);
+            apptest::Rig::type(Qt::Key_Return);
+            ASSERT_EQ(Pref_Module::Pref_Control[0], -1);
+
+            auto disk = std::make_unique<da1test::FileSizeLimit>(0);
+            ASSERT_TRUE(disk->active());
+            apptest::Rig::closeBox(window);
+            ASSERT_TRUE(apptest::waitFor([] { return !PrefWin::exists(); }));
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].contains("could not be saved")) << boxes[0].toStdString();
+            if (roomAgain) disk.reset();
+            exitStatus = App::exitCode(rig.quit());
+            written = fulldisk::bytesOf(Declarations::App_App_Path + Declaration_Module::PREF_File_Name());
+        }
+        if (roomAgain) {
+            EXPECT_EQ(exitStatus, 0);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+            EXPECT_EQ(written, QByteArray(6, '\n') + "-1\n" + QByteArray("0\n").repeated(20));
+        } else {
+            EXPECT_EQ(exitStatus, 1);
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings[0].contains("save preferences")) << warnings[0].toStdString();
+        }
+        App::ShowWarning.reset();
+        Pref_Module::resetToStart();
+    }
 }

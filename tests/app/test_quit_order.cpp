@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Rig.h"
+#include "core/AppModel.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
 #include "midi/MIDI_Module.h"
@@ -121,18 +122,23 @@ TEST(QuitOrder, FileQuitWritesEveryFileBeforeAnyMidiPortOrClientCloses) {
 // The exit status of the process, as a session script sees it, after a signal quit:
 // 1 when a file could not be saved, 0 when all was. Also when what the quit prints
 // goes into a pipe nobody reads any more (a closed terminal pipe; the same as the
-// socket of a MIDI service that died): the write fails, the quit goes on.
+// socket of a MIDI service that died): the write fails, the quit goes on. And when
+// closing MIDI, the quit's last step, hangs (a MIDI service that does not answer): a
+// second signal then ends the program at once, since every file is written.
 TEST(QuitOrder, ASignalQuitEndsTheProgramNonZeroWhenAFileCouldNotBeSaved) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the program afresh
     struct Case {
         bool saveFails;
         bool readerGone;
+        bool closeHangs;
     };
-    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+    for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{true, true, false},
+                         Case{true, false, true}, Case{false, false, true}}) {
         const bool saveFails = c.saveFails;
         SCOPED_TRACE(saveFails ? "a save fails" : "every save works");
         SCOPED_TRACE(c.readerGone ? "stderr's reader gone" : "stderr read");
+        SCOPED_TRACE(c.closeHangs ? "closing MIDI hangs" : "MIDI closes");
         EXPECT_EXIT(
             {
                 if (c.readerGone) {
@@ -149,6 +155,12 @@ TEST(QuitOrder, ASignalQuitEndsTheProgramNonZeroWhenAFileCouldNotBeSaved) {
                     QFile::remove(banks);
                     QDir().mkpath(banks);
                 }
+                if (c.closeHangs)
+                    AppModel::hooks().stopMidi = [] {
+                        std::raise(SIGTERM);  // the user's session ends meanwhile
+                        for (int waited = 0; waited < 600; ++waited) ::usleep(50000);
+                        std::_Exit(5);
+                    };
                 QTimer::singleShot(0, [] { std::raise(SIGTERM); });
                 std::_Exit(App::exitCode(running.app.exec()));
             },

@@ -9,12 +9,14 @@
 #include <QTimer>
 #include <csignal>
 
+#include "EditorProcess.h"
 #include "RunningApp.h"
 #include "banks/librarian/LibrarianOps.h"
 #include "banks/librarian/win/MBANK.h"
 #include "banks/library/LibraryStore.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "support/TempHome.h"
 #include "ui/toolkit/Seams.h"
 
 namespace {
@@ -92,4 +94,20 @@ TEST_F(SignalQuit, AFailedSaveIsPrintedAndNoBoxWaits) {
     EXPECT_LT(took, 3000);
     EXPECT_NE(printed.find("save library failed"), std::string::npos) << printed;
     EXPECT_EQ(asked, 0);
+}
+
+// File > Quit on a full disk: the box that names the failed saves waits for an answer.
+// A logout then must still end the editor, which has nothing left to save: exit 1, as
+// the saves failed.
+TEST(SignalQuitAfterMenuQuit, ASignalWhileTheFailedSavesBoxShowsEndsTheEditor) {
+    da1test::TempHome home;
+    using apptest::EditorProcess;
+    EditorProcess editor(
+        EditorProcess::Options{.once = EditorProcess::Once::QuitsByMenu, .home = home.path(), .diskFull = true});
+    ASSERT_TRUE(editor.waitForError("box: Some data could not be saved at exit:"))
+        << editor.errorOutput().toStdString();
+    ASSERT_FALSE(editor.waitForEnd(0)) << "ended before the signal: " << editor.errorOutput().toStdString();
+    editor.terminate();
+    EXPECT_TRUE(editor.waitForEnd(30000)) << "the box held the editor";
+    EXPECT_EQ(editor.exitStatus(), 1) << editor.errorOutput().toStdString();
 }

@@ -5,12 +5,14 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <ctime>
-#include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "EditorProcess.h"
 #include "RunningApp.h"
@@ -73,11 +75,24 @@ QMap<QString, Seen> everyFile(const QString& folder) {
     return files;
 }
 
-qint64 lockHolder(const QString& home) {
-    QLockFile probe(home + "/" + FolderLock::kFileName);
-    qint64 pid = 0;
-    QString host, program;
-    return probe.getLockInfo(&pid, &host, &program) ? pid : 0;
+// The process that holds a folder, as a third editor would be told it; 0 when none.
+qint64 holderOf(const QString& folder) {
+    FolderLock probe(folder + "/");
+    if (probe.take() != FolderLock::Outcome::InUse) return 0;
+    const QString holder = probe.holder();
+    return holder.startsWith("process ") ? holder.section(' ', 1, 1).toLongLong() : -1;
+}
+
+// A second editor that found `folder` held by `holder`: it said so in its box and ended
+// with the status for that.
+void expectItEndsNaming(apptest::EditorProcess& second, const QString& folder, qint64 holder) {
+    ASSERT_TRUE(second.waitForEnd());
+    const QString said = second.errorOutput();
+    EXPECT_EQ(second.exitStatus(), Startup::kFolderInUse) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("box: The DA-1 Editor is already running on the files in %1/ (process %2 ")
+                                  .arg(folder)
+                                  .arg(holder)))
+        << said.toStdString();
 }
 
 class TwoEditors : public ::testing::Test {
@@ -93,7 +108,6 @@ protected:
         App::ShowWarning.reset();
         EditX::AskExit.reset();
     }
-    QString lockPath() const { return home.path() + "/" + FolderLock::kFileName; }
 
     // Quits as the user does (close the window, answer Yes).
     static void quit(apptest::RunningApp& running) {
@@ -110,11 +124,7 @@ TEST_F(TwoEditors, TheSecondOnTheSameFilesSaysSoAndEndsWithoutWritingAnything) {
     {
         apptest::RunningApp first;
         ASSERT_TRUE(first.showUpToPages());
-        EXPECT_EQ(twoeditors::lockHolder(home.path()), QCoreApplication::applicationPid());
-        // The first has run for hours: its lock file is old, and still it holds.
-        const timespec hoursAgo{::time(nullptr) - 5 * 3600, 0};
-        const timespec times[2] = {hoursAgo, hoursAgo};
-        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lockPath()).constData(), times, 0), 0);
+        EXPECT_EQ(twoeditors::holderOf(home.path()), QCoreApplication::applicationPid());
         const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(home.path());
 
         apptest::EditorProcess second(home.path(), apptest::EditorProcess::Once::EndsBySignal);
@@ -138,9 +148,10 @@ TEST_F(TwoEditors, TheSecondOnTheSameFilesSaysSoAndEndsWithoutWritingAnything) {
         QFile settings(Declarations::App_App_Path + Declaration_Module::INI_File_Name());
         ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
         EXPECT_EQ(settings.readAll().count('\n'), 49);
-        EXPECT_TRUE(QFile::exists(lockPath())) << "let go before the program ends";
+        EXPECT_EQ(twoeditors::holderOf(home.path()), QCoreApplication::applicationPid())
+            << "let go before the program ends";
     }
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_EQ(twoeditors::holderOf(home.path()), 0);
 }
 
 TEST_F(TwoEditors, ALockLeftByAKilledEditorIsTakenOver) {
@@ -148,18 +159,78 @@ TEST_F(TwoEditors, ALockLeftByAKilledEditorIsTakenOver) {
         apptest::EditorProcess killed(home.path(), apptest::EditorProcess::Once::Runs);
         ASSERT_TRUE(killed.waitUntilRunning());
         ASSERT_TRUE(killed.running()) << killed.errorOutput().toStdString();
-        ASSERT_EQ(twoeditors::lockHolder(home.path()), killed.pid());
+        ASSERT_EQ(twoeditors::holderOf(home.path()), killed.pid());
         killed.kill();
     }
-    ASSERT_TRUE(QFile::exists(lockPath()));
     {
         apptest::RunningApp editor;
         ASSERT_NE(editor.window, nullptr);
         ASSERT_TRUE(editor.showUpToPages());
-        EXPECT_EQ(twoeditors::lockHolder(home.path()), QCoreApplication::applicationPid());
+        EXPECT_EQ(twoeditors::holderOf(home.path()), QCoreApplication::applicationPid());
         EXPECT_EQ(PROG_Lib_Module::CatLabel[5], "My Category 5");
         quit(editor);
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     }
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_EQ(twoeditors::holderOf(home.path()), 0);
+}
+
+// A full disk, from the start: no file can be made or grow, and still the second
+// editor finds the first one there and ends without touching the files.
+TEST_F(TwoEditors, OnAFullDiskTheSecondFindsTheFirstAndEnds) {
+    using apptest::EditorProcess;
+    EditorProcess first(EditorProcess::Options{.home = home.path(), .diskFull = true});
+    ASSERT_TRUE(first.waitUntilRunning());
+    ASSERT_TRUE(first.running()) << first.errorOutput().toStdString();
+    EXPECT_FALSE(first.errorOutput().contains("could not be locked")) << first.errorOutput().toStdString();
+    const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(home.path());
+
+    EditorProcess second(
+        EditorProcess::Options{.once = EditorProcess::Once::EndsBySignal, .home = home.path(), .diskFull = true});
+    twoeditors::expectItEndsNaming(second, home.path(), first.pid());
+    EXPECT_TRUE(twoeditors::everyFile(home.path()) == before);
+}
+
+// Where no lock can be had at all (here a file stands where the folder should be), the
+// editor runs, and the user is told that another one would go unnoticed: in a box, not
+// only on stderr, which nobody reads who started it from the desktop.
+TEST_F(TwoEditors, WhereNoLockCanBeHadTheUserIsTold) {
+    ASSERT_TRUE(twoeditors::writeFile(home.path() + "/not-a-folder", "x"));
+    const QString folder = home.path() + "/not-a-folder/home";
+    apptest::EditorProcess editor(folder, apptest::EditorProcess::Once::EndsBySignal);
+    ASSERT_TRUE(editor.waitForEnd());
+    const QString said = editor.errorOutput();
+    EXPECT_TRUE(editor.running()) << said.toStdString();
+    EXPECT_TRUE(said.contains("box: The files in " + folder + "/ could not be locked for this editor"))
+        << said.toStdString();
+}
+
+// Two editors run from two folders, each with its own settings and banks, share the
+// generator and pad records in the user's configuration folder: the second would write
+// over the first one's at its quit. It says so and ends without touching them.
+TEST_F(TwoEditors, TheRecordsInTheConfigurationFolderAreHeldToo) {
+    // This program in two folders of its own, each its program's folder of kept files;
+    // beside it, so that a link (not a copy) will do.
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QString beside = QFileInfo(self).absolutePath() + "/two-editors-XXXXXX";
+    QTemporaryDir folderA(beside), folderB(beside), config;
+    for (const QTemporaryDir* d : {&folderA, &folderB, &config}) ASSERT_TRUE(d->isValid());
+    const QString programA = folderA.filePath("editor"), programB = folderB.filePath("editor");
+    for (const QString& program : {programA, programB})
+        ASSERT_EQ(::link(QFile::encodeName(self).constData(), QFile::encodeName(program).constData()), 0)
+            << std::strerror(errno);
+    const QString records = config.path() + "/Vorn Editor";
+    ASSERT_TRUE(QDir().mkpath(records));
+    ASSERT_TRUE(twoeditors::writeFile(records + "/soundMorph.prfn", QByteArray(2100, '\1')));
+
+    using apptest::EditorProcess;
+    EditorProcess first(EditorProcess::Options{.configHome = config.path(), .program = programA});
+    ASSERT_TRUE(first.waitUntilRunning());
+    ASSERT_TRUE(first.running()) << first.errorOutput().toStdString();
+    const QMap<QString, twoeditors::Seen> before = twoeditors::everyFile(config.path());
+
+    EditorProcess second(EditorProcess::Options{
+        .once = EditorProcess::Once::EndsBySignal, .configHome = config.path(), .program = programB});
+    twoeditors::expectItEndsNaming(second, records, first.pid());
+    EXPECT_TRUE(twoeditors::everyFile(config.path()) == before);
+    EXPECT_EQ(QDir(folderB.path()).entryList(QDir::Files), QStringList{"editor"}) << "its own files were written";
 }

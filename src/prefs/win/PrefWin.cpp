@@ -87,7 +87,8 @@ bool PrefWindow::SaveQuietly() {
 bool PrefWindow::Event_Close() {
     const bool first = !m_saved;
     if (SaveQuietly() || !first) return m_savedOk;
-    MesQ::MOKBox(QStringLiteral("The preferences could not be saved. They stay in use until the editor quits."),
+    MesQ::MOKBox(QStringLiteral("The preferences could not be saved. They stay in use, and the editor tries "
+                                "again when it quits."),
                  false, true, false);
     return false;
 }
@@ -119,8 +120,9 @@ void ShowPrefs() {
     g_prefWin.showInFront();
 }
 
-bool SaveIfOpen() {
-    return !g_prefWin.exists() || g_prefWin.get()->SaveQuietly();
+bool SaveAtQuit() {
+    if (g_prefWin.exists()) return g_prefWin.get()->SaveQuietly();
+    return !Pref_Module::unsaved() || Pref_Module::ReadWritePref(QStringLiteral("W"));
 }
 
 }  // namespace PrefWin

@@ -43,7 +43,7 @@ PrefWindow* PrefWin();
 bool exists();
 // The menu item: shows the window, bringing an open one to the front.
 void ShowPrefs();
-// Shutdown step: an open window writes its file. True when none was open or the
-// file was written.
-bool SaveIfOpen();
+// Shutdown step: an open window writes its file, and so do choices whose save failed
+// when the window closed. True when nothing was left to write or the file was written.
+bool SaveAtQuit();
 }  // namespace PrefWin

@@ -109,7 +109,7 @@ TEST_F(PrefWindowTest, ActivationShowsAndStoresTheRowsOfTheStoredValues) {
     EXPECT_EQ(Pref_Module::Pref_Control[1], 7);
     EXPECT_EQ(w->ECcom[2]->geometry().left(), 545) << "the transport box lies outside the window";
     // Quitting with the window open writes the file as its own step.
-    EXPECT_TRUE(PrefWin::SaveIfOpen());
+    EXPECT_TRUE(PrefWin::SaveAtQuit());
     EXPECT_TRUE(file().startsWith(QByteArray(6, '\n') + "-1\n7\n1\n"));
     QFile::remove(dir.path() + "/da1asrf.ini");
     w->close();
