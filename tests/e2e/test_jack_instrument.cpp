@@ -113,8 +113,9 @@ TEST_F(JackInstrument, TransmittedUserBankIsStoredByteExactWhileTheWindowStaysLi
 TEST_F(JackInstrument, RealTimeBytesAmongTheBytesOfADumpLeaveItWhole) {
     e2e::JackPeer peer("vavede da-1");  // sends what the test gives it, answers nothing
     MIDI_Module::StartMIDI();
-    ASSERT_TRUE(waitUntil([] { return !MIDI_Module::MIDI_OUT_STRING.isEmpty() && !MIDI_Module::MIDI_IN_STRING.isEmpty(); },
-                          15000));
+    // Ports open off the event loop; what the editor sends goes out once they all are:
+    // its first message (the search's poll) tells that it listens.
+    ASSERT_TRUE(waitUntil([&] { return !peer.received().isEmpty(); }, 15000));
     const QByteArray record = da1test::VirtualDA1::testRecord(4242);
     const QByteArray dump = da1test::VirtualDA1::programDump(2, 17, record);
     ASSERT_EQ(dump.size(), 1184);
