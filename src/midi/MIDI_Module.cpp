@@ -307,7 +307,7 @@ void StartMIDI() {
 bool SaveMIDISettings() {
     if (g_startPending) {
         // Never started: its settings file was never read, so it is not written. Nothing
-        // waits for the service check here: what it made goes at CloseMIDI.
+        // waits for the service check here: CloseMIDI lets it go.
         g_startPending = false;
         return true;
     }

@@ -208,11 +208,8 @@ void KillMIDI_OSX() {
     if (!MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs)) {
         // The output never came back from its last piece: what its sender may still use
         // is left as it is for the process end.
-        static auto* left = new std::vector<const void*>;
-        left->push_back(MIDIOSXPortIN.release());
-        left->push_back(MIDIOSXPortKbd.release());
-        left->push_back(outport.release());
-        left->push_back(client.release());
+        MidiOutQueue::leaveForProcessEnd(
+            {MIDIOSXPortIN.release(), MIDIOSXPortKbd.release(), outport.release(), client.release()});
         return;
     }
     auto portLock = MidiOutQueue::instance().lockPort();

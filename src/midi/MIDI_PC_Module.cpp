@@ -170,12 +170,8 @@ void KillMIDI_PC() {
     if (!MidiOutQueue::instance().shutDown(MIDI_Module::kQuitDrainMs)) {
         // The output never came back from its last piece: what its sender may still use
         // is left as it is for the process end.
-        static auto* left = new std::vector<const void*>;
-        left->push_back(MIDI_PC_INPUT_IN.release());
-        left->push_back(MIDI_PC_INPUT_KBD.release());
-        left->push_back(MIDI_PC_OUTPUT_OUT.release());
-        left->push_back(MIDI_PC_CLIENT.release());
-        left->push_back(platform.release());
+        MidiOutQueue::leaveForProcessEnd({MIDI_PC_INPUT_IN.release(), MIDI_PC_INPUT_KBD.release(),
+                                          MIDI_PC_OUTPUT_OUT.release(), MIDI_PC_CLIENT.release(), platform.release()});
         return;
     }
     auto portLock = MidiOutQueue::instance().lockPort();

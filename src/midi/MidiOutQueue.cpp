@@ -340,8 +340,7 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
                 std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take its last message\n");
                 std::fflush(stderr);
                 // Never joined, so never destroyed either; it ends once it comes back.
-                static auto* left = new std::vector<std::thread*>;
-                left->push_back(new std::thread(std::move(m_thread)));
+                leaveForProcessEnd({new std::thread(std::move(m_thread))});
                 ++m_senderRun;
                 m_busy = false;
                 m_current = Item();
@@ -389,6 +388,13 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
     m_idle.notify_all();
     deliver(std::move(finished));
     return true;
+}
+
+void MidiOutQueue::leaveForProcessEnd(std::initializer_list<const void*> things) {
+    static auto* left = new std::vector<const void*>;
+    static std::mutex lock;
+    std::lock_guard hold(lock);
+    left->insert(left->end(), things);
 }
 
 MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {

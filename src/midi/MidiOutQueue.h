@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <pthread.h>
 #include <set>
@@ -143,6 +144,8 @@ public:
     // that thread may still use). Otherwise the sender thread ends.
     static constexpr int kOnWireBoundMs = 6000;  // as long as the JACK layer waits for room, and then a little
     bool shutDown(int timeoutMs, int onWireMs = kOnWireBoundMs);
+    // What a sender left at quit may still use: never freed (kept reachable here).
+    static void leaveForProcessEnd(std::initializer_list<const void*> things);
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;

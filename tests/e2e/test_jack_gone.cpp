@@ -31,6 +31,18 @@ QByteArray readLine(QProcess& p, int timeoutMs) {
     return p.readLine().trimmed();
 }
 
+// The quit, from the moment it is under way: the program ends within the bounds of
+// its waits (a call into the server is given up after 5 s, the piece on the wire after
+// 6 s), normally and with status 0.
+void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsedTimer& quit) {
+    const bool finished = editor.waitForFinished(60000);
+    server.resume();
+    ASSERT_TRUE(finished) << "the quit did not end";
+    EXPECT_LT(quit.elapsed(), 15000);
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
+    EXPECT_EQ(editor.exitCode(), 0);
+}
+
 enum class Fault {
     EndsAfterTheCheck,
     StopsAfterTheCheck,
@@ -103,12 +115,8 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
                 },
                 30000));
             EXPECT_LT(quit.elapsed(), 3000) << "the files waited for the MIDI service";
-            const bool finished = editor.waitForFinished(60000);
-            server.resume();
-            ASSERT_TRUE(finished) << "the quit did not end";
-            EXPECT_LT(quit.elapsed(), 15000);
-            EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
-            EXPECT_EQ(editor.exitCode(), 0);
+            expectTheQuitEnds(editor, server, quit);
+            if (HasFatalFailure()) return;
             continue;
         }
         if (holdAtCheck) {
@@ -140,13 +148,8 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         }
         QElapsedTimer quit;
         quit.start();
-        const bool finished = editor.waitForFinished(60000);
-        server.resume();
-        ASSERT_TRUE(finished) << "the quit did not end";
-        // A call into the server is given up after 5 s, the piece on the wire after 6 s.
-        EXPECT_LT(quit.elapsed(), 15000);
-        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
-        EXPECT_EQ(editor.exitCode(), 0);
+        expectTheQuitEnds(editor, server, quit);
+        if (HasFatalFailure()) return;
         for (const char* name : kKeptFiles)
             EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name << " not written at quit";
         FolderLock lock(home.path() + QLatin1Char('/'));

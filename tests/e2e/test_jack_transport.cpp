@@ -33,6 +33,18 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
+// The transport on the real ports as a fresh start finds it: no saved MIDI settings,
+// packet-style sending, and no hooks but those the test sets after this.
+void freshRealPorts() {
+    MIDI_Hooks::resetAll();
+    Declarations::App_App_Path = AppPaths::appFolder();
+    MIDI_Module::BindSettings();
+    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
+    Declarations::MACX = true;
+    Declaration_Module::offline = false;
+    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
+}
+
 QByteArray programDump() {
     QByteArray m = QByteArray::fromHex("F00040050000010810020312");
     while (m.size() < 1183) m.append(static_cast<char>(m.size() % 128));
@@ -46,15 +58,9 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
 
     int polls = 0;
     std::vector<QByteArray> dispatched;
-    MIDI_Hooks::resetAll();
+    freshRealPorts();
     MIDI_Hooks::Poll = [&] { ++polls; };
     MIDI_Hooks::MIDIExclRec = [&](const QByteArray& m) { dispatched.push_back(m); };
-    Declarations::App_App_Path = AppPaths::appFolder();
-    MIDI_Module::BindSettings();
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    Declarations::MACX = true;
-    Declaration_Module::offline = false;
-    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
 
     MIDI_Module::StartMIDI();
     auto listed = [](const auto& names, int count, const QString& wanted) {
@@ -106,14 +112,8 @@ TEST(JackTransport, PortsClosedAndOpenedAgainWhileMessagesFlowBothWays) {
     const QString instrument = QStringLiteral("vavede da-1:vavede da-1");
     e2e::JackPeer peer("vavede da-1");
     std::atomic<int> arrived{0};
-    MIDI_Hooks::resetAll();
+    freshRealPorts();
     MIDI_Hooks::MIDIExclRec = [&](const QByteArray&) { ++arrived; };
-    Declarations::App_App_Path = AppPaths::appFolder();
-    MIDI_Module::BindSettings();
-    QFile::remove(Declarations::App_App_Path + Declaration_Module::MIDI_File_Name());
-    Declarations::MACX = true;
-    Declaration_Module::offline = false;
-    MIDI_OSX_Module::SetPlatform(nullptr);  // real ports
     MIDI_Module::StartMIDI();
     for (int i = 1; i <= MIDI_Module::MIDIPORT_IN_COUNT; ++i)
         if (MIDI_Module::MIDIPORT_IN_NAME[i] == instrument) MIDI_Module::MIDI_IN_NUMBER = i - 1;
