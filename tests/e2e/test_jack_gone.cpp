@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 
 #include "InstrumentProgram.h"
 #include "JackServer.h"
@@ -44,6 +45,7 @@ void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsed
 }
 
 enum class Fault {
+    None,
     EndsAfterTheCheck,
     StopsAfterTheCheck,
     StoppedBeforeTheLaunch,
@@ -60,6 +62,7 @@ struct Case {
 
 TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
     const Case cases[] = {
+        {"the server runs throughout", Fault::None},
         {"the server ends between the check and the MIDI start", Fault::EndsAfterTheCheck},
         {"the server stops between the check and the MIDI start", Fault::StopsAfterTheCheck},
         {"the server is stopped when the editor starts", Fault::StoppedBeforeTheLaunch},
@@ -150,6 +153,10 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         quit.start();
         expectTheQuitEnds(editor, server, quit);
         if (HasFatalFailure()) return;
+        std::printf("      %s: the quit took %lld ms\n", c.name, static_cast<long long>(quit.elapsed()));
+        if (c.fault == Fault::None) {
+            EXPECT_LT(quit.elapsed(), 2000) << "a quit with the server there";
+        }
         for (const char* name : kKeptFiles)
             EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name << " not written at quit";
         FolderLock lock(home.path() + QLatin1Char('/'));

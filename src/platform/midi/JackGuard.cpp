@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -193,6 +194,9 @@ void finish(Clock::duration bound) {
         w = std::exchange(g_worker, nullptr);
     }
     if (!w) return;
+    // Once the server is gone the jobs before only leave what they hold, unless one
+    // waits in libjack for it: no longer than a moment then.
+    if (gone()) bound = std::min<Clock::duration>(bound, std::chrono::milliseconds(100));
     bool ended;
     {
         std::unique_lock hold(w->lock);
