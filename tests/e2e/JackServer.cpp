@@ -3,7 +3,11 @@
 #include <jack/jack.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,14 +21,23 @@ namespace e2e {
 namespace {
 void quiet(const char*) {}
 
+// Whether a server of that name takes connections on its socket. Asked without libjack:
+// a client it opens and closes again leaves threads it cancels, and one cancelled in the
+// middle of an error report can leave the C library's message lock taken for good.
 bool serverAnswers(const QString& name) {
-    jack_status_t status;
-    const QByteArray server = name.toLocal8Bit();
-    jack_client_t* c = jack_client_open("da1-e2e-probe", JackOptions(JackNoStartServer | JackServerName), &status,
-                                        server.constData());
-    if (!c) return false;
-    jack_client_close(c);
-    return true;
+    const QString socket = JackServer::pipeWire()
+                               ? qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name
+                               : QStringLiteral("/dev/shm/jack_%1_%2_0").arg(name).arg(::getuid());
+    const QByteArray path = socket.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
 }
 }  // namespace
 
