@@ -100,7 +100,20 @@ EditorProcess::EditorProcess(const Options& options) {
     });
     // This program, found without an application object (between two tests there is none).
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    m_process.start(options.program.isEmpty() ? self : options.program, {});
+    QString program = options.program.isEmpty() ? self : options.program;
+    if (options.notRoot && ::geteuid() == 0) {
+        // The build may lie in a folder only its owner enters (a clone in mktemp -d): the
+        // user nobody runs a link to the program, or a copy, from a folder anyone enters.
+        m_reachable = std::make_unique<QTemporaryDir>();
+        const QString reachable = m_reachable->filePath(QStringLiteral("da1editor"));
+        QFile::setPermissions(m_reachable->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                       QFile::ExeGroup);
+        if (::link(QFile::encodeName(program).constData(), QFile::encodeName(reachable).constData()) == 0 ||
+            QFile::copy(program, reachable))
+            program = reachable;
+    }
+    m_process.start(program, {});
 }
 
 EditorProcess::~EditorProcess() {

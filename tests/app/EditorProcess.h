@@ -7,7 +7,9 @@
 // built, on whatever MIDI system the machine has.
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace apptest {
@@ -74,6 +76,8 @@ private:
     void readOutput();
     bool waitUntil(const std::function<bool()>& done, int capMs);
     QProcess m_process;
+    // The product program where the user nobody can reach it (see Options::notRoot).
+    std::unique_ptr<QTemporaryDir> m_reachable;
     QString m_output;
     QString m_errors;
     bool m_running = false;
