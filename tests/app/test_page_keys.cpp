@@ -16,6 +16,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -273,7 +274,11 @@ TEST(PageKeys, KeysTypedInTheSequencerFunctionsAndWriteProgramWindowsPlayThePian
         const QPointer<QWidget> stays(window);
         Rig::type(Qt::Key_Space);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(rig.instrument().da1.sysexLog.isEmpty()) << "the space bar sent a program";
+        // The editor's polls may ask the instrument meanwhile; only a program write counts.
+        const std::function<bool(const QByteArray&)> isWrite = [](const QByteArray& m) {
+            return m.size() > 9 && m.startsWith(da1test::VirtualDA1::header()) && m[9] == 0x02;
+        };
+        EXPECT_EQ(countOf(rig.instrument().da1.sysexLog, isWrite), 0) << "the space bar wrote a program";
         ASSERT_TRUE(stays && stays->isVisible()) << "the space bar pressed a button";
         toolkit::ListBox* list = w.list();
         clickRow(list, 2, 0);
