@@ -151,12 +151,16 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         }
         QElapsedTimer quit;
         quit.start();
+        if (c.fault == Fault::None) {
+            // Until main() returns: the process end after it is the sanitizers' leak check.
+            EXPECT_EQ(readLine(editor, 60000), "ended");
+            std::printf("      %s: the quit took %lld ms to the end of main()\n", c.name,
+                        static_cast<long long>(quit.elapsed()));
+            EXPECT_LT(quit.elapsed(), 2000) << "a quit with the server there";
+        }
         expectTheQuitEnds(editor, server, quit);
         if (HasFatalFailure()) return;
         std::printf("      %s: the quit took %lld ms\n", c.name, static_cast<long long>(quit.elapsed()));
-        if (c.fault == Fault::None) {
-            EXPECT_LT(quit.elapsed(), 2000) << "a quit with the server there";
-        }
         for (const char* name : kKeptFiles)
             EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(name)))) << name << " not written at quit";
         FolderLock lock(home.path() + QLatin1Char('/'));

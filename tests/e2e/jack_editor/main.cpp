@@ -7,10 +7,13 @@
 //              standard input
 //   "stall N"  from the window's first frame until MIDI has started, the event loop was
 //              held up N ms at most (seen by a 10 ms timer)
-//   "started"  start-up is over, MIDI has started, the instrument search has run, and
-//              the windows and pages that keep files of their own have been opened
+//   "started"  start-up is over, MIDI has started, the instrument search has run, the
+//              windows and pages that keep files of their own have been opened, and what
+//              they sent has left (so that a quit that follows has only itself to do)
 //   "closing"  (with --hold close) the quit has written its files and is about to close
 //              MIDI; it goes on after a line on its standard input
+//   "ended"    the quit is over and main() returns (what follows is the process end,
+//              which a sanitizer's leak check may make long)
 // The test ends it as a user's session does; its exit status is the editor's.
 #include <QElapsedTimer>
 #include <QTimer>
@@ -27,6 +30,7 @@
 #include "editor/win/EditX.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
 
 namespace {
 void say(const char* line) {
@@ -44,6 +48,9 @@ int main(int argc, char** argv) {
                              ? QString::fromLocal8Bit(argv[2])
                              : QStringLiteral("check");
     Startup::prepare();
+    struct SayEnded {
+        ~SayEnded() { say("ended"); }
+    } sayEnded;  // after the application object has gone
     App app(argc, argv);
     EditX* window = Startup::open(app);
     if (!window) return Startup::kFolderInUse;
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
         };
     }
     qint64 stall = 0;
+    QTimer sent;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -83,7 +91,14 @@ int main(int argc, char** argv) {
         // The generator pages read their settings when first shown, and write them at quit.
         for (int page : {EditorPages::Morpher, EditorPages::Generator, EditorPages::Voice}) window->showPage(page);
         say(qPrintable(QStringLiteral("stall %1").arg(std::max<qint64>(stall, 0))));
-        QTimer::singleShot(0, [] { say("started"); });
+        sent.start();
+    });
+    // What the pages sent as they opened leaves (or fails) within the queue's bounds.
+    sent.setInterval(20);
+    QObject::connect(&sent, &QTimer::timeout, [&] {
+        if (!MidiOutQueue::instance().waitIdle(0)) return;
+        sent.stop();
+        say("started");
     });
     app.afterFirstShow(App::Stage::Files, [&] {
         say("shown");
