@@ -275,8 +275,11 @@ void PrepareMIDIAhead() {
 bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
 bool MIDIStartPending() { return g_startPending; }
 
+// A message sent before the MIDI stage starts MIDI, but never waits for the service
+// check on the event loop (a stopped JACK server answers it only at its bound): until
+// the check has answered it is not sent, as while MIDI is off-line.
 void StartPendingMIDI() {
-    if (g_startPending) StartMIDI();
+    if (g_startPending && MIDIReadyToStart()) StartMIDI();
 }
 
 namespace {

@@ -93,15 +93,20 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         editor.setProcessEnvironment(env);
         editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const bool holdAtCheck = c.fault == Fault::EndsAfterTheCheck || c.fault == Fault::StopsAfterTheCheck;
-        const QString hold = holdAtCheck                                     ? QStringLiteral("check")
-                             : c.fault == Fault::StopsAtTheQuitsMidiClose ? QStringLiteral("close")
-                                                                           : QStringLiteral("none");
+        const QString hold = holdAtCheck                                             ? QStringLiteral("check")
+                             : c.fault == Fault::StopsAtTheQuitsMidiClose         ? QStringLiteral("close")
+                             : c.fault == Fault::StoppedAndQuitBeforeTheMidiStart ? QStringLiteral("send")
+                                                                                   : QStringLiteral("none");
         const bool stoppedAtLaunch =
             c.fault == Fault::StoppedBeforeTheLaunch || c.fault == Fault::StoppedAndQuitBeforeTheMidiStart;
         if (stoppedAtLaunch) server.pause();
         editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
         ASSERT_EQ(readLine(editor, 60000), "shown");
         if (c.fault == Fault::StoppedAndQuitBeforeTheMidiStart) {
+            // A message sent before MIDI starts does not wait for the service check.
+            const QByteArray sent = readLine(editor, 60000);
+            ASSERT_TRUE(sent.startsWith("sent ")) << sent.constData();
+            EXPECT_LT(sent.mid(5).toInt(), 1000) << "a send waited for the MIDI service";
             // The MIDI service check waits for the server: the quit writes every file
             // without waiting for it, and the files of a run whose MIDI never started are
             // the main settings and the banks.

@@ -10,6 +10,8 @@
 //   "started"  start-up is over, MIDI has started, the instrument search has run, the
 //              windows and pages that keep files of their own have been opened, and what
 //              they sent has left (so that a quit that follows has only itself to do)
+//   "sent N"   (with --hold send) at "shown", a message was sent the way a knob sends
+//              one, and the call took N ms
 //   "closing"  (with --hold close) the quit has written its files and is about to close
 //              MIDI; it goes on after a line on its standard input
 //   "ended"    the quit is over and main() returns (what follows is the process end,
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
     });
     app.afterFirstShow(App::Stage::Files, [&] {
         say("shown");
+        if (hold == QLatin1String("send")) {
+            QElapsedTimer send;
+            send.start();
+            MIDI_Module::Send_CC(0xB0, 7, 100);
+            say(qPrintable(QStringLiteral("sent %1").arg(send.elapsed())));
+        }
         sinceTick.start();
         watch.start();
     });
