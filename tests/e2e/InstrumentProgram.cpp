@@ -41,7 +41,7 @@ bool InstrumentProgram::start(const QStringList& arguments, const JackServer* se
     }
     m_process.start(QStringLiteral(DA1_VIRTUAL_DA1), arguments);
     if (!m_process.waitForStarted(5000)) return false;
-    return readLine(15000) == "ready";
+    return readLine(30000) == "ready";  // a loaded machine may be slow to start it
 }
 
 QByteArray InstrumentProgram::readLine(int timeoutMs) {

@@ -74,7 +74,8 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         e2e::JackServer server(false);
         ASSERT_TRUE(server.start()) << qPrintable(server.log());
         e2e::InstrumentProgram instrument;
-        ASSERT_TRUE(instrument.start({}, &server));
+        ASSERT_TRUE(instrument.start({}, &server)) << "the instrument program did not start; the server said:\n"
+                                                    << qPrintable(server.log());
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         // The MIDI settings of an earlier run name the instrument's ports: the check
