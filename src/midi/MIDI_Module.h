@@ -76,9 +76,9 @@ void StartMIDI();
 // Start-up opens MIDI once the editor window is on screen: StartMIDILater marks the
 // start as due, StartPendingMIDI runs a due start once it is ready to (nothing
 // otherwise). The senders and the setup window run it first themselves, so nothing is
-// ever sent or listed before MIDI has started, and none of them waits for the start. Stopping MIDI whose start is still due opens nothing (its
-// settings file was never read, so it is not written either) and lets go of what the
-// service check made for it.
+// ever sent or listed before MIDI has started, and none of them waits for the start.
+// Stopping MIDI whose start is still due opens nothing (its settings file was never
+// read, so it is not written either) and lets go of what the service check made for it.
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs (see
 // RtMidiLayer::checkAhead); MIDIReadyToStart says whether the start can run now
