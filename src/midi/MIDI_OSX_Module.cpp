@@ -260,7 +260,10 @@ void UseOutputQueue() {
     port.send = [](const QByteArray& bytes, bool) { return MSBMIDIActionOutBytes(bytes); };
     port.pause = [](double seconds) { Delay(seconds); };
     port.drainInline = client && client->PacedInline();
-    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitPortsOpen;
+    if (UsesRtMidi()) {
+        port.awaitReady = RtMidiLayer::awaitOutput;
+        port.ready = RtMidiLayer::outputReady;
+    }
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

@@ -45,7 +45,10 @@ void useOutputQueue() {
     port.isOpen = [] { return OutputOpen(); };
     port.send = sendPiece;
     port.drainInline = thePlatform().PacedInline();
-    if (UsesRtMidi()) port.awaitReady = RtMidiLayer::awaitPortsOpen;
+    if (UsesRtMidi()) {
+        port.awaitReady = RtMidiLayer::awaitOutput;
+        port.ready = RtMidiLayer::outputReady;
+    }
     MidiOutQueue::instance().setPort(std::move(port));
 }
 

@@ -23,6 +23,9 @@ constexpr auto kSpinRealTime = std::chrono::microseconds(120);
 constexpr size_t kDroppedKept = 4096;
 // The F7 that closes a message cut short at quit is one byte: waited for this long at most.
 constexpr int kCloseWaitMs = 500;
+// Rounds of waiting for an output that changes under the sender before the piece goes
+// all the same (and fails, when the output is not there).
+constexpr int kReadyRounds = 8;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -405,13 +408,23 @@ MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
 // ------------------------------------------------------------------ draining
 
 MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
-    std::function<void()> awaitReady;
+    std::function<void(qsizetype)> awaitReady;
+    std::function<bool(qsizetype)> ready;
     {
         std::lock_guard lock(m_mutex);
         awaitReady = m_port.awaitReady;
+        ready = m_port.ready;
     }
-    if (awaitReady) awaitReady();
-    auto portLock = lockPort();
+    // Every wait is made here, without the port lock: the event loop may want it to
+    // change the output meanwhile. A change that came between the wait and the lock is
+    // waited for again (a few rounds at most: the wait itself is bounded).
+    std::unique_lock<PiMutex> portLock;
+    for (int round = 0;; ++round) {
+        if (awaitReady) awaitReady(piece.size());
+        portLock = lockPort();
+        if (!ready || round >= kReadyRounds || ready(piece.size())) break;
+        portLock.unlock();
+    }
     {
         // Looked at under the port lock: once the back end has changed the port, no
         // further piece of the item goes anywhere.

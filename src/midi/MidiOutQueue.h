@@ -117,20 +117,24 @@ public:
         // Whether an output is open now (UI thread).
         std::function<bool()> isOpen;
         // Hands one piece to the output; false when the output failed. Called on the
-        // sender thread (or the UI thread when draining inline) under the port lock.
+        // sender thread (or the UI thread when draining inline) under the port lock, which
+        // the event loop takes to change the output: it never waits for the MIDI service.
         std::function<bool(const QByteArray& bytes, bool shortMessage)> send;
         // The layer's own pause, used when draining inline.
         std::function<void(double seconds)> pause;
-        // Waits (bounded) until the output can take bytes; called on the sender thread
-        // before the port lock, so that the back end is free to change the output meanwhile.
-        std::function<void()> awaitReady;
+        // Waits (bounded) until the output can take `size` bytes at once; called on the
+        // sender thread before the port lock, so that the event loop never waits behind it.
+        std::function<void(qsizetype size)> awaitReady;
+        // Whether it can now (under the port lock); while it cannot, the sender lets go of
+        // the lock and waits again. Unset: always.
+        std::function<bool(qsizetype size)> ready;
         // The layer counts its pauses instead of waiting (the in-process test ports):
         // items are then handed over at once on the caller's thread.
         bool drainInline = false;
     };
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is
-    // being handed over meanwhile.
+    // being handed over meanwhile. Nobody waits for the MIDI service while holding it.
     std::unique_lock<PiMutex> lockPort() { return std::unique_lock(m_portMutex); }
     // After an output activation: the same port reopened keeps the queue; another port
     // (or none) drops what waits, saying so once.

@@ -47,9 +47,18 @@ struct Worker {
 
 std::mutex g_workerLock;
 Worker* g_worker = nullptr;  // the running one, if any
-// Held by the JACK thread while it runs a job.
-std::timed_mutex g_library;
+// Held by the JACK thread while it runs a job. Never destroyed: a JACK thread left at
+// the quit may still let go of it at the process end.
+std::timed_mutex& library() {
+    static auto* m = new std::timed_mutex;
+    return *m;
+}
 thread_local bool t_onJackThread = false;
+// When the JACK thread made the call it waits in (steady-clock nanoseconds), 0 while it
+// has no job.
+std::atomic<int64_t> g_askedAt{0};
+
+int64_t now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
 void workerLoop(Worker* w) {
     t_onJackThread = true;
@@ -66,8 +75,10 @@ void workerLoop(Worker* w) {
             job = std::move(w->jobs.front());
             w->jobs.pop_front();
         }
-        std::lock_guard library(g_library);
+        std::lock_guard hold(library());
+        g_askedAt = now();
         job();
+        g_askedAt = 0;
     }
 }
 
@@ -105,8 +116,16 @@ void onShutdown(jack_status_t, const char*, void*) { markGone("the JACK server h
 std::atomic<uint64_t> g_cycles{0};
 std::atomic<uint32_t> g_frames{0};
 jack_client_t* g_clock = nullptr;  // JACK thread
-std::mutex g_generationLock;
-std::map<std::string, uint64_t> g_generation;
+// Counted by the clock's registration callback, which runs on a thread of libjack's up
+// to the process end when the clock is left open: never destroyed.
+struct Generations {
+    std::mutex lock;
+    std::map<std::string, uint64_t> count;
+};
+Generations& generations() {
+    static auto* g = new Generations;
+    return *g;
+}
 
 int onCycle(jack_nframes_t frames, void*) {
     g_frames.store(frames, std::memory_order_relaxed);
@@ -116,8 +135,9 @@ int onCycle(jack_nframes_t frames, void*) {
 
 void onClientRegistration(const char* name, int, void*) {
     if (!name) return;
-    std::lock_guard hold(g_generationLock);
-    ++g_generation[name];
+    Generations& g = generations();
+    std::lock_guard hold(g.lock);
+    ++g.count[name];
 }
 #endif
 
@@ -159,9 +179,40 @@ bool whileIdle(const std::function<void()>& read, Clock::duration wait) {
         read();
         return true;
     }
-    std::unique_lock hold(g_library, std::defer_lock);
+    std::unique_lock hold(library(), std::defer_lock);
     if (!hold.try_lock_for(wait)) return false;
     read();
+    return true;
+}
+
+void answered() {
+    if (onJackThread() && g_askedAt != 0) g_askedAt = now();
+}
+
+bool overdue() {
+    const int64_t asked = g_askedAt;
+    return asked != 0 && now() - asked > std::chrono::duration_cast<std::chrono::nanoseconds>(kAnswerBound).count();
+}
+
+bool await(std::unique_lock<std::mutex>& hold, std::condition_variable& changed, const std::function<bool()>& ready) {
+    // Looked at every few milliseconds as well: what the JACK thread is in is not
+    // notified, and a job may end without touching `ready`.
+    constexpr auto kLook = std::chrono::milliseconds(20);
+    auto idleSince = Clock::now();
+    while (!ready()) {
+        if (gone()) return false;
+        if (overdue()) {
+            hold.unlock();
+            markGone("the JACK server did not answer");
+            hold.lock();
+            return false;
+        }
+        if (g_askedAt != 0)
+            idleSince = Clock::now();
+        else if (Clock::now() - idleSince > kAnswerBound)
+            return false;  // nothing under way will make it true
+        changed.wait_for(hold, kLook);
+    }
     return true;
 }
 
@@ -250,8 +301,9 @@ bool startClock(void* client) {
     auto* c = static_cast<jack_client_t*>(client);
     if (!c || gone()) return false;
     {
-        std::lock_guard hold(g_generationLock);
-        g_generation.clear();
+        Generations& g = generations();
+        std::lock_guard hold(g.lock);
+        g.count.clear();
     }
     jack_set_process_callback(c, onCycle, nullptr);
     jack_set_client_registration_callback(c, onClientRegistration, nullptr);
@@ -281,9 +333,10 @@ bool waitCycles(int count) {
 uint32_t cycleFrames() { return g_frames; }
 
 uint64_t clientGeneration(const std::string& clientName) {
-    std::lock_guard hold(g_generationLock);
-    auto it = g_generation.find(clientName);
-    return it == g_generation.end() ? 0 : it->second;
+    Generations& g = generations();
+    std::lock_guard hold(g.lock);
+    auto it = g.count.find(clientName);
+    return it == g.count.end() ? 0 : it->second;
 }
 
 #else

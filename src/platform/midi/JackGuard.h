@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 // Every call into libjack that may ask the JACK server goes through here.
@@ -23,11 +25,12 @@
 //   active client of ours instead (the clock).
 //
 // So calls are made one at a time on a thread of their own, the JACK thread, and the
-// event loop waits for none of them. Whoever needs an answer (the sender, a port
-// open) waits for it at most kAnswerBound; one that does not come by then, like every
-// failure libjack reports, takes the server as gone: MIDI goes off-line for the rest of
-// the run, nothing more is asked of the server, and the JACK thread is left where it
-// waits.
+// event loop waits for none of them. Whoever needs an answer (the sender, for a port
+// being opened) waits while the JACK thread works for it; a call that the server has
+// left unanswered for kAnswerBound, counted from when the JACK thread made that call
+// (never from a wait behind other jobs of ours), takes the server as gone, like every
+// failure libjack reports: MIDI goes off-line for the rest of the run, nothing more is
+// asked of the server, and the JACK thread is left where it waits.
 namespace JackGuard {
 
 using Clock = std::chrono::steady_clock;
@@ -44,6 +47,16 @@ void whenGone(std::function<void()> onMainThread);
 // itself whether the server is gone, and leaves what it holds instead of closing it).
 void post(std::function<void()> job);
 bool onJackThread();
+// Within a job: the server answered the call before, so the wait for the next one
+// starts now (a job of several calls is not one long wait).
+void answered();
+// Whether the call the JACK thread is in has gone unanswered for kAnswerBound.
+bool overdue();
+// Waits on `changed` (notified by whoever makes `ready` true) until `ready` holds: true
+// then. False, at once, when the server is gone; false, with the server taken as gone,
+// when the call the JACK thread is in goes unanswered past kAnswerBound; false after
+// kAnswerBound of a JACK thread with nothing to do.
+bool await(std::unique_lock<std::mutex>& hold, std::condition_variable& changed, const std::function<bool()>& ready);
 // Runs `read` here while the JACK thread is between its jobs, for what libjack answers
 // from what it holds (a port listing); false, with nothing run, when the JACK thread
 // did not come to that within `wait`.

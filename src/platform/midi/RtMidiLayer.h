@@ -1,20 +1,23 @@
 #pragma once
 #include <QString>
-#include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
-// Shared helpers of the two RtMidi-backed layers.
+// Shared helpers of the two RtMidi-backed layers (packet style and device style).
 namespace RtMidiLayer {
 
 // The editor's own client name; its own ports are left out of every listing.
 constexpr const char* kClientName = "DA-1 Editor";
 
-// A port as the layers show it: "client:port". On Linux ALSA's trailing client and
-// port numbers (" 20:0") and the "-01" suffix JACK gives a second client of the same
-// name are dropped, so a device with two clients reads the same in both directions.
-QString cleanPortName(const std::string& raw);
+// A port as the layers show it: "client:port". On Linux ALSA's trailing client and port
+// numbers (" 20:0") are dropped, and so is the number a server adds to a client's name
+// when another client of that name is there (jackd2 "-01", PipeWire "-" and the node's
+// id), so that a device with two clients reads the same in both directions and from run
+// to run: a "-<digits>" ending counts as such only while `clientsListed` (the clients
+// of the listing, both directions) holds the name without it.
+QString cleanPortName(const std::string& raw, const std::vector<std::string>& clientsListed = {});
 
 // Which MIDI service runs (is a JACK server there?) is asked ahead of the MIDI start,
 // off the event loop: on some systems the answer takes a tenth of a second. The start
@@ -32,11 +35,14 @@ void dropCheck();
 // JACK ends (waited for at most a bound: one that a stopped server holds is left).
 void closeService();
 
-// Waits until no port is still opening, at most a bound (the JACK server then counts as
-// gone). The sender calls it before it takes the output, which the event loop may want
-// meanwhile: what it sends goes out once the output, and the input its answer comes
-// back on, are open.
-void awaitPortsOpen();
+// The sender's waits, made before it takes the output queue's port lock, which the event
+// loop takes to change ports: until every port chosen is open (or known not to open), so
+// that the answer to what goes out finds the input open, and until the output chosen
+// last has room for `size` bytes. Bounded as every wait for the JACK server is: a call
+// the server leaves unanswered takes it as gone.
+void awaitOutput(qsizetype size);
+// Whether `size` bytes can go out now without any wait (looked at under that lock).
+bool outputReady(qsizetype size);
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through

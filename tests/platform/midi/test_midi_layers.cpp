@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/midi/LoopbackMidi.h"
@@ -9,35 +14,92 @@
 namespace {
 
 TEST(RtMidiNames, LinuxPortNamesReadClientColonPort) {
+    // The clients of a listing: the instrument program's two clients of one name, as
+    // jackd2 and PipeWire's libjack number the second one, and a device whose own name
+    // ends in digits.
+    const std::vector<std::string> jackd2 = {"vavede da-1", "vavede da-1-01", "system"};
+    const std::vector<std::string> pipeWire = {"vavede da-1", "vavede da-1-134", "Midi-Bridge"};
+    const std::vector<std::string> devices = {"MPK-49", "Synth-2", "Midi Through"};
     struct Case {
         const char* raw;
+        const std::vector<std::string>* clients;
         const char* shown;
     } table[] = {
-        {"vavede da-1:vavede da-1 20:0", "vavede da-1:vavede da-1"},     // ALSA numbers dropped
-        {"vavede da-1-01:vavede da-1", "vavede da-1:vavede da-1"},       // JACK's second client
-        {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
-        {"synth:out-01", "synth:out-01"},                                 // only the client's suffix
-        {"plain", "plain"},
+        {"vavede da-1:vavede da-1 20:0", &devices, "vavede da-1:vavede da-1"},   // ALSA numbers dropped
+        {"vavede da-1-01:vavede da-1", &jackd2, "vavede da-1:vavede da-1"},      // jackd2's second client
+        {"vavede da-1-134:vavede da-1", &pipeWire, "vavede da-1:vavede da-1"},   // PipeWire's, by node id
+        {"vavede da-1-7:vavede da-1", &pipeWire, "vavede da-1:vavede da-1"},     // a short node id
+        {"MPK-49:MPK-49 MIDI 1", &devices, "MPK-49:MPK-49 MIDI 1"},              // a device's own digits
+        {"Synth-2:in", &devices, "Synth-2:in"},
+        {"vavede da-1-134:out", &devices, "vavede da-1-134:out"},                // no such client: its own name
+        {"Midi Through:Midi Through Port-0 14:0", &devices, "Midi Through:Midi Through Port-0"},
+        {"synth:out-01", &jackd2, "synth:out-01"},                               // only the client's suffix
+        {"plain", &devices, "plain"},
     };
-    for (const auto& c : table) EXPECT_EQ(RtMidiLayer::cleanPortName(c.raw), QString::fromLatin1(c.shown)) << c.raw;
+    for (const auto& c : table)
+        EXPECT_EQ(RtMidiLayer::cleanPortName(c.raw, *c.clients), QString::fromLatin1(c.shown)) << c.raw;
 }
 
-TEST(RtMidiLayer, RunsOnQuietlyWhenNoMidiSystemAnswers) {
-    // No sound hardware and (normally) no JACK server here: the lists may be empty,
-    // but nothing fails.
+// Stands in for the process's standard error while it lives, and gives what was written.
+class CapturedErrors {
+public:
+    CapturedErrors() : m_file(std::tmpfile()) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(::fileno(m_file), 2);
+    }
+    ~CapturedErrors() { restore(); }
+    QByteArray text() {
+        restore();
+        std::rewind(m_file);
+        QByteArray out;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;) out.append(buffer, qsizetype(n));
+        return out;
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        std::cerr.flush();
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    std::FILE* m_file;
+    int m_saved = -1;
+};
+
+TEST(RtMidiLayer, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
+    if (QFile::exists(QStringLiteral("/dev/snd/seq"))) GTEST_SKIP() << "this machine has ALSA's sequencer";
+    // No JACK server bears this name.
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("da1-none-") + QByteArray::number(QCoreApplication::applicationPid()));
+    CapturedErrors errors;
     auto client = CoreMidi::createRtMidiClient();
     client->Init(QStringLiteral("CoreMIDI"));
-    EXPECT_NE(client->Handle(), 0);
-    EXPECT_GE(client->NumberOfSources(), 0);
+    const int64_t handle = client->Handle();
+    EXPECT_EQ(client->NumberOfSources(), 0);
+    EXPECT_EQ(client->NumberOfDestinations(), 0);
     auto out = client->CreateOutputPort(QStringLiteral("outport"));
+    auto in = client->CreateInputPort(QStringLiteral("inport"), {});
     client->Send(out.get(), CoreMidi::Endpoint{}, {QByteArray("\xB0\x01\x02", 3)});
+    out.reset();
+    in.reset();
     client->Close();
     auto platform = WinMidi::createRtMidiPlatform();
     auto listing = platform->NewMidi();
-    EXPECT_GE(listing->NumberOfMidiOutputDevices(), 0);
+    EXPECT_EQ(listing->NumberOfMidiOutputDevices(), 0);
     auto output = platform->NewOutput();
     output->Open(500);
     EXPECT_NE(output->Lasterror(), 0);
+    output.reset();
+    platform.reset();
+    RtMidiLayer::closeService();
+    const QByteArray said = errors.text();
+    EXPECT_EQ(handle, 0) << "a client where no MIDI service answers";
+    EXPECT_TRUE(said.isEmpty()) << said.constData();
+    qunsetenv("JACK_DEFAULT_SERVER");
 }
 
 TEST(LoopbackLayer, DeviceStyleInputSplitsPacketsIntoEvents) {

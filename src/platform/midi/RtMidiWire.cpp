@@ -1,0 +1,368 @@
+#include "platform/midi/RtMidiWire.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <utility>
+
+#include "platform/midi/JackGuard.h"
+#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/RtMidiService.h"
+
+namespace RtMidiLayer {
+
+namespace {
+
+// What every wire wants and has, and how many have not caught up with their choice: one
+// lock for all, held for moments only (never across a call into the service).
+struct WireState {
+    std::mutex lock;
+    std::condition_variable changed;
+    int behind = 0;
+    std::weak_ptr<Wire> output;  // the output chosen last
+};
+// Never destroyed: a wire left with a JACK server that is gone may be caught up at the
+// process end.
+WireState& state() {
+    static auto* s = new WireState;
+    return *s;
+}
+
+void onWireInput(double, std::vector<unsigned char>* message, void* data) {
+    if (message && !message->empty()) static_cast<Wire*>(data)->hand(*message);
+}
+
+void onWireError(RtMidiError::Type type, const std::string&, void* data) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        static_cast<std::atomic<bool>*>(data)->store(true);
+}
+
+// Index of a raw port name in the object's listing of the service, or -1.
+template <class T>
+int rawIndex(T* rt, const std::string& raw) {
+    try {
+        const unsigned n = rt->getPortCount();
+        for (unsigned i = 0; i < n; ++i)
+            if (rt->getPortName(i) == raw) return static_cast<int>(i);
+    } catch (...) {
+    }
+    return -1;
+}
+
+// RtMidi's JACK output hands what it is given to the server's cycles through a buffer of
+// its own, and waits, spinning, while that is full (for ever, with a stopped server); a
+// message that does not fit the port's buffer in a cycle is dropped. So between two
+// cycles of the clock at most a quarter of the port's buffer (4 bytes a frame) goes in:
+// a cycle may take what was written on both sides of the clock's count. A longer message
+// goes alone.
+constexpr size_t kEventHeader = 8;
+
+}  // namespace
+
+// ---------------------------------------------------------------- a wire
+
+Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source) {}
+
+Wire::~Wire() {
+    // Retired wires have let go of their object on the JACK thread; one never retired
+    // (ALSA, or a JACK object nobody else may still use) goes here.
+    if (!isJack(m_api) || !JackGuard::gone()) dropObject();
+}
+
+void Wire::choose(const std::string& raw, InputConnection* receiver) {
+    WireState& s = state();
+    bool post = false;
+    {
+        std::lock_guard hold(s.lock);
+        if (m_want.generation == m_have.generation) ++s.behind;
+        m_want.raw = raw;
+        ++m_want.generation;
+        m_wantReceiver = receiver;
+        {
+            std::lock_guard gate(m_gate);
+            m_deliverTo = nullptr;
+        }
+        if (!m_source && !raw.empty()) s.output = weak_from_this();
+        post = !m_queued;
+        m_queued = true;
+    }
+    if (!post) return;  // the job under way catches up with this choice too
+    if (isJack(m_api))
+        JackGuard::post([self = shared_from_this()] { self->catchUp(); });
+    else
+        catchUp();
+}
+
+bool Wire::mayOpen() const {
+    std::lock_guard hold(state().lock);
+    return m_want.generation != m_have.generation || m_haveOpen;
+}
+
+void Wire::catchUp() {
+    WireState& s = state();
+    for (;;) {
+        Choice target;
+        {
+            std::lock_guard hold(s.lock);
+            if (m_want.generation == m_have.generation) {
+                m_queued = false;
+                return;
+            }
+            target = m_want;
+        }
+        bool open = false;
+        if (!(isJack(m_api) && JackGuard::gone())) {
+            std::lock_guard wire(m_wire);
+            closeNow();
+            if (!target.raw.empty()) open = openNow(target.raw);
+        }
+        std::lock_guard hold(s.lock);
+        m_have = target;
+        m_haveOpen = open;
+        if (m_want.generation == m_have.generation) {
+            --s.behind;
+            if (open && m_source) {
+                std::lock_guard gate(m_gate);
+                m_deliverTo = m_wantReceiver;
+            }
+        }
+        s.changed.notify_all();
+    }
+}
+
+bool Wire::makeObject() {
+    if (m_in || m_out) return true;
+    try {
+        // RtMidi opens its client as it makes the object, and says so on std::cerr when
+        // that fails, before an error callback can be set.
+        QuietLibrary quiet;
+        if (m_source) {
+            m_in = std::make_unique<RtMidiIn>(m_api, kClientName);
+            m_in->setErrorCallback(quietRtMidi, nullptr);
+            m_in->ignoreTypes(false, false, true);  // SysEx and clock pass; active sensing does not
+            m_in->setCallback(&onWireInput, this);
+        } else {
+            m_out = std::make_unique<RtMidiOut>(m_api, kClientName);
+            m_out->setErrorCallback(&onWireError, &m_failed);
+        }
+    } catch (...) {
+        m_in.reset();
+        m_out.reset();
+        return false;
+    }
+    JackGuard::answered();
+    return true;
+}
+
+bool Wire::openNow(const std::string& raw) {
+    if (isJack(m_api) && JackGuard::gone()) return false;
+    if (!isJack(m_api) && !m_in && !m_out && !alsaOpens()) return false;
+    if (!makeObject()) return false;
+    m_failed = false;
+    bool opened = false;
+    try {
+        RtMidi* rt = m_source ? static_cast<RtMidi*>(m_in.get()) : static_cast<RtMidi*>(m_out.get());
+        const int index = m_source ? rawIndex(m_in.get(), raw) : rawIndex(m_out.get(), raw);
+        JackGuard::answered();
+        if (index >= 0) {
+            rt->openPort(static_cast<unsigned>(index), m_source ? "in" : "out");
+            JackGuard::answered();
+            opened = rt->isPortOpen() && !m_failed;
+        }
+    } catch (...) {
+        opened = false;
+    }
+    // A connection made through PipeWire's libjack carries data only once the server has
+    // set it up, a cycle or so after jack_connect() came back: what is written before is
+    // lost. Two cycles let it settle (on jackd2 it is there at once).
+    if (opened && isJack(m_api) && JackGuard::cycleFrames() != 0) opened = JackGuard::waitCycles(2);
+    if (!opened) closeNow();
+    return opened && !(isJack(m_api) && JackGuard::gone());
+}
+
+void Wire::closeNow() {
+    if (isJack(m_api) && JackGuard::gone()) return;  // nothing is closed into a gone server
+    RtMidi* rt = m_in ? static_cast<RtMidi*>(m_in.get()) : static_cast<RtMidi*>(m_out.get());
+    if (!rt || !rt->isPortOpen()) return;
+    try {
+        rt->closePort();
+    } catch (...) {
+    }
+    JackGuard::answered();
+}
+
+void Wire::dropObject() {
+    closeNow();
+    // An input's thread ends with its object: nothing calls back after this.
+    m_in.reset();
+    m_out.reset();
+}
+
+void Wire::retire() {
+    choose(std::string(), nullptr);
+    auto end = [self = shared_from_this()] {
+        if (isJack(self->m_api) && JackGuard::gone()) {
+            // Its client may not be closed, and libjack's threads may still call into it.
+            JackGuard::leave(new std::shared_ptr<Wire>(self));
+            return;
+        }
+        std::lock_guard wire(self->m_wire);
+        if (self->m_out && isJack(self->m_api)) {
+            // This RtMidi frees an output's buffer before it stops the output's client, and
+            // a cycle that began before the port closed may still be reading that buffer:
+            // two more cycles let it end.
+            if (JackGuard::cycleFrames() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            else if (!JackGuard::waitCycles(2)) {
+                JackGuard::leave(new std::shared_ptr<Wire>(self));
+                return;
+            }
+        }
+        self->dropObject();
+    };
+    if (isJack(m_api))
+        JackGuard::post(std::move(end));
+    else
+        end();
+}
+
+void Wire::hand(const std::vector<unsigned char>& message) {
+    std::lock_guard gate(m_gate);
+    if (m_deliverTo)
+        m_deliverTo->hand(QByteArray(reinterpret_cast<const char*>(message.data()), static_cast<qsizetype>(message.size())));
+}
+
+bool Wire::roomFor(qsizetype size) {
+    if (!isJack(m_api)) return true;
+    const uint64_t now = JackGuard::cycles();
+    uint64_t opened;
+    {
+        std::lock_guard hold(state().lock);
+        opened = m_have.generation;
+    }
+    if (now != m_cycle || opened != m_paceGeneration) {
+        m_cycle = now;
+        m_sinceCycle = 0;
+        m_paceGeneration = opened;
+    }
+    const size_t share = std::max<size_t>(JackGuard::cycleFrames(), 64);
+    const size_t need = static_cast<size_t>(size) + kEventHeader;
+    return m_sinceCycle == 0 || m_sinceCycle + need <= share;
+}
+
+void Wire::awaitRoom(qsizetype size) {
+    if (!roomFor(size)) JackGuard::waitCycles(1);
+}
+
+bool Wire::send(const QByteArray& bytes) {
+    {
+        std::lock_guard hold(state().lock);
+        if (m_want.generation != m_have.generation || !m_haveOpen) return false;
+    }
+    if (bytes.isEmpty()) return true;
+    if (isJack(m_api) && JackGuard::gone()) return false;
+    // Nobody changes the port meanwhile: the event loop chooses ports holding the queue's
+    // port lock, which the caller holds, and the JACK thread changes one only to catch up.
+    std::lock_guard wire(m_wire);
+    if (!m_out) return false;
+    roomFor(bytes.size());
+    try {
+        m_out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    } catch (...) {
+        m_failed = true;
+    }
+    m_sinceCycle += static_cast<size_t>(bytes.size()) + kEventHeader;
+    return !m_failed;
+}
+
+// ---------------------------------------------------------------- the sender's waits
+
+void awaitOutput(qsizetype size) {
+    WireState& s = state();
+    std::shared_ptr<Wire> out;
+    {
+        std::unique_lock hold(s.lock);
+        if (!JackGuard::await(hold, s.changed, [&] { return s.behind == 0; })) return;
+        out = s.output.lock();
+        if (!out || !out->m_haveOpen) return;
+    }
+    out->awaitRoom(size);
+}
+
+bool outputReady(qsizetype size) {
+    WireState& s = state();
+    std::shared_ptr<Wire> out;
+    {
+        std::lock_guard hold(s.lock);
+        if (JackGuard::gone()) return true;  // the send fails at once
+        if (s.behind != 0) return false;
+        out = s.output.lock();
+        if (!out || !out->m_haveOpen) return true;
+    }
+    return out->roomFor(size);
+}
+
+// ---------------------------------------------------------------- pool
+
+WirePool::~WirePool() {
+    for (const std::shared_ptr<Wire>& w : m_idle) w->retire();
+}
+
+std::shared_ptr<Wire> WirePool::take() {
+    if (m_idle.empty()) return std::make_shared<Wire>(m_api, m_source);
+    std::shared_ptr<Wire> w = std::move(m_idle.back());
+    m_idle.pop_back();
+    return w;
+}
+
+void WirePool::giveBack(std::shared_ptr<Wire> wire) {
+    if (!wire) return;
+    wire->choose(std::string(), nullptr);
+    m_idle.push_back(std::move(wire));
+}
+
+// ---------------------------------------------------------------- connections
+
+InputConnection::InputConnection(std::shared_ptr<WirePool> pool, Sink sink)
+    : m_pool(std::move(pool)), m_sink(std::move(sink)) {}
+
+InputConnection::~InputConnection() { close(); }
+
+bool InputConnection::open(const std::string& raw) {
+    if (!m_pool) return false;
+    if (!m_wire) m_wire = m_pool->take();
+    m_wire->choose(raw, this);
+    if (m_wire->mayOpen()) return true;
+    close();
+    return false;
+}
+
+void InputConnection::close() {
+    // From here on nothing reaches this connection: the wire hands nothing on until it has
+    // caught up with its next choice.
+    if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
+}
+
+void InputConnection::hand(QByteArray bytes) {
+    QMetaObject::invokeMethod(
+        &m_receiver, [this, bytes = std::move(bytes)]() { m_sink(bytes); }, Qt::QueuedConnection);
+}
+
+bool RtOut::open(const std::string& raw) {
+    if (!m_pool) return false;
+    if (!m_wire) m_wire = m_pool->take();
+    m_wire->choose(raw, nullptr);
+    if (m_wire->mayOpen()) return true;
+    close();
+    return false;
+}
+
+void RtOut::close() {
+    if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
+}
+
+bool RtOut::send(const QByteArray& bytes) { return m_wire && m_wire->send(bytes); }
+
+}  // namespace RtMidiLayer

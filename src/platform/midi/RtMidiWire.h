@@ -1,0 +1,166 @@
+#pragma once
+// The ports the editor opens through RtMidi, and the pacing of what it writes to them.
+#include <rtmidi/RtMidi.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/midi/RtMidiLayer.h"
+
+namespace RtMidiLayer {
+
+class InputConnection;
+
+// One port the editor opens, in one direction, through one RtMidi object kept for the
+// session: on JACK one client, whose port is closed and opened again as another is
+// chosen (a port register and a connect: no client open, no activation).
+//
+// The event loop says which port it wants and goes on. On JACK the JACK thread then
+// catches up with the last choice: a port chosen, and chosen away before the JACK
+// thread came to it, is never opened, and however quickly the choices come, one job per
+// wire waits at most. On ALSA the port changes at once.
+class Wire : public std::enable_shared_from_this<Wire> {
+public:
+    Wire(RtMidi::Api api, bool source);
+    ~Wire();
+    Wire(const Wire&) = delete;
+    Wire& operator=(const Wire&) = delete;
+
+    RtMidi::Api api() const { return m_api; }
+
+    // ---- event loop
+    // The port to have open (empty: none). What arrives on an input's port goes to
+    // `receiver` once that port is open, and to nobody from now until then.
+    void choose(const std::string& raw, InputConnection* receiver);
+    // False when the port chosen is known not to open (on ALSA at once; on JACK only
+    // once the JACK thread has been there).
+    bool mayOpen() const;
+    // At the end of the wire's use: its port closes and its object goes (on the JACK
+    // thread), or, through a JACK server that is gone, is left for the process end.
+    void retire();
+
+    // ---- the sender's thread (an output)
+    // Whether `size` bytes may be written now without overfilling what the server takes
+    // in a cycle (always on ALSA).
+    bool roomFor(qsizetype size);
+    // Until there is room (one cycle at most; bounded, as every wait for the server).
+    void awaitRoom(qsizetype size);
+    // Writes the bytes to the open port at once; false when none is open or it failed.
+    bool send(const QByteArray& bytes);
+
+    // For RtMidi's input callback.
+    void hand(const std::vector<unsigned char>& message);
+
+private:
+    struct Choice {
+        std::string raw;
+        uint64_t generation = 0;
+    };
+    void catchUp();                          // JACK thread, or where chosen on ALSA
+    bool openNow(const std::string& raw);    // under m_wire
+    void closeNow();                         // under m_wire
+    bool makeObject();                       // under m_wire
+    void dropObject();                       // under m_wire
+
+    const RtMidi::Api m_api;
+    const bool m_source;
+
+    // Under the layer's state lock (see RtMidiWire.cpp).
+    Choice m_want;
+    InputConnection* m_wantReceiver = nullptr;
+    Choice m_have;
+    bool m_haveOpen = false;
+    bool m_queued = false;  // a catch-up job is posted and has not ended
+
+    // The RtMidi object: made and changed with m_wire held (on JACK by the JACK thread),
+    // written to by the sender with it held.
+    std::mutex m_wire;
+    std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<RtMidiOut> m_out;
+    std::atomic<bool> m_failed{false};
+
+    // An input's receiver, looked at by the service's thread for each message.
+    std::mutex m_gate;
+    InputConnection* m_deliverTo = nullptr;
+
+    // Pacing, the sender's own: what was written since the cycle counted last.
+    uint64_t m_cycle = 0;
+    size_t m_sinceCycle = 0;
+    uint64_t m_paceGeneration = 0;
+
+    friend void awaitOutput(qsizetype);
+    friend bool outputReady(qsizetype);
+};
+
+// Wires of one direction kept for reuse: whoever opens a port takes one and gives it back
+// when done, so the clients the editor has on JACK are the ports it has open at once,
+// however often it changes them. Retires its wires when it goes.
+class WirePool {
+public:
+    WirePool(RtMidi::Api api, bool source) : m_api(api), m_source(source) {}
+    ~WirePool();
+    WirePool(const WirePool&) = delete;
+    WirePool& operator=(const WirePool&) = delete;
+    RtMidi::Api api() const { return m_api; }
+    std::shared_ptr<Wire> take();
+    // Its port closes (the wire chooses none).
+    void giveBack(std::shared_ptr<Wire> wire);
+
+private:
+    const RtMidi::Api m_api;
+    const bool m_source;
+    std::vector<std::shared_ptr<Wire>> m_idle;
+};
+
+// One input connection: every message the port delivers is handed to the main thread, in
+// arrival order, through a queued call.
+class InputConnection {
+public:
+    using Sink = std::function<void(const QByteArray&)>;
+    InputConnection(std::shared_ptr<WirePool> pool, Sink sink);
+    ~InputConnection();
+    InputConnection(const InputConnection&) = delete;
+    InputConnection& operator=(const InputConnection&) = delete;
+    // False when the port is known not to open (on JACK known only later: nothing
+    // arrives then).
+    bool open(const std::string& raw);
+    void close();
+    // On the service's thread.
+    void hand(QByteArray bytes);
+
+private:
+    std::shared_ptr<WirePool> m_pool;
+    std::shared_ptr<Wire> m_wire;
+    Sink m_sink;
+    QObject m_receiver;  // lives in the thread that made the connection (the main thread)
+};
+
+// An output port the editor writes to.
+class RtOut {
+public:
+    explicit RtOut(std::shared_ptr<WirePool> pool) : m_pool(std::move(pool)) {}
+    ~RtOut() { close(); }
+    RtOut(const RtOut&) = delete;
+    RtOut& operator=(const RtOut&) = delete;
+    // Chooses the port with this raw name; false when it is known not to open (on JACK
+    // known only later, at the first send). It becomes the output the sender waits for.
+    bool open(const std::string& raw);
+    void close();
+    bool isOpen() const { return m_wire != nullptr; }
+    // False when the port could not take the bytes. On the sender thread, holding the
+    // output queue's port lock: never waits (awaitOutput did the waiting).
+    bool send(const QByteArray& bytes);
+
+private:
+    std::shared_ptr<WirePool> m_pool;
+    std::shared_ptr<Wire> m_wire;
+};
+
+}  // namespace RtMidiLayer
