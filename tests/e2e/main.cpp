@@ -2,7 +2,7 @@
 // where the run goes through its libjack).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "JackServer.h"
 #include "support/LeftAsFound.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no runtime folder for the PipeWire server\n");
         return 1;
     }
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);  // offscreen: the MIDI Setup window is used as a user does
     e2e::JackServer jack;
     if (!jack.start()) {
         fprintf(stderr, "the JACK server did not start:\n%s\n", qPrintable(jack.log()));
