@@ -273,7 +273,6 @@ void PrepareMIDIAhead() {
 }
 
 bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
-bool MIDIStartPending() { return g_startPending; }
 
 // A message sent before the MIDI stage starts MIDI, but never waits for the service
 // check on the event loop (a stopped JACK server answers it only at its bound): until

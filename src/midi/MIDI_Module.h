@@ -86,7 +86,6 @@ void StartMIDILater();
 void PrepareMIDIAhead();
 bool MIDIReadyToStart();
 void StartPendingMIDI();
-bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();

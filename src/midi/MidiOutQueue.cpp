@@ -186,18 +186,6 @@ void MidiOutQueue::whenSent(Ticket ticket, QObject* context, std::function<void(
     deliver(std::move(finished));
 }
 
-bool MidiOutQueue::waitSent(Ticket ticket, int timeoutMs) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(m_mutex);
-    auto pending = [&] {
-        if (m_busy && m_current.id == ticket) return true;
-        return std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) { return i.id == ticket; });
-    };
-    while (pending())
-        if (m_idle.wait_until(lock, until) == std::cv_status::timeout) return !pending();
-    return true;
-}
-
 bool MidiOutQueue::waitIdle(int timeoutMs) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock lock(m_mutex);

@@ -99,9 +99,6 @@ public:
 
     bool isPending(Ticket ticket) const;
     void whenSent(Ticket ticket, QObject* context, std::function<void(bool sent)> done);
-    // Blocks the caller until the item has left or was dropped, at most timeoutMs.
-    // True when it is no longer pending. For tests and the quit path.
-    bool waitSent(Ticket ticket, int timeoutMs);
     // Blocks until nothing is queued or on the wire, at most timeoutMs.
     bool waitIdle(int timeoutMs);
 

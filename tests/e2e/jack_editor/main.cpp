@@ -32,6 +32,7 @@
 #include "editor/win/EditX.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
 
 namespace {
@@ -39,6 +40,8 @@ void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+// MIDI's start makes the back end's client (the quit lets it go).
+bool midiStarted() { return MIDI_OSX_Module::client != nullptr; }
 void waitForALine() {
     char line[64];
     if (!std::fgets(line, sizeof line, stdin)) say("no answer");
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
         app.afterFirstShowWhen(
             App::Stage::Views, [] { return MIDI_Module::MIDIReadyToStart(); },
             [&] {
-                say(MIDI_Module::MIDIStartPending() ? "checked" : "MIDI started before the check answered");
+                say(!midiStarted() ? "checked" : "MIDI started before the check answered");
                 waitForALine();
                 if (sinceTick.isValid()) sinceTick.restart();  // the test's wait is no stall of the editor's
             });
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         stall = std::max(stall, sinceTick.restart() - watch.interval());
-        if (app.startUpPending() || MIDI_Module::MIDIStartPending() ||
+        if (app.startUpPending() || !midiStarted() ||
             MIDI_IO_Core::instance().SearchForIF.isActive())
             return;
         watch.stop();
