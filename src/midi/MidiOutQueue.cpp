@@ -320,20 +320,9 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
             // Drained inline, an item is on the wire only when this was called from
             // inside its sending; it is not waited for then.
             if (!drainInline && !m_idle.wait_for(lock, std::chrono::milliseconds(onWireMs), [&] { return !m_busy; })) {
-                // The output never came back from its piece (a stalled interface): the
-                // sender is left where it waits, with the port it uses.
-                dropWaitingAtQuitLocked(finished);
-                m_failed = true;
-                m_stop = true;
+                leaveSenderLocked(finished);
                 std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take its last message\n");
                 std::fflush(stderr);
-                // Never joined, so never destroyed either; it ends once it comes back.
-                leaveForProcessEnd({new std::thread(std::move(m_thread))});
-                ++m_senderRun;
-                m_busy = false;
-                m_current = Item();
-                m_closing = false;
-                m_holder = nullptr;
                 lock.unlock();
                 m_idle.notify_all();
                 deliver(std::move(finished));
@@ -357,6 +346,22 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
             if (waitIdle(kCloseWaitMs)) {
                 std::fprintf(stderr, "da1editor: quitting; a SysEx message cut short at the bound was closed with F7\n");
                 std::fflush(stderr);
+            } else if (!drainInline) {
+                std::unique_lock lock(m_mutex);
+                if (m_busy) {
+                    // The output does not take even the F7: its sender is not waited for.
+                    leaveSenderLocked(finished);
+                    std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take the F7 that closes "
+                                         "its last message\n");
+                    std::fflush(stderr);
+                    lock.unlock();
+                    m_idle.notify_all();
+                    deliver(std::move(finished));
+                    return false;
+                }
+                // Not started yet: it never will, and the sender ends at once.
+                dropWaitingAtQuitLocked(finished);
+                m_stop = true;
             }
         }
     }
@@ -376,6 +381,21 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
     m_idle.notify_all();
     deliver(std::move(finished));
     return true;
+}
+
+void MidiOutQueue::leaveSenderLocked(std::vector<Finished>& out) {
+    // The output never came back from its piece (a stalled interface): the sender is
+    // left where it waits, with the port it uses.
+    dropWaitingAtQuitLocked(out);
+    m_failed = true;
+    m_stop = true;
+    // Never joined, so never destroyed either; it ends once it comes back.
+    leaveForProcessEnd({new std::thread(std::move(m_thread))});
+    ++m_senderRun;
+    m_busy = false;
+    m_current = Item();
+    m_closing = false;
+    m_holder = nullptr;
 }
 
 void MidiOutQueue::leaveForProcessEnd(std::initializer_list<const void*> things) {

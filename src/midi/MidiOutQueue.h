@@ -135,10 +135,11 @@ public:
     // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty. Past
     // that the item on the wire finishes whole and nothing more starts: a SysEx message
     // left open (a long one queued in parts) is closed at once with F7, and what waits
-    // is dropped, each said on stderr. So it returns within the bound and one item,
-    // itself bounded: a piece the output does not take within that leaves the sender
-    // thread where it waits, and false is returned (the back end then closes nothing
-    // that thread may still use). Otherwise the sender thread ends.
+    // is dropped, each said on stderr. So it returns within the bound, one item and the
+    // F7, each itself bounded (onWireMs, half a second): a piece the output does not
+    // take within that leaves the sender thread where it waits, and false is returned
+    // (the back end then closes nothing that thread may still use). Otherwise the
+    // sender thread ends.
     static constexpr int kOnWireBoundMs = 6000;  // as long as the JACK layer waits for room, and then a little
     bool shutDown(int timeoutMs, int onWireMs = kOnWireBoundMs);
     // What a sender left at quit may still use: never freed (kept reachable here).
@@ -185,6 +186,8 @@ private:
     // Cuts an item that goes on with an open SysEx message after that message's end;
     // false when the message goes on past the item.
     static bool keepToSysexEnd(Item& item);
+    // At quit, the output stalled inside a piece: the sender thread is left where it waits.
+    void leaveSenderLocked(std::vector<Finished>& out);
     // At quit: drops what waits, saying so on stderr.
     void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -275,6 +277,73 @@ TEST_F(OutputQueue, AStalledOutputHoldsTheQuitOnlyToItsBound) {
         letGo = true;
         changed.notify_all();
     }
+    // A new start gets a sender of its own.
+    startWith(synth);
+    synth.clearReceived();
+    MIDI_Module::Send_CC(0xB0, 7, 2);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), hex("B00702"));
+}
+
+// The F7 that closes a message cut short at quit, not taken by the output (a stalled
+// interface): the quit still ends within its bounds, leaving the sender where it waits.
+TEST_F(OutputQueue, AnOutputThatDoesNotTakeTheClosingF7HoldsTheQuitOnlyToItsBound) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool atF7 = false, letGo = false;
+    QByteArray sent;
+    MidiOutQueue::Port stalling;
+    stalling.isOpen = [] { return true; };
+    stalling.send = [&](const QByteArray& bytes, bool) {
+        std::unique_lock hold(lock);
+        if (bytes == QByteArray(1, '\xF7')) {
+            atF7 = true;
+            changed.notify_all();
+            changed.wait(hold, [&] { return letGo; });
+        }
+        sent += bytes;
+        changed.notify_all();
+        return true;
+    };
+    const auto release = [&] {
+        std::lock_guard hold(lock);
+        letGo = true;
+        changed.notify_all();
+    };
+    out.setPort(stalling);
+    int update = 0;
+    {
+        MidiOutQueue::OwnerScope scope(&update);
+        const QByteArray longOne = filledSysex(30000, '\x23');
+        for (qsizetype at = 0; at < longOne.size(); at += 300) MIDI_Module::Send_sysex(longOne.mid(at, 300));
+    }
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return !sent.isEmpty(); }));
+    }
+    // Without its bound the quit would wait for ever: the output is let go after a while
+    // so that the test ends and says how long the quit took.
+    std::thread watchdog([&] {
+        std::unique_lock hold(lock);
+        changed.wait_for(hold, std::chrono::seconds(15), [&] { return letGo; });
+        letGo = true;
+        changed.notify_all();
+    });
+    QElapsedTimer quitting;
+    quitting.start();
+    testing::internal::CaptureStderr();
+    const bool ended = out.shutDown(50, 2000);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const qint64 took = quitting.elapsed();
+    release();
+    watchdog.join();
+    EXPECT_FALSE(ended);
+    {
+        std::lock_guard hold(lock);
+        EXPECT_TRUE(atF7) << "no F7 was sent";
+    }
+    EXPECT_LT(took, 50 + 2000 + 500 + 3000) << "the bound, one part, the F7's half second and a margin";
+    EXPECT_NE(printed.find("did not take the F7"), std::string::npos) << printed;
     // A new start gets a sender of its own.
     startWith(synth);
     synth.clearReceived();
