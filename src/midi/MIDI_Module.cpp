@@ -116,6 +116,11 @@ Ticket Send_sysex(const QByteArray& message) {
     return MidiOutQueue::instance().sysex(message);
 }
 
+Ticket Send_Edit_Dump(const QByteArray& message) {
+    StartPendingMIDI();
+    return MidiOutQueue::instance().editBufferDump(message);
+}
+
 void Seq_Start_Stop(int) {}
 
 void Show_MIDI_Setup() {

@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The one ordered queue of everything the editor sends to the instrument's output.
@@ -33,6 +34,19 @@
 //     the output held by someone else, the output failed).
 //   - OwnerScope: messages sent while one is alive are queued under its owner, any
 //     pointer that names the sender (usually the window's `this`).
+//   - editBufferDump(message): a whole edit-buffer dump, queued so that dumps sent at a
+//     user's speed (a slider dragged, a key held) never pile up. When it is queued, the
+//     newest edit-buffer dump still waiting (not yet on the wire) is taken out and the
+//     new one goes at the end in its place, provided nothing queued after the old one
+//     depends on it: everything between must be the same owner's, and be a channel
+//     message other than a note (control and program changes, pressure, pitch bend) or
+//     clock or active sensing; the newer dump supersedes those or commutes with them.
+//     Notes, every other SysEx message (a request's answer must show the change), other
+//     system messages and another owner's items stay where they are, and nothing is
+//     taken out while someone holds the output. So a note played after a change still
+//     sounds with it, and whatever is queued after a drag waits behind one dump at most.
+//     A dump taken out hands its ticket to the one that took its place: isPending and
+//     whenSent answer for that one.
 //   - isPending(ticket): the item has not wholly left yet (queued or on the wire).
 //   - whenSent(ticket, context, done): done(true) once the item's last byte was handed
 //     to the port, done(false) when it was cancelled or dropped; always called later
@@ -78,6 +92,8 @@ public:
 
     // ---- senders' side
     Ticket sysex(const QByteArray& message);
+    // A whole edit-buffer dump (see above).
+    Ticket editBufferDump(const QByteArray& message);
     // One channel or system message of 1 to 3 bytes (device style: the short-message call).
     Ticket shortMessage(const QByteArray& bytes);
     // Several channel messages sent back to back as one item (an NRPN's four control changes).
@@ -160,9 +176,17 @@ private:
             if (!bound || context) done(sent);
         }
     };
+    enum class Kind : uint8_t {
+        Barrier,     // stays where it was queued
+        Passable,    // a later edit-buffer dump may be moved past it
+        EditBuffer,  // a whole edit-buffer dump, replaced by a later one while it waits
+    };
     struct Item {
         Ticket id = 0;
         Owner owner = nullptr;
+        Kind kind = Kind::Barrier;
+        // Tickets of the dumps this one replaced: they leave (or are dropped) with it.
+        std::vector<Ticket> replaced;
         // Messages sent one after the other; each is cut into pieces of `slice` bytes
         // (0: whole). Cut as it goes out, so that queueing costs next to nothing.
         std::vector<QByteArray> messages;
@@ -179,6 +203,13 @@ private:
     };
 
     Ticket enqueue(Item item);
+    static Item sysexItem(const QByteArray& message);
+    // The newest waiting edit-buffer dump that a new one of this owner may replace.
+    std::deque<Item>::iterator replaceableDumpLocked(Owner owner);
+    // The item that answers for a ticket (queued, on the wire, or replaced by one of
+    // those); null when none does.
+    const Item* itemOfLocked(Ticket ticket) const;
+    Item* itemOfLocked(Ticket ticket) { return const_cast<Item*>(std::as_const(*this).itemOfLocked(ticket)); }
     enum class Piece { Sent, Failed, Aborted };
     // Whether the next waiting item may start: nothing starts once the quit is past its bound.
     bool mayStartLocked() const;
