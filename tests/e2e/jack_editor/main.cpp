@@ -16,12 +16,15 @@
 //              MIDI; it goes on after a line on its standard input
 //   "ended"    the quit is over and main() returns (what follows is the process end,
 //              which a sanitizer's leak check may make long)
+// With --hold drive, from "started" on it does what the commands on its standard input
+// say, as a user would (see Drive.h).
 // The test ends it as a user's session does; its exit status is the editor's.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
+#include "Drive.h"
 #include "app/Startup.h"
 #include "banks/library/LibraryStore.h"
 #include "core/AppModel.h"
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
         if (!MidiOutQueue::instance().waitIdle(0)) return;
         sent.stop();
         say("started");
+        if (hold == QLatin1String("drive")) drive::listen(window);
     });
     app.afterFirstShow(App::Stage::Files, [&] {
         say("shown");
