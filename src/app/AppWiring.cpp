@@ -212,6 +212,7 @@ void programRecord() {
     ProgramHooks::setSequencerOnOff = [](int value, bool send) { Zuruzov_DA1_Module::Set_Sequencer_OnOff(value, send); };
     ProgramHooks::sendNRPN = [](int number, int value) { MIDI_Module::Send_NRPN(number, value); };
     ProgramHooks::sendSysex = [](const QByteArray& m) { MIDI_Module::Send_sysex(m); };
+    ProgramHooks::sendEditDump = [](const QByteArray& m) { MIDI_Module::Send_Edit_Dump(m); };
     ProgramHooks::currentBank = [] { return Program_Module::Cur_SBn; };
     ProgramHooks::currentProgram = [] { return Program_Module::Cur_SPr; };
     ProgramHooks::formatProgramDump = [](const TRZ_program& p, int64_t bank, int64_t slot) {

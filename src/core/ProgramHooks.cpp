@@ -47,6 +47,7 @@ Seam<void(int, bool)> setSequencerOnOff{"ProgramHooks::setSequencerOnOff", [](in
 Seam<void(int, int, int, int, int, bool)> sendParamChange{"ProgramHooks::sendParamChange", defaultSendParamChange};
 Seam<void(int, int)> sendNRPN{"ProgramHooks::sendNRPN", [](int, int) {}};
 Seam<void(const QByteArray&)> sendSysex{"ProgramHooks::sendSysex", [](const QByteArray&) {}};
+Seam<void(const QByteArray&)> sendEditDump{"ProgramHooks::sendEditDump", [](const QByteArray& m) { sendSysex(m); }};
 Seam<QByteArray(const TRZ_program&, int64_t, int64_t)> formatProgramDump{"ProgramHooks::formatProgramDump"};
 Seam<QByteArray(const TRZ_program&)> formatEditDump{"ProgramHooks::formatEditDump"};
 Seam<int()> currentBank{"ProgramHooks::currentBank", [] { return 0; }};
@@ -66,6 +67,7 @@ void resetDefaults() {
     sendParamChange.reset();
     sendNRPN.reset();
     sendSysex.reset();
+    sendEditDump.reset();
     formatProgramDump.reset();
     formatEditDump.reset();
     currentBank.reset();

@@ -27,6 +27,9 @@ extern Seam<void(int value, bool send)> setSequencerOnOff;
 extern Seam<void(int callType, int index, int kind, int nrpn, int value, bool send)> sendParamChange;
 extern Seam<void(int nrpn, int value)> sendNRPN;
 extern Seam<void(const QByteArray& message)> sendSysex;
+// A whole edit-buffer dump, which a newer one replaces while it waits to leave.
+// Default: sendSysex.
+extern Seam<void(const QByteArray& message)> sendEditDump;
 // The protocol's builders of the program dump (bank, slot) and the edit-buffer dump;
 // empty for a record they refuse. Unset: every dump is refused.
 extern Seam<QByteArray(const TRZ_program& program, int64_t bank, int64_t slot)> formatProgramDump;

@@ -180,7 +180,7 @@ void TRZ_program::Send_Edit_Program(const TRZ_program& source, bool show) {
         edit().CopyFrom(source);
         edit().Display_Sound();
     }
-    sendSysex(Declaration_Module::MIDIOutXBuffer);
+    sendEditDump(Declaration_Module::MIDIOutXBuffer);
 }
 
 // ---------------------------------------------------------------- group copy and paste

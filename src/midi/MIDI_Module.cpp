@@ -116,6 +116,11 @@ Ticket Send_sysex(const QByteArray& message) {
     return MidiOutQueue::instance().sysex(message);
 }
 
+Ticket Send_Edit_Dump(const QByteArray& message) {
+    StartPendingMIDI();
+    return MidiOutQueue::instance().editBufferDump(message);
+}
+
 void Seq_Start_Stop(int) {}
 
 void Show_MIDI_Setup() {
@@ -273,7 +278,6 @@ void PrepareMIDIAhead() {
 }
 
 bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
-bool MIDIStartPending() { return g_startPending; }
 
 // A message sent before the MIDI stage starts MIDI, but never waits for the service
 // check on the event loop (a stopped JACK server answers it only at its bound): until

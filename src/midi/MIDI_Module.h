@@ -56,6 +56,9 @@ Ticket Send_CC(int status, int data1, int data2);
 Ticket Send_NRPN(int number, int value);
 Ticket Send_PR(int status, int program);
 Ticket Send_sysex(const QByteArray& message);
+// A whole edit-buffer dump: sent as Send_sysex sends, but one still waiting in the queue
+// is replaced by a newer one (MidiOutQueue::editBufferDump).
+Ticket Send_Edit_Dump(const QByteArray& message);
 // One complete short message of 1 to 3 bytes, sent with its own length.
 Ticket Send_Short(const QByteArray& message);
 void Seq_Start_Stop(int code);
@@ -86,7 +89,6 @@ void StartMIDILater();
 void PrepareMIDIAhead();
 bool MIDIReadyToStart();
 void StartPendingMIDI();
-bool MIDIStartPending();
 // Points the parameter model's sending and register-reset hooks at this module (done
 // by StartMIDI; start-up may call it earlier).
 void InstallHooks();

@@ -195,6 +195,8 @@ void MIDI_IN_OSX_DEACTIVATE() {
 
 void MIDI_KBD_OSX_DEACTIVATE() {
     if (MIDIOSXPortKbd && currentSourceKBD) MIDIOSXPortKbd->DisconnectSource(currentSourceKBD);
+    // Nothing is connected any more: the setup window's box reads this back.
+    currentSourceKBD = CoreMidi::Endpoint{};
 }
 
 void MIDI_OUT_OSX_DEACTIVATE() {

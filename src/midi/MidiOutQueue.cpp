@@ -45,6 +45,25 @@ bool insideSysexAfter(const std::vector<QByteArray>& messages, bool inside) {
     return inside;
 }
 
+// Whether every message is one whole channel message that a later edit-buffer dump
+// supersedes or commutes with (control and program changes, pressure, pitch bend), or
+// clock or active sensing. Notes are not: a note played after a change sounds with it.
+bool passable(const std::vector<QByteArray>& messages) {
+    for (const QByteArray& m : messages) {
+        if (m.isEmpty()) return false;
+        const auto status = static_cast<unsigned char>(m[0]);
+        qsizetype length = 0;
+        if (status >= 0xA0 && status <= 0xBF) length = 3;        // pressure on a key, control change
+        else if (status >= 0xC0 && status <= 0xDF) length = 2;   // program change, channel pressure
+        else if (status >= 0xE0 && status <= 0xEF) length = 3;   // pitch bend
+        else if (status == 0xF8 || status == 0xFE) length = 1;   // clock, active sensing
+        if (length == 0 || m.size() != length) return false;
+        for (qsizetype i = 1; i < m.size(); ++i)
+            if (static_cast<unsigned char>(m[i]) >= 0x80) return false;
+    }
+    return !messages.empty();
+}
+
 }  // namespace
 
 MidiOutQueue::Owner MidiOutQueue::s_owner = nullptr;
@@ -88,7 +107,15 @@ MidiOutQueue::Owner MidiOutQueue::currentOwner() { return s_owner; }
 
 // ------------------------------------------------------------------ queueing
 
-MidiOutQueue::Ticket MidiOutQueue::sysex(const QByteArray& message) {
+MidiOutQueue::Ticket MidiOutQueue::sysex(const QByteArray& message) { return enqueue(sysexItem(message)); }
+
+MidiOutQueue::Ticket MidiOutQueue::editBufferDump(const QByteArray& message) {
+    Item item = sysexItem(message);
+    item.kind = Kind::EditBuffer;
+    return enqueue(std::move(item));
+}
+
+MidiOutQueue::Item MidiOutQueue::sysexItem(const QByteArray& message) {
     Item item;
     item.messages.push_back(message);
     const qsizetype length = message.size();
@@ -102,7 +129,7 @@ MidiOutQueue::Ticket MidiOutQueue::sysex(const QByteArray& message) {
     } else if (length >= 257) {
         item.slice = 128;
     }
-    return enqueue(std::move(item));
+    return item;
 }
 
 MidiOutQueue::Ticket MidiOutQueue::shortMessage(const QByteArray& bytes) { return shortMessages({bytes}); }
@@ -111,12 +138,14 @@ MidiOutQueue::Ticket MidiOutQueue::shortMessages(const std::vector<QByteArray>& 
     Item item;
     item.messages = messages;
     item.shortMessage = true;
+    item.kind = passable(messages) ? Kind::Passable : Kind::Barrier;
     return enqueue(std::move(item));
 }
 
 MidiOutQueue::Ticket MidiOutQueue::block(const QByteArray& bytes) {
     Item item;
     item.messages.push_back(bytes);
+    item.kind = passable(item.messages) ? Kind::Passable : Kind::Barrier;
     return enqueue(std::move(item));
 }
 
@@ -141,6 +170,15 @@ MidiOutQueue::Ticket MidiOutQueue::enqueue(Item item) {
             !m_port.isOpen())
             return 0;
         item.id = ++m_lastId;
+        if (item.kind == Kind::EditBuffer && !m_holder) {
+            const auto old = replaceableDumpLocked(item.owner);
+            if (old != m_items.end()) {
+                item.replaced = std::move(old->replaced);
+                item.replaced.push_back(old->id);
+                item.callbacks = std::move(old->callbacks);
+                m_items.erase(old);
+            }
+        }
         m_items.push_back(std::move(item));
         drainInline = m_port.drainInline;
     }
@@ -154,16 +192,36 @@ MidiOutQueue::Ticket MidiOutQueue::enqueue(Item item) {
     return id;
 }
 
+std::deque<MidiOutQueue::Item>::iterator MidiOutQueue::replaceableDumpLocked(Owner owner) {
+    for (auto it = m_items.end(); it != m_items.begin();) {
+        --it;
+        if (it->owner != owner) break;
+        if (it->kind == Kind::EditBuffer) return it;
+        if (it->kind != Kind::Passable) break;
+    }
+    return m_items.end();
+}
+
 // ------------------------------------------------------------------ asking
 
-bool MidiOutQueue::isPending(Ticket ticket) const {
-    if (ticket == 0) return false;
-    std::lock_guard lock(m_mutex);
-    if (m_busy && m_current.id == ticket) return true;
-    // Ids grow along the queue.
+const MidiOutQueue::Item* MidiOutQueue::itemOfLocked(Ticket ticket) const {
+    if (ticket == 0) return nullptr;
+    const auto answers = [ticket](const Item& i) {
+        return i.id == ticket || std::find(i.replaced.begin(), i.replaced.end(), ticket) != i.replaced.end();
+    };
+    if (m_busy && answers(m_current)) return &m_current;
+    // Ids grow along the queue; a replaced dump's ticket is older than the one that took its place.
     auto it = std::lower_bound(m_items.begin(), m_items.end(), ticket,
                                [](const Item& i, Ticket t) { return i.id < t; });
-    return it != m_items.end() && it->id == ticket;
+    if (it != m_items.end() && it->id == ticket) return &*it;
+    for (; it != m_items.end(); ++it)
+        if (it->kind == Kind::EditBuffer && answers(*it)) return &*it;
+    return nullptr;
+}
+
+bool MidiOutQueue::isPending(Ticket ticket) const {
+    std::lock_guard lock(m_mutex);
+    return itemOfLocked(ticket) != nullptr;
 }
 
 void MidiOutQueue::whenSent(Ticket ticket, QObject* context, std::function<void(bool)> done) {
@@ -171,14 +229,7 @@ void MidiOutQueue::whenSent(Ticket ticket, QObject* context, std::function<void(
     bool sent = false;
     {
         std::lock_guard lock(m_mutex);
-        Item* item = nullptr;
-        if (ticket != 0 && m_busy && m_current.id == ticket) item = &m_current;
-        if (!item) {
-            auto it = std::lower_bound(m_items.begin(), m_items.end(), ticket,
-                                       [](const Item& i, Ticket t) { return i.id < t; });
-            if (ticket != 0 && it != m_items.end() && it->id == ticket) item = &*it;
-        }
-        if (item) {
+        if (Item* item = itemOfLocked(ticket)) {
             item->callbacks.push_back({context, context != nullptr, std::move(done)});
             return;
         }
@@ -187,18 +238,6 @@ void MidiOutQueue::whenSent(Ticket ticket, QObject* context, std::function<void(
     std::vector<Finished> finished;
     finished.push_back({{Callback{context, context != nullptr, std::move(done)}}, sent});
     deliver(std::move(finished));
-}
-
-bool MidiOutQueue::waitSent(Ticket ticket, int timeoutMs) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(m_mutex);
-    auto pending = [&] {
-        if (m_busy && m_current.id == ticket) return true;
-        return std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) { return i.id == ticket; });
-    };
-    while (pending())
-        if (m_idle.wait_until(lock, until) == std::cv_status::timeout) return !pending();
-    return true;
 }
 
 bool MidiOutQueue::waitIdle(int timeoutMs) {
@@ -335,20 +374,9 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
             // Drained inline, an item is on the wire only when this was called from
             // inside its sending; it is not waited for then.
             if (!drainInline && !m_idle.wait_for(lock, std::chrono::milliseconds(onWireMs), [&] { return !m_busy; })) {
-                // The output never came back from its piece (a stalled interface): the
-                // sender is left where it waits, with the port it uses.
-                dropWaitingAtQuitLocked(finished);
-                m_failed = true;
-                m_stop = true;
+                leaveSenderLocked(finished);
                 std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take its last message\n");
                 std::fflush(stderr);
-                // Never joined, so never destroyed either; it ends once it comes back.
-                leaveForProcessEnd({new std::thread(std::move(m_thread))});
-                ++m_senderRun;
-                m_busy = false;
-                m_current = Item();
-                m_closing = false;
-                m_holder = nullptr;
                 lock.unlock();
                 m_idle.notify_all();
                 deliver(std::move(finished));
@@ -372,6 +400,22 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
             if (waitIdle(kCloseWaitMs)) {
                 std::fprintf(stderr, "da1editor: quitting; a SysEx message cut short at the bound was closed with F7\n");
                 std::fflush(stderr);
+            } else if (!drainInline) {
+                std::unique_lock lock(m_mutex);
+                if (m_busy) {
+                    // The output does not take even the F7: its sender is not waited for.
+                    leaveSenderLocked(finished);
+                    std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take the F7 that closes "
+                                         "its last message\n");
+                    std::fflush(stderr);
+                    lock.unlock();
+                    m_idle.notify_all();
+                    deliver(std::move(finished));
+                    return false;
+                }
+                // Not started yet: it never will, and the sender ends at once.
+                dropWaitingAtQuitLocked(finished);
+                m_stop = true;
             }
         }
     }
@@ -391,6 +435,21 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
     m_idle.notify_all();
     deliver(std::move(finished));
     return true;
+}
+
+void MidiOutQueue::leaveSenderLocked(std::vector<Finished>& out) {
+    // The output never came back from its piece (a stalled interface): the sender is
+    // left where it waits, with the port it uses.
+    dropWaitingAtQuitLocked(out);
+    m_failed = true;
+    m_stop = true;
+    // Never joined, so never destroyed either; it ends once it comes back.
+    leaveForProcessEnd({new std::thread(std::move(m_thread))});
+    ++m_senderRun;
+    m_busy = false;
+    m_current = Item();
+    m_closing = false;
+    m_holder = nullptr;
 }
 
 void MidiOutQueue::leaveForProcessEnd(std::initializer_list<const void*> things) {
@@ -524,6 +583,7 @@ bool MidiOutQueue::keepToSysexEnd(Item& item) {
                 bytes.append('\xF7');
                 item.messages.resize(m + 1);
                 item.cutShort = true;
+                item.kind = Kind::Barrier;  // no longer a whole dump
             }
             return true;
         }
@@ -594,7 +654,10 @@ void MidiOutQueue::noteDropped(Ticket id) {
 }
 
 void MidiOutQueue::finishLocked(Item& item, bool sent, std::vector<Finished>& out) {
-    if (!sent) noteDropped(item.id);
+    if (!sent) {
+        noteDropped(item.id);
+        for (Ticket t : item.replaced) noteDropped(t);
+    }
     if (!item.callbacks.empty()) out.push_back({std::move(item.callbacks), sent});
     item.callbacks.clear();
 }

@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The one ordered queue of everything the editor sends to the instrument's output.
@@ -33,6 +34,19 @@
 //     the output held by someone else, the output failed).
 //   - OwnerScope: messages sent while one is alive are queued under its owner, any
 //     pointer that names the sender (usually the window's `this`).
+//   - editBufferDump(message): a whole edit-buffer dump, queued so that dumps sent at a
+//     user's speed (a slider dragged, a key held) never pile up. When it is queued, the
+//     newest edit-buffer dump still waiting (not yet on the wire) is taken out and the
+//     new one goes at the end in its place, provided nothing queued after the old one
+//     depends on it: everything between must be the same owner's, and be a channel
+//     message other than a note (control and program changes, pressure, pitch bend) or
+//     clock or active sensing; the newer dump supersedes those or commutes with them.
+//     Notes, every other SysEx message (a request's answer must show the change), other
+//     system messages and another owner's items stay where they are, and nothing is
+//     taken out while someone holds the output. So a note played after a change still
+//     sounds with it, and whatever is queued after a drag waits behind one dump at most.
+//     A dump taken out hands its ticket to the one that took its place: isPending and
+//     whenSent answer for that one.
 //   - isPending(ticket): the item has not wholly left yet (queued or on the wire).
 //   - whenSent(ticket, context, done): done(true) once the item's last byte was handed
 //     to the port, done(false) when it was cancelled or dropped; always called later
@@ -78,6 +92,8 @@ public:
 
     // ---- senders' side
     Ticket sysex(const QByteArray& message);
+    // A whole edit-buffer dump (see above).
+    Ticket editBufferDump(const QByteArray& message);
     // One channel or system message of 1 to 3 bytes (device style: the short-message call).
     Ticket shortMessage(const QByteArray& bytes);
     // Several channel messages sent back to back as one item (an NRPN's four control changes).
@@ -99,9 +115,6 @@ public:
 
     bool isPending(Ticket ticket) const;
     void whenSent(Ticket ticket, QObject* context, std::function<void(bool sent)> done);
-    // Blocks the caller until the item has left or was dropped, at most timeoutMs.
-    // True when it is no longer pending. For tests and the quit path.
-    bool waitSent(Ticket ticket, int timeoutMs);
     // Blocks until nothing is queued or on the wire, at most timeoutMs.
     bool waitIdle(int timeoutMs);
 
@@ -142,10 +155,11 @@ public:
     // At quit: the atQuit callbacks, then up to timeoutMs for the queue to empty. Past
     // that the item on the wire finishes whole and nothing more starts: a SysEx message
     // left open (a long one queued in parts) is closed at once with F7, and what waits
-    // is dropped, each said on stderr. So it returns within the bound and one item,
-    // itself bounded: a piece the output does not take within that leaves the sender
-    // thread where it waits, and false is returned (the back end then closes nothing
-    // that thread may still use). Otherwise the sender thread ends.
+    // is dropped, each said on stderr. So it returns within the bound, one item and the
+    // F7, each itself bounded (onWireMs, half a second): a piece the output does not
+    // take within that leaves the sender thread where it waits, and false is returned
+    // (the back end then closes nothing that thread may still use). Otherwise the
+    // sender thread ends.
     static constexpr int kOnWireBoundMs = 6000;  // as long as the JACK layer waits for room, and then a little
     bool shutDown(int timeoutMs, int onWireMs = kOnWireBoundMs);
     // What a sender left at quit may still use: never freed (kept reachable here).
@@ -166,9 +180,17 @@ private:
             if (!bound || context) done(sent);
         }
     };
+    enum class Kind : uint8_t {
+        Barrier,     // stays where it was queued
+        Passable,    // a later edit-buffer dump may be moved past it
+        EditBuffer,  // a whole edit-buffer dump, replaced by a later one while it waits
+    };
     struct Item {
         Ticket id = 0;
         Owner owner = nullptr;
+        Kind kind = Kind::Barrier;
+        // Tickets of the dumps this one replaced: they leave (or are dropped) with it.
+        std::vector<Ticket> replaced;
         // Messages sent one after the other; each is cut into pieces of `slice` bytes
         // (0: whole). Cut as it goes out, so that queueing costs next to nothing.
         std::vector<QByteArray> messages;
@@ -185,6 +207,13 @@ private:
     };
 
     Ticket enqueue(Item item);
+    static Item sysexItem(const QByteArray& message);
+    // The newest waiting edit-buffer dump that a new one of this owner may replace.
+    std::deque<Item>::iterator replaceableDumpLocked(Owner owner);
+    // The item that answers for a ticket (queued, on the wire, or replaced by one of
+    // those); null when none does.
+    const Item* itemOfLocked(Ticket ticket) const;
+    Item* itemOfLocked(Ticket ticket) { return const_cast<Item*>(std::as_const(*this).itemOfLocked(ticket)); }
     enum class Piece { Sent, Failed, Aborted };
     // Whether the next waiting item may start: nothing starts once the quit is past its bound.
     bool mayStartLocked() const;
@@ -192,6 +221,8 @@ private:
     // Cuts an item that goes on with an open SysEx message after that message's end;
     // false when the message goes on past the item.
     static bool keepToSysexEnd(Item& item);
+    // At quit, the output stalled inside a piece: the sender thread is left where it waits.
+    void leaveSenderLocked(std::vector<Finished>& out);
     // At quit: drops what waits, saying so on stderr.
     void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();

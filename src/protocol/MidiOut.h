@@ -10,6 +10,8 @@ namespace MidiOut {
 
 using Ticket = MidiOutQueue::Ticket;
 Ticket sysex(const QByteArray& message);
+// A whole edit-buffer dump (a newer one replaces it while it waits in the queue).
+Ticket editBufferDump(const QByteArray& message);
 Ticket cc(int status, int data1, int data2);
 Ticket programChange(int status, int program);
 Ticket nrpn(int number, int value);

@@ -48,7 +48,7 @@ void Send_Edit_Program(const TRZ_program& program, bool show) {
         Declaration_Module::EVL_EDIT.CopyFrom(program);
         Declaration_Module::EVL_EDIT.Display_Sound();
     }
-    MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
+    MidiOut::editBufferDump(Declaration_Module::MIDIOutXBuffer);
 }
 
 void PUSHpr(const TRZ_program& program, int64_t bank, int64_t slot) {

@@ -8,15 +8,20 @@
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "Rig.h"
 #include "app/Startup.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "platform/midi/LoopbackMidi.h"
 #include "ui/toolkit/Seams.h"
 
@@ -25,8 +30,10 @@ namespace {
 
 constexpr const char* kModeVariable = "DA1_TEST_EDITOR_PROCESS";
 constexpr const char* kRunningLine = "editor process: event loop running";
+constexpr const char* kF7StallsVariable = "DA1_TEST_CLOSING_F7_STALLS";
 
 EditorProcess::Once g_once = EditorProcess::Once::Runs;
+bool g_closingF7Stalls = false;
 
 void quitByMenu() {
     EditX* window = EditX::instance();
@@ -36,6 +43,33 @@ void quitByMenu() {
         std::fprintf(stderr, "editor process: no File > Quit\n");
 }
 
+// See Options::closingF7Stalls.
+void quitInsideALongMessage() {
+    const bool midiUp = App::instance() && !App::instance()->startUpPending() && MIDI_OSX_Module::client &&
+                        !MIDI_IO_Core::instance().SearchForIF.isActive();
+    if (!midiUp) {
+        QTimer::singleShot(20, quitInsideALongMessage);
+        return;
+    }
+    MidiOutQueue::Port stalled;
+    stalled.isOpen = [] { return true; };
+    stalled.send = [](const QByteArray& bytes, bool) {
+        if (bytes == QByteArray(1, '\xF7'))
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+        return true;
+    };
+    MidiOutQueue::instance().setPort(std::move(stalled));
+    static int update = 0;
+    {
+        MidiOutQueue::OwnerScope owner(&update);
+        const QByteArray message = char(0xF0) + QByteArray(30000, '\x23') + char(0xF7);  // some ten seconds
+        for (qsizetype at = 0; at < message.size(); at += 300) MIDI_Module::Send_sysex(message.mid(at, 300));
+    }
+    std::fprintf(stderr, "editor process: quitting inside a long message\n");
+    std::fflush(stderr);
+    quitByMenu();
+}
+
 // Run as the application object is made: its first turn of the event loop comes after
 // the start-up has shown the window.
 void whenTheLoopRuns() {
@@ -43,7 +77,7 @@ void whenTheLoopRuns() {
         std::printf("%s\n", kRunningLine);
         std::fflush(stdout);
         if (g_once == EditorProcess::Once::EndsBySignal) std::raise(SIGTERM);
-        if (g_once == EditorProcess::Once::QuitsByMenu) quitByMenu();
+        if (g_once == EditorProcess::Once::QuitsByMenu) g_closingF7Stalls ? quitInsideALongMessage() : quitByMenu();
     });
 }
 
@@ -74,6 +108,8 @@ EditorProcess::EditorProcess(const Options& options) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const char* mode[] = {"runs", "ends", "quits"};
     env.insert(QString::fromLatin1(kModeVariable), QString::fromLatin1(mode[int(options.once)]));
+    if (options.closingF7Stalls) env.insert(QString::fromLatin1(kF7StallsVariable), QStringLiteral("1"));
+    else env.remove(QString::fromLatin1(kF7StallsVariable));
     if (options.home.isEmpty()) env.remove(QStringLiteral("DA1_HOME"));
     else env.insert(QStringLiteral("DA1_HOME"), options.home);
     if (!options.configHome.isEmpty()) {
@@ -188,6 +224,7 @@ std::optional<int> runAsEditorProcess(int argc, char** argv) {
     if (mode.isEmpty()) return std::nullopt;
     using Once = EditorProcess::Once;
     g_once = mode == "ends" ? Once::EndsBySignal : mode == "quits" ? Once::QuitsByMenu : Once::Runs;
+    g_closingF7Stalls = qEnvironmentVariableIsSet(kF7StallsVariable);
     MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
     toolkit::setModalRunner(answer);
     qAddPreRoutine(whenTheLoopRuns);

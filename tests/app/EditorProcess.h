@@ -43,6 +43,13 @@ public:
         // Where this runs as root, it runs as the user nobody: then a folder that may not
         // be written is one it can't write (root writes anywhere).
         bool notRoot = false;
+        // With QuitsByMenu, not for the product program: once MIDI has started and the
+        // port search has run, a long SysEx message is queued in parts, as an OS update
+        // queues it, on an output that takes every byte but an F7 alone (a stalled
+        // interface), and File > Quit is chosen while the message is on the wire, which
+        // the quit then has to close with an F7. Says "editor process: quitting inside a
+        // long message" on stderr as it quits.
+        bool closingF7Stalls = false;
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);

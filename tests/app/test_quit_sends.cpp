@@ -1,16 +1,20 @@
 // What the editor still holds back for the instrument when the program ends reaches it,
-// however the program is ended.
+// however the program is ended; an output that stops taking bytes holds no quit.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 
+#include "EditorProcess.h"
 #include "RunningApp.h"
 #include "core/Declaration_Module.h"
 #include "editor/win/EditACon.h"
 #include "generators/patchmaker/win/PatchMaker.h"
+#include "platform/FolderLock.h"
 #include "protocol/ZZZZZ.h"
 #include "support/Gestures.h"
 #include "support/SimLink.h"
@@ -83,4 +87,26 @@ TEST(QuitSends, APatchMakerChangeJustBeforeQuitReachesTheInstrument) {
         EditX::RequestEditBuffer.reset();
         toolkit::setUnattended(false);
     }
+}
+
+// File > Quit while a long SysEx message is on the wire, on an output that then does not
+// take the F7 that closes it (a stalled interface): the program still ends within the
+// quit's bounds, with status 0, and lets go of its folder.
+TEST(QuitSends, AnOutputThatDoesNotTakeTheClosingF7HoldsTheQuitOnlyToItsBound) {
+    QTemporaryDir home;
+    apptest::EditorProcess editor(apptest::EditorProcess::Options{
+        .once = apptest::EditorProcess::Once::QuitsByMenu, .home = home.path(), .closingF7Stalls = true});
+    ASSERT_TRUE(editor.waitForError("editor process: quitting inside a long message"));
+    QElapsedTimer quit;
+    quit.start();
+    const bool ended = editor.waitForEnd(30000);
+    const QString said = editor.errorOutput();
+    ASSERT_TRUE(ended) << "still running after 30 s\n" << said.toStdString();
+    // The drain's 3 s, the part on the wire, the F7's half second, the files and the
+    // process end of a sanitizer build.
+    EXPECT_LT(quit.elapsed(), 15000);
+    EXPECT_EQ(editor.exitStatus(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("did not take the F7")) << said.toStdString();
+    FolderLock lock(home.path() + QLatin1Char('/'));
+    EXPECT_EQ(lock.take(), FolderLock::Outcome::Held) << "the folder was not let go";
 }

@@ -63,6 +63,12 @@ QByteArray InstrumentProgram::sysexDigest(int maker) {
     return answer.startsWith(prefix) ? answer.mid(prefix.size()) : QByteArray();
 }
 
+QByteArray InstrumentProgram::ask(const QByteArray& command) {
+    m_process.write(command + "\n");
+    const QByteArray answer = readLine(10000);
+    return answer.startsWith(command + ' ') ? answer.mid(command.size() + 1) : QByteArray();
+}
+
 void InstrumentProgram::stop() {
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.closeWriteChannel();

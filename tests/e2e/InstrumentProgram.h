@@ -24,9 +24,15 @@ public:
     // "count bytes sha1" of the complete SysEx messages received whose manufacturer
     // byte is maker.
     QByteArray sysexDigest(int maker);
+    // What arrived of the edit-buffer dumps ("COUNT CUT LAST_NS SHA1", see its main())
+    // and of the note-ons ("COUNT LAST_NS").
+    QByteArray editDumps() { return ask("edit"); }
+    QByteArray noteOns() { return ask("note"); }
 
 private:
     QByteArray readLine(int timeoutMs);
+    // The answer to a one-word command, without the word.
+    QByteArray ask(const QByteArray& command);
     QProcess m_process;
 };
 

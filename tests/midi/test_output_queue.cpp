@@ -3,7 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -241,6 +243,191 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(told[dumps[i]], i < whole) << i;
 }
 
+// An output whose first piece is held until the test lets it go: what is queued
+// meanwhile waits behind it, as it does behind a dump on a real wire.
+class GatedPort {
+public:
+    MidiOutQueue::Port port() {
+        MidiOutQueue::Port p;
+        p.isOpen = [] { return true; };
+        p.send = [this](const QByteArray& bytes, bool) {
+            std::unique_lock hold(m_lock);
+            m_sent += bytes;
+            if (!m_entered) {
+                m_entered = true;
+                m_changed.notify_all();
+                m_changed.wait(hold, [&] { return m_open; });
+            }
+            return true;
+        };
+        return p;
+    }
+    bool waitEntered() {
+        std::unique_lock hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::seconds(30), [&] { return m_entered; });
+    }
+    void open() {
+        std::lock_guard hold(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    QByteArray sent() {
+        std::lock_guard hold(m_lock);
+        return m_sent;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_entered = false, m_open = false;
+    QByteArray m_sent;
+};
+
+// The messages of the table below, each under a short name.
+struct Message {
+    const char* name;
+    QByteArray bytes;
+    std::function<MidiOutQueue::Ticket()> send;
+};
+
+const std::vector<Message>& messages() {
+    static int other = 0;  // another window
+    const auto dump = [](char n) {
+        return [n] { return MIDI_Module::Send_Edit_Dump(QByteArray("\xF0\x7D\x03", 3) + n + '\xF7'); };
+    };
+    const auto otherOwner = [](std::function<MidiOutQueue::Ticket()> send) {
+        return [send] {
+            MidiOutQueue::OwnerScope scope(&other);
+            return send();
+        };
+    };
+    static const std::vector<Message> all = {
+        {"d0", hex("F07D0300F7"), dump(0)},
+        {"d1", hex("F07D0301F7"), dump(1)},
+        {"d2", hex("F07D0302F7"), dump(2)},
+        {"d3", hex("F07D0303F7"), dump(3)},
+        {"xd", hex("F07D0309F7"), otherOwner(dump(9))},
+        // The same bytes as a dump, sent as any SysEx message: no dump to the queue.
+        {"sx", hex("F07D0308F7"), [] { return MIDI_Module::Send_sysex(hex("F07D0308F7")); }},
+        {"req", hex("F07D06F7"), [] { return MIDI_Module::Send_sysex(hex("F07D06F7")); }},
+        {"cc", hex("B00764"), [] { return MIDI_Module::Send_CC(0xB0, 7, 100); }},
+        {"xcc", hex("B00765"), otherOwner([] { return MIDI_Module::Send_CC(0xB0, 7, 101); })},
+        {"nrpn", hex("B06302B0622CB00601B02648"), [] { return MIDI_Module::Send_NRPN(300, 200); }},
+        {"pc", hex("C005"), [] { return MIDI_Module::Send_PR(0xC0, 5); }},
+        {"bend", hex("E00040"), [] { return MIDI_Module::Send_CC(0xE0, 0, 64); }},
+        {"clock", hex("F8"), [] { return MIDI_Module::Send_Short(hex("F8")); }},
+        {"start", hex("FA"), [] { return MIDI_Module::Send_Short(hex("FA")); }},
+        {"on", hex("903C64"), [] { return MIDI_Module::Send_CC(0x90, 60, 100); }},
+        {"off", hex("803C00"), [] { return MIDI_Module::Send_CC(0x80, 60, 0); }},
+    };
+    return all;
+}
+
+const Message& message(const QByteArray& name) {
+    for (const Message& m : messages())
+        if (name == m.name) return m;
+    ADD_FAILURE() << "no message " << name.constData();
+    return messages().front();
+}
+
+// The names of the messages the bytes hold, in order.
+QByteArray names(QByteArray bytes) {
+    QByteArrayList out;
+    while (!bytes.isEmpty()) {
+        const Message* found = nullptr;
+        for (const Message& m : messages())
+            if (bytes.startsWith(m.bytes)) found = &m;
+        if (!found) return out.join(' ') + " ? " + bytes.toHex();
+        out << found->name;
+        bytes.remove(0, found->bytes.size());
+    }
+    return out.join(' ');
+}
+
+// Dumps queued faster than the wire takes them: one still waiting is replaced by a
+// newer one, as long as nothing that depends on it lies between them.
+TEST_F(OutputQueue, AWaitingEditBufferDumpIsReplacedOnlyWhereNothingDependsOnIt) {
+    struct Case {
+        const char* waiting;   // queued behind a dump on the wire (d0)
+        const char* then;      // queued next
+        const char* leaves;    // what goes out after d0
+        bool held = false;     // the sender holds the output meanwhile
+    };
+    const Case table[] = {
+        {"d1", "d2", "d2"},
+        {"", "d1", "d1"},
+        {"d1 d2", "d3", "d3"},  // never more than one waits
+        {"d1 cc nrpn pc bend clock", "d2", "cc nrpn pc bend clock d2"},
+        {"d1 on", "d2", "d1 on d2"},
+        {"d1 off", "d2", "d1 off d2"},
+        {"d1 req", "d2", "d1 req d2"},
+        {"d1 start", "d2", "d1 start d2"},
+        {"d1 on d2 cc", "d3", "d1 on cc d3"},
+        {"d1 xcc", "d2", "d1 xcc d2"},
+        {"xd", "d2", "xd d2"},
+        {"d1", "xd", "d1 xd"},
+        {"sx", "d2", "sx d2"},
+        {"d1", "sx", "d1 sx"},
+        {"d1 cc", "req", "d1 cc req"},
+        {"d1", "d2", "d1 d2", true},
+    };
+    int window = 0;
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::Message() << "[" << c.waiting << "] + " << c.then << (c.held ? ", held" : ""));
+        GatedPort gate;
+        out.setPort(gate.port());
+        MidiOutQueue::OwnerScope scope(&window);
+        if (c.held) {
+            ASSERT_TRUE(out.hold(&window));
+        }
+        message("d0").send();
+        ASSERT_TRUE(gate.waitEntered());
+        for (const QByteArray& name : QByteArray(c.waiting).split(' '))
+            if (!name.isEmpty()) message(name).send();
+        message(c.then).send();
+        gate.open();
+        idle();
+        out.release(&window);
+        EXPECT_EQ(names(gate.sent()).toStdString(), "d0 " + std::string(c.leaves));
+    }
+}
+
+// A replaced dump's ticket goes with the dump that took its place: pending while that
+// one is, and sent or dropped as that one is.
+TEST_F(OutputQueue, AReplacedDumpsTicketAnswersForTheDumpThatTookItsPlace) {
+    int window = 0;
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "the newer dump cancelled" : "the newer dump sent");
+        GatedPort gate;
+        out.setPort(gate.port());
+        MidiOutQueue::OwnerScope scope(&window);
+        message("d0").send();
+        ASSERT_TRUE(gate.waitEntered());
+        const MidiOutQueue::Ticket first = message("d1").send();
+        std::map<MidiOutQueue::Ticket, bool> told;
+        out.whenSent(first, nullptr, [&told, first](bool sent) { told[first] = sent; });
+        const MidiOutQueue::Ticket second = message("d2").send();
+        const MidiOutQueue::Ticket third = message("d3").send();
+        out.whenSent(second, nullptr, [&told, second](bool sent) { told[second] = sent; });
+        out.whenSent(third, nullptr, [&told, third](bool sent) { told[third] = sent; });
+        EXPECT_TRUE(out.isPending(first));
+        EXPECT_TRUE(out.isPending(second));
+        if (cancelled) out.cancel(&window);
+        gate.open();
+        idle();
+        EXPECT_FALSE(out.isPending(first));
+        EXPECT_FALSE(out.isPending(second));
+        EXPECT_EQ(names(gate.sent()).toStdString(), cancelled ? "d0" : "d0 d3");
+        ASSERT_TRUE(waitFor([&] { return told.size() == 3; }));
+        for (const MidiOutQueue::Ticket t : {first, second, third}) EXPECT_EQ(told[t], !cancelled) << t;
+        // Asked once all is over.
+        bool answered = false, sent = cancelled;
+        out.whenSent(first, nullptr, [&](bool s) { sent = s, answered = true; });
+        ASSERT_TRUE(waitFor([&] { return answered; }));
+        EXPECT_EQ(sent, !cancelled);
+    }
+}
+
 // An output that never takes its piece (a stalled interface) holds the quit no longer
 // than the bounds: the sender is left where it waits, and the next start sends anew.
 TEST_F(OutputQueue, AStalledOutputHoldsTheQuitOnlyToItsBound) {
@@ -275,6 +462,73 @@ TEST_F(OutputQueue, AStalledOutputHoldsTheQuitOnlyToItsBound) {
         letGo = true;
         changed.notify_all();
     }
+    // A new start gets a sender of its own.
+    startWith(synth);
+    synth.clearReceived();
+    MIDI_Module::Send_CC(0xB0, 7, 2);
+    idle();
+    EXPECT_EQ(synth.receivedBytes(), hex("B00702"));
+}
+
+// The F7 that closes a message cut short at quit, not taken by the output (a stalled
+// interface): the quit still ends within its bounds, leaving the sender where it waits.
+TEST_F(OutputQueue, AnOutputThatDoesNotTakeTheClosingF7HoldsTheQuitOnlyToItsBound) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool atF7 = false, letGo = false;
+    QByteArray sent;
+    MidiOutQueue::Port stalling;
+    stalling.isOpen = [] { return true; };
+    stalling.send = [&](const QByteArray& bytes, bool) {
+        std::unique_lock hold(lock);
+        if (bytes == QByteArray(1, '\xF7')) {
+            atF7 = true;
+            changed.notify_all();
+            changed.wait(hold, [&] { return letGo; });
+        }
+        sent += bytes;
+        changed.notify_all();
+        return true;
+    };
+    const auto release = [&] {
+        std::lock_guard hold(lock);
+        letGo = true;
+        changed.notify_all();
+    };
+    out.setPort(stalling);
+    int update = 0;
+    {
+        MidiOutQueue::OwnerScope scope(&update);
+        const QByteArray longOne = filledSysex(30000, '\x23');
+        for (qsizetype at = 0; at < longOne.size(); at += 300) MIDI_Module::Send_sysex(longOne.mid(at, 300));
+    }
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return !sent.isEmpty(); }));
+    }
+    // Without its bound the quit would wait for ever: the output is let go after a while
+    // so that the test ends and says how long the quit took.
+    std::thread watchdog([&] {
+        std::unique_lock hold(lock);
+        changed.wait_for(hold, std::chrono::seconds(15), [&] { return letGo; });
+        letGo = true;
+        changed.notify_all();
+    });
+    QElapsedTimer quitting;
+    quitting.start();
+    testing::internal::CaptureStderr();
+    const bool ended = out.shutDown(50, 2000);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const qint64 took = quitting.elapsed();
+    release();
+    watchdog.join();
+    EXPECT_FALSE(ended);
+    {
+        std::lock_guard hold(lock);
+        EXPECT_TRUE(atF7) << "no F7 was sent";
+    }
+    EXPECT_LT(took, 50 + 2000 + 500 + 3000) << "the bound, one part, the F7's half second and a margin";
+    EXPECT_NE(printed.find("did not take the F7"), std::string::npos) << printed;
     // A new start gets a sender of its own.
     startWith(synth);
     synth.clearReceived();

@@ -16,12 +16,15 @@
 //              MIDI; it goes on after a line on its standard input
 //   "ended"    the quit is over and main() returns (what follows is the process end,
 //              which a sanitizer's leak check may make long)
+// With --hold drive, from "started" on it does what the commands on its standard input
+// say, as a user would (see Drive.h).
 // The test ends it as a user's session does; its exit status is the editor's.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
+#include "Drive.h"
 #include "app/Startup.h"
 #include "banks/library/LibraryStore.h"
 #include "core/AppModel.h"
@@ -32,6 +35,7 @@
 #include "editor/win/EditX.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
 
 namespace {
@@ -39,6 +43,8 @@ void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+// MIDI's start makes the back end's client (the quit lets it go).
+bool midiStarted() { return MIDI_OSX_Module::client != nullptr; }
 void waitForALine() {
     char line[64];
     if (!std::fgets(line, sizeof line, stdin)) say("no answer");
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
         app.afterFirstShowWhen(
             App::Stage::Views, [] { return MIDI_Module::MIDIReadyToStart(); },
             [&] {
-                say(MIDI_Module::MIDIStartPending() ? "checked" : "MIDI started before the check answered");
+                say(!midiStarted() ? "checked" : "MIDI started before the check answered");
                 waitForALine();
                 if (sinceTick.isValid()) sinceTick.restart();  // the test's wait is no stall of the editor's
             });
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         stall = std::max(stall, sinceTick.restart() - watch.interval());
-        if (app.startUpPending() || MIDI_Module::MIDIStartPending() ||
+        if (app.startUpPending() || !midiStarted() ||
             MIDI_IO_Core::instance().SearchForIF.isActive())
             return;
         watch.stop();
@@ -101,6 +107,7 @@ int main(int argc, char** argv) {
         if (!MidiOutQueue::instance().waitIdle(0)) return;
         sent.stop();
         say("started");
+        if (hold == QLatin1String("drive")) drive::listen(window);
     });
     app.afterFirstShow(App::Stage::Files, [&] {
         say("shown");

@@ -3,11 +3,13 @@
 // or it is terminated. Prints "ready" once its ports are open.
 // Options: --stall-after N (program requests above N go unanswered).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
-// SysEx messages received with manufacturer byte N (see below).
+// SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
+// the edit-buffer dumps and the note-ons, and when (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,15 +26,46 @@ int main(int argc, char** argv) {
     e2e::JackPeer peer("vavede da-1");
     da1.output = [&](const QByteArray& packet) { peer.send(packet); };
 
+    // When the edit-buffer dumps and the note-ons arrived, on the steady clock that every
+    // process of the machine shares (nanoseconds); a dump whose length is not a whole
+    // dump's was cut on the way.
+    const auto now = [] {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+    };
+    struct Arrivals {
+        int count = 0;
+        int cut = 0;
+        long long lastAt = 0;
+    } dumps, notes;
+    QByteArray lastDump;
+    qsizetype sysexSeen = 0, channelSeen = 0;
+
     // JACK delivers on its own thread; the instrument works on this one.
     qsizetype seen = 0;
     QTimer poll;
     poll.setInterval(1);
+    poll.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const QByteArray all = peer.received();
         if (all.size() > seen) {
             da1.receive(all.mid(seen));
             seen = all.size();
+        }
+        for (; sysexSeen < da1.sysexLog.size(); ++sysexSeen) {
+            const QByteArray& m = da1.sysexLog[sysexSeen];
+            if (!m.startsWith(da1test::VirtualDA1::header()) || m.size() < 11 || uint8_t(m[9]) != 0x03) continue;
+            ++dumps.count;
+            dumps.lastAt = now();
+            if (m.size() != 1182) ++dumps.cut;
+            lastDump = m;
+        }
+        for (; channelSeen < da1.channelLog.size(); ++channelSeen) {
+            const QByteArray& m = da1.channelLog[channelSeen];
+            if ((uint8_t(m[0]) & 0xF0) != 0x90 || uint8_t(m[2]) == 0) continue;
+            ++notes.count;
+            notes.lastAt = now();
         }
     });
     poll.start();
@@ -51,6 +84,27 @@ int main(int argc, char** argv) {
         line.append(buffer, n);
         for (qsizetype end; (end = line.indexOf('\n')) >= 0; line.remove(0, end + 1)) {
             const QList<QByteArray> words = line.left(end).trimmed().split(' ');
+            if (words.size() == 1 && words[0] == "edit") {
+                // "edit" is answered with "edit", the count of edit-buffer dumps received,
+                // how many of them were cut, when the last arrived and the SHA-1 of its
+                // record (0 and "-" before the first).
+                const QByteArray record =
+                    lastDump.size() == 1182 ? da1test::VirtualDA1::unpack(lastDump.mid(10, 1171)) : QByteArray();
+                std::printf("edit %d %d %lld %s\n", dumps.count, dumps.cut, dumps.lastAt,
+                            record.isEmpty() ? "-"
+                                             : QCryptographicHash::hash(record, QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .constData());
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 1 && words[0] == "note") {
+                // "note" is answered with "note", the count of note-ons received and when
+                // the last arrived.
+                std::printf("note %d %lld\n", notes.count, notes.lastAt);
+                std::fflush(stdout);
+                continue;
+            }
             if (words.size() == 2 && words[0] == "sysex") {
                 // "sysex N" is answered with "sysex N", the count of complete SysEx
                 // messages whose manufacturer byte is N, their bytes and their SHA-1.

@@ -1,0 +1,190 @@
+#include "Drive.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include "core/Declaration_Module.h"
+#include "editor/EditorPage.h"
+#include "core/win/IntroCon.h"
+#include "editor/win/EditX.h"
+#include "generators/panels/win/MorpherCont.h"
+#include "ui/menus/MenuBars.h"
+#include "ui/toolkit/ScrollBars.h"
+
+namespace drive {
+namespace {
+
+void say(const QByteArray& line) {
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+QByteArray now() {
+    return QByteArray::number(static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count()));
+}
+
+QByteArray editBufferDigest() {
+    return QCryptographicHash::hash(Declaration_Module::EVL_EDIT.Data, QCryptographicHash::Sha1).toHex();
+}
+
+void after(int ms, std::function<void()> f) { QTimer::singleShot(ms, Qt::PreciseTimer, qApp, std::move(f)); }
+
+// The widget under a point of a widget's window, and the point in its coordinates.
+std::pair<QWidget*, QPoint> under(QWidget* widget, QPoint pos) {
+    QWidget* top = widget->window();
+    QWidget* target = top->childAt(widget->mapTo(top, pos));
+    if (!target) target = top;
+    return {target, target->mapFrom(top, widget->mapTo(top, pos))};
+}
+
+QWidget* keyTarget() {
+    if (QWidget* f = QApplication::focusWidget()) return f;
+    return QApplication::activeWindow();
+}
+
+bool showAndActivate(EditX* window, int page) {
+    window->showPage(page);
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// The piano key "z", pressed and, a moment later, let go.
+void playKey() {
+    QWidget* target = keyTarget();
+    if (!target) {
+        say("failed no window has the focus");
+        return;
+    }
+    QTest::keyPress(target, Qt::Key_Z);
+    say("key " + now());
+    after(100, [] {
+        if (QWidget* t = keyTarget()) QTest::keyRelease(t, Qt::Key_Z);
+    });
+}
+
+// Steps run one every MS ms off a timer, so the event loop and the editor's other work
+// go on between them as they do between a user's moves.
+class Steps : public QObject {
+public:
+    Steps(int count, int ms, std::function<void()> step, std::function<void(qint64 tookMs)> done)
+        : m_left(count), m_step(std::move(step)), m_done(std::move(done)) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(ms);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { next(); });
+        m_took.start();
+        next();
+        if (m_left > 0) m_timer.start();
+    }
+
+private:
+    void next() {
+        if (m_left <= 0) return;
+        m_step();
+        if (--m_left > 0) return;
+        m_timer.stop();
+        m_done(m_took.elapsed());
+        deleteLater();
+    }
+    int m_left;
+    std::function<void()> m_step;
+    std::function<void(qint64)> m_done;
+    QTimer m_timer;
+    QElapsedTimer m_took;
+};
+
+// The intro panel covers the window and takes every click while it shows: a user waits
+// until it has gone.
+void whenIntroGone(EditX* window, std::function<void()> f) {
+    if (window->TimerIntr()->isActive() || window->IntroPanel()->isVisible()) {
+        after(50, [window, f = std::move(f)]() mutable { whenIntroGone(window, std::move(f)); });
+        return;
+    }
+    f();
+}
+
+void dragMorpher(EditX* window, int steps, int ms) {
+    if (!showAndActivate(window, EditorPages::Morpher)) return say("failed the editor window is not active");
+    auto* page = dynamic_cast<MorpherCont*>(window->pageWidget(EditorPages::Morpher));
+    if (!page) return say("failed no morpher page");
+    LscrollClass* slider = page->SCR();
+    // Pressed in the middle of the thumb, then moved a pixel at a time until the value
+    // changes: each new value is a step.
+    const QPoint start(int(slider->CalculateTop()) + 21, slider->height() / 2);
+    const auto [grabber, local] = under(slider, start);
+    if (grabber != slider)
+        return say(QByteArray("failed the slider's thumb is covered by a ") + grabber->metaObject()->className());
+    QTest::mousePress(grabber, Qt::LeftButton, Qt::NoModifier, local);
+    const int direction = slider->Value + steps <= slider->Max ? 1 : -1;
+    auto x = std::make_shared<int>(local.x());
+    const int y = local.y();
+    new Steps(
+        steps, ms,
+        [slider, direction, x, y] {
+            const int64_t before = slider->Value;
+            while (slider->Value == before && *x > 0 && *x < slider->width() - 1) {
+                *x += direction;
+                QTest::mouseMove(slider, QPoint(*x, y));
+            }
+        },
+        [slider, x, y](qint64 took) {
+            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(*x, y));
+            say("released " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took));
+            playKey();
+        });
+}
+
+void typeTransmit(EditX* window, int count, int ms) {
+    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
+    QAction* item = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
+    if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for Transmit Current Program");
+    const QKeySequence shortcut = item->shortcut();
+    new Steps(
+        count, ms,
+        [shortcut] {
+            if (QWidget* target = keyTarget()) QTest::keySequence(target, shortcut);
+        },
+        [](qint64 took) {
+            say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took));
+            playKey();
+        });
+}
+
+}  // namespace
+
+void listen(EditX* window) {
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
+    auto line = std::make_shared<QByteArray>();
+    QObject::connect(input, &QSocketNotifier::activated, window, [window, input, line] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input->setEnabled(false);  // the test is gone or done: nothing more comes
+            return;
+        }
+        line->append(buffer, n);
+        for (qsizetype end; (end = line->indexOf('\n')) >= 0; line->remove(0, end + 1)) {
+            const QList<QByteArray> words = line->left(end).trimmed().split(' ');
+            if (words.size() == 3 && words[0] == "morpher")
+                whenIntroGone(window, [=] { dragMorpher(window, words[1].toInt(), words[2].toInt()); });
+            else if (words.size() == 3 && words[0] == "transmit")
+                whenIntroGone(window, [=] { typeTransmit(window, words[1].toInt(), words[2].toInt()); });
+            else
+                say("failed unknown command " + line->left(end));
+        }
+    });
+}
+
+}  // namespace drive

@@ -1,0 +1,18 @@
+#pragma once
+
+class EditX;
+
+// The editor driven as a quick user drives it, by real mouse and key events sent to the
+// widget under the pointer or with the focus, on commands read from standard input, one
+// a line. Each answers with lines on standard output; times are on the steady clock that
+// every process of the machine shares, in nanoseconds.
+//   "morpher STEPS MS"  the morpher page's amount slider dragged STEPS values on, one
+//                       every MS ms, and let go; then the piano key "z" pressed:
+//                       "released NS SHA1" (the edit buffer's record the editor ends on),
+//                       then "key NS" once the key's press has been handled
+//   "transmit COUNT MS" the shortcut of "Transmit Current Program" typed COUNT times, MS
+//                       ms apart, on the voice page; then "z": "typed NS SHA1", "key NS"
+// A command that cannot be done answers "failed WHY".
+namespace drive {
+void listen(EditX* window);
+}
