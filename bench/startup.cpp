@@ -13,6 +13,7 @@
 // that server and named in the MIDI settings, as an earlier run leaves them: MIDI's
 // start then opens them.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include "editor/EditorPage.h"
 #include "editor/PageSwitch.h"
 #include "editor/win/EditX.h"
+#include "ui/toolkit/Seams.h"
 
 namespace {
 
@@ -149,6 +151,8 @@ int runEditor(int argc, char** argv) {
     EditX* w = Startup::open(app);
     EditX::AskExit = [] { return true; };
     Declaration_Module::GlbNoShow = 1;  // leaving the global page asks nothing
+    // With no MIDI service at all the start-up says so in a box: closed at once.
+    toolkit::setModalRunner([](QDialog& box) { box.accept(); });
     StallProbe probe;
     FirstPaint watch([&] {
         probe.start();

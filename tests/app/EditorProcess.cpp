@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kModeVariable = "DA1_TEST_EDITOR_PROCESS";
 constexpr const char* kRunningLine = "editor process: event loop running";
 constexpr const char* kF7StallsVariable = "DA1_TEST_CLOSING_F7_STALLS";
+constexpr const char* kRealMidiVariable = "DA1_TEST_REAL_MIDI";
 
 EditorProcess::Once g_once = EditorProcess::Once::Runs;
 bool g_closingF7Stalls = false;
@@ -110,6 +111,8 @@ EditorProcess::EditorProcess(const Options& options) {
     env.insert(QString::fromLatin1(kModeVariable), QString::fromLatin1(mode[int(options.once)]));
     if (options.closingF7Stalls) env.insert(QString::fromLatin1(kF7StallsVariable), QStringLiteral("1"));
     else env.remove(QString::fromLatin1(kF7StallsVariable));
+    if (options.realMidi) env.insert(QString::fromLatin1(kRealMidiVariable), QStringLiteral("1"));
+    else env.remove(QString::fromLatin1(kRealMidiVariable));
     if (options.home.isEmpty()) env.remove(QStringLiteral("DA1_HOME"));
     else env.insert(QStringLiteral("DA1_HOME"), options.home);
     if (!options.configHome.isEmpty()) {
@@ -225,7 +228,8 @@ std::optional<int> runAsEditorProcess(int argc, char** argv) {
     using Once = EditorProcess::Once;
     g_once = mode == "ends" ? Once::EndsBySignal : mode == "quits" ? Once::QuitsByMenu : Once::Runs;
     g_closingF7Stalls = qEnvironmentVariableIsSet(kF7StallsVariable);
-    MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
+    if (!qEnvironmentVariableIsSet(kRealMidiVariable))
+        MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
     toolkit::setModalRunner(answer);
     qAddPreRoutine(whenTheLoopRuns);
     return Startup::run(argc, argv);

@@ -50,6 +50,8 @@ public:
         // the quit then has to close with an F7. Says "editor process: quitting inside a
         // long message" on stderr as it quits.
         bool closingF7Stalls = false;
+        // This program on the machine's own MIDI services (RtMidi), not the loopback.
+        bool realMidi = false;
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);

@@ -33,16 +33,22 @@ QByteArray readLine(QProcess& p, int timeoutMs) {
 }
 
 // The quit, from the moment it is under way: the program ends within the bounds of
-// its waits (a call into the server is given up after 5 s, the piece on the wire after
-// 6 s), normally and with status 0.
+// its waits (a call the server leaves unanswered is given up after 5 s), normally and
+// with status 0.
 void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsedTimer& quit) {
     const bool finished = editor.waitForFinished(60000);
     server.resume();
     ASSERT_TRUE(finished) << "the quit did not end";
-    EXPECT_LT(quit.elapsed(), 15000);
+    EXPECT_LT(quit.elapsed(), 10000);
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << "the editor crashed";
     EXPECT_EQ(editor.exitCode(), 0);
 }
+
+// The event loop never waits for the server: a stall of its own is under 30 ms; under a
+// loaded two-core machine running sanitizer builds it may be a few times that.
+constexpr int kStallBoundMs = 200;
+// A quit that waits for no server takes a few hundred milliseconds to the end of main().
+constexpr int kQuitBoundMs = 2000;
 
 enum class Fault {
     None,
@@ -144,7 +150,8 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         // The window answers all along: nothing on the event loop waits for the server.
         const QByteArray stall = readLine(editor, 90000);
         ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
-        EXPECT_LT(stall.mid(6).toInt(), 2000);
+        std::printf("      %s: the longest stall of the event loop: %s ms\n", c.name, stall.mid(6).constData());
+        EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs);
         ASSERT_EQ(readLine(editor, 90000), "started");
 
         // What the start-up read is gone from the folder: the quit writes it all anew.
@@ -157,12 +164,14 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         }
         QElapsedTimer quit;
         quit.start();
-        if (c.fault == Fault::None) {
-            // Until main() returns: the process end after it is the sanitizers' leak check.
+        if (c.fault != Fault::StopsAtTheQuitsMidiClose) {
+            // With the server there, or known to be gone before the quit, nothing waits on
+            // it. Until main() returns: the process end after it is the sanitizers' leak
+            // check.
             EXPECT_EQ(readLine(editor, 60000), "ended");
             std::printf("      %s: the quit took %lld ms to the end of main()\n", c.name,
                         static_cast<long long>(quit.elapsed()));
-            EXPECT_LT(quit.elapsed(), 2000) << "a quit with the server there";
+            EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
         }
         expectTheQuitEnds(editor, server, quit);
         if (HasFatalFailure()) return;
@@ -173,3 +182,51 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         EXPECT_EQ(lock.take(), FolderLock::Outcome::Held) << "the folder was not let go";
     }
 }
+
+// A server that stops while a dump is on its way out, and then another output chosen in
+// MIDI Setup: the sender waits for the server, never the window, which answers
+// throughout; MIDI goes off-line and the quit ends within its bound.
+TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutputIsChosen) {
+    e2e::JackServer server(false);
+    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    e2e::InstrumentProgram instrument, other;
+    ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
+    ASSERT_TRUE(other.start({QStringLiteral("--name"), QStringLiteral("other synth")}, &server));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DA1_HOME"), home.path());
+    server.addTo(env);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(env);
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), QStringLiteral("drive")});
+    ASSERT_EQ(readLine(editor, 60000), "shown");
+    ASSERT_TRUE(readLine(editor, 90000).startsWith("stall "));
+    ASSERT_EQ(readLine(editor, 90000), "started");
+
+    editor.write("send\n");
+    ASSERT_EQ(readLine(editor, 30000), "sending");
+    QThread::msleep(60);
+    server.pause();
+    // The user's click comes a moment later, once the sender waits for the server.
+    QThread::msleep(400);
+    editor.write("choose other synth:other synth\n");
+    ASSERT_EQ(readLine(editor, 30000), "chosen");
+    const QByteArray stall = readLine(editor, 30000);
+    ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
+    std::printf("      the longest stall of the event loop: %s ms\n", stall.mid(6).constData());
+    EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs) << "the window waited for the server";
+
+    // MIDI went off-line as the sender's wait for the server ran out: the quit waits for
+    // the server no more.
+    editor.terminate();
+    QElapsedTimer quit;
+    quit.start();
+    EXPECT_EQ(readLine(editor, 60000), "ended");
+    std::printf("      the quit took %lld ms to the end of main()\n", static_cast<long long>(quit.elapsed()));
+    EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
+    expectTheQuitEnds(editor, server, quit);
+}
+

@@ -177,6 +177,7 @@ bool Wire::openNow(const std::string& raw) {
     // A connection made through PipeWire's libjack carries data only once the server has
     // set it up, a cycle or so after jack_connect() came back: what is written before is
     // lost. Two cycles let it settle (on jackd2 it is there at once).
+    if (opened) m_portWasOpen = true;
     if (opened && isJack(m_api) && JackGuard::cycleFrames() != 0) opened = JackGuard::waitCycles(2);
     if (!opened) closeNow();
     return opened && !(isJack(m_api) && JackGuard::gone());
@@ -209,10 +210,10 @@ void Wire::retire() {
             return;
         }
         std::lock_guard wire(self->m_wire);
-        if (self->m_out && isJack(self->m_api)) {
+        if (self->m_out && self->m_portWasOpen && isJack(self->m_api)) {
             // This RtMidi frees an output's buffer before it stops the output's client, and
             // a cycle that began before the port closed may still be reading that buffer:
-            // two more cycles let it end.
+            // two more cycles let it end. (One whose port never opened was never read.)
             if (JackGuard::cycleFrames() == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             else if (!JackGuard::waitCycles(2)) {

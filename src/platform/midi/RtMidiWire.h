@@ -85,6 +85,7 @@ private:
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
     std::atomic<bool> m_failed{false};
+    bool m_portWasOpen = false;  // an output's port opened at some time (its buffer was read)
 
     // An input's receiver, looked at by the service's thread for each message.
     std::mutex m_gate;

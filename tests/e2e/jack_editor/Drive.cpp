@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -18,6 +19,9 @@
 #include "core/win/IntroCon.h"
 #include "editor/win/EditX.h"
 #include "generators/panels/win/MorpherCont.h"
+#include "midi/MIDI_Module.h"
+#include "midi/win/MIDI_IO.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/toolkit/ScrollBars.h"
 
@@ -162,6 +166,64 @@ void typeTransmit(EditX* window, int count, int ms) {
         });
 }
 
+// The event loop's longest stall from start() on, as the lateness of a 10 ms timer.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this,
+                         [this] { m_stall = std::max(m_stall, m_since.restart() - m_timer.interval()); });
+    }
+    void start() {
+        m_stall = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    qint64 stop() {
+        m_timer.stop();
+        return std::max<qint64>(m_stall, 0);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_stall = 0;
+};
+
+StallWatch& stallWatch() {
+    static auto* watch = new StallWatch;
+    return *watch;
+}
+
+void sendWithSetupOpen(EditX* window) {
+    MIDI_Module::Show_MIDI_Setup();
+    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
+    QAction* item = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
+    if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for Transmit Current Program");
+    QTest::keySequence(keyTarget(), item->shortcut());
+    stallWatch().start();
+    say("sending");
+}
+
+void chooseOutput(const QString& name) {
+    if (!MIDI_IO::exists()) return say("failed no MIDI Setup window");
+    MIDI_IO& setup = MIDI_IO::instance();
+    setup.raise();
+    setup.activateWindow();
+    toolkit::ListBox* list = setup.Cbo();
+    int row = -1;
+    for (int i = 1; i <= MIDI_Module::MIDIPORT_OUT_COUNT; ++i)
+        if (MIDI_Module::MIDIPORT_OUT_NAME[i] == name) row = i - 1;
+    if (row < 0) return say("failed no output named " + name.toUtf8());
+    const QModelIndex index = list->model()->index(row, 1);
+    list->scrollTo(index);
+    const auto [target, local] = under(list->viewport(), list->visualRect(index).center());
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
+    say("chosen");
+    after(8000, [] { say("stall " + QByteArray::number(stallWatch().stop())); });
+}
+
 }  // namespace
 
 void listen(EditX* window) {
@@ -179,6 +241,10 @@ void listen(EditX* window) {
             const QList<QByteArray> words = line->left(end).trimmed().split(' ');
             if (words.size() == 3 && words[0] == "morpher")
                 whenIntroGone(window, [=] { dragMorpher(window, words[1].toInt(), words[2].toInt()); });
+            else if (words.size() == 1 && words[0] == "send")
+                whenIntroGone(window, [=] { sendWithSetupOpen(window); });
+            else if (words.size() >= 2 && words[0] == "choose")
+                chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
             else if (words.size() == 3 && words[0] == "transmit")
                 whenIntroGone(window, [=] { typeTransmit(window, words[1].toInt(), words[2].toInt()); });
             else

@@ -12,6 +12,11 @@ class EditX;
 //                       then "key NS" once the key's press has been handled
 //   "transmit COUNT MS" the shortcut of "Transmit Current Program" typed COUNT times, MS
 //                       ms apart, on the voice page; then "z": "typed NS SHA1", "key NS"
+//   "send"              the MIDI Setup window opened, then the shortcut of "Transmit Current
+//                       Program" typed once in the editor window: "sending"; from then on
+//                       the event loop's stalls are watched (a 10 ms timer's lateness)
+//   "choose NAME"       a click on the row NAME of MIDI Setup's MIDI OUT PORT list:
+//                       "chosen", and 8 s later "stall MS", the longest stall since "send"
 // A command that cannot be done answers "failed WHY".
 namespace drive {
 void listen(EditX* window);

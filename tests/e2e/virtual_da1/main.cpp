@@ -1,7 +1,8 @@
 // The simulated instrument as a program of its own: opens JACK ports named
 // "vavede da-1" and answers as the instrument does, until its standard input closes
 // or it is terminated. Prints "ready" once its ports are open.
-// Options: --stall-after N (program requests above N go unanswered).
+// Options: --stall-after N (program requests above N go unanswered); --name NAME (its
+// ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
 // SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
 // the edit-buffer dumps and the note-ons, and when (see below).
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     const int stall = args.indexOf(QStringLiteral("--stall-after"));
     if (stall > 0 && stall + 1 < args.size()) da1.stallAfterProgram = args[stall + 1].toInt();
 
-    e2e::JackPeer peer("vavede da-1");
+    const int named = args.indexOf(QStringLiteral("--name"));
+    const std::string name = named > 0 && named + 1 < args.size() ? args[named + 1].toStdString() : "vavede da-1";
+    e2e::JackPeer peer(name);
     da1.output = [&](const QByteArray& packet) { peer.send(packet); };
 
     // When the edit-buffer dumps and the note-ons arrived, on the steady clock that every
