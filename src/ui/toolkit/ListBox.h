@@ -63,6 +63,9 @@ class ListBoxModel;
 //   computer-keyboard piano: no jump to a row by its first letter, no selection by
 //   Space. Arrows and the other keys still move through the rows.
 //
+// Tab and Shift+Tab leave the list for the window's next and previous control; they
+//   never move through its cells or change its selection.
+//
 // Sideways: a list whose horizontal scroll bar is off never scrolls sideways, whatever
 //   would move it; one that shows its bar scrolls as usual.
 class ListBox : public QTableView {
