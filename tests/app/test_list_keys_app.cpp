@@ -100,6 +100,17 @@ bool otherControlsTakeTab(ListBox* list) {
     return false;
 }
 
+// The controls of a window that Tab could reach though they lie wholly outside it.
+QStringList reachableOutside(QWidget* window) {
+    QStringList outside;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (!QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(window->rect()))
+            outside << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+    }
+    return outside;
+}
+
 // Tab, then Shift+Tab, each with the focus put in the list as the user puts it there
 // (a click on a row): the key leaves the list for another control of the window
 // (where there is one), its selection stays and the instrument gets nothing.
@@ -321,6 +332,7 @@ TEST(ListKeys, TabAndShiftTabLeaveEveryListChooseNothingAndSendNothing) {
         ASSERT_NE(list, nullptr);
         expectTabsLeaveTheList(rig, list, [&] { c.focus(list); });
         EXPECT_EQ(boxes, QStringList());
+        EXPECT_EQ(reachableOutside(list->window()).join(", "), QString());
     }
     DebSeq::existing()->close();
     EXPECT_EQ(rig.quit(), 0);
@@ -359,4 +371,60 @@ TEST(ListKeys, TheWriteProgramFocusGoesRoundAndOkWritesTheSlotItOpenedOn) {
     EXPECT_EQ(int(write[10]), bank);
     EXPECT_EQ(int(write[11]), slot);
     EXPECT_EQ(rig.quit(), 0);
+}
+
+// No control outside a window takes the focus: Tab goes round the controls the user
+// sees. Preferences' transport box lies right of the window, so no key changes it;
+// so do four of MIDI Setup's controls, whose round follows the order they were made in.
+TEST(ListKeys, TabGoesRoundOnlyTheControlsInsideTheWindow) {
+    const std::array<int64_t, 21> preferences = Pref_Module::Pref_Control;
+    Rig rig;
+    { const apptest::KeptWindowsClosedAfterwards leftOverByAnEarlierTest; }
+    const apptest::KeptWindowsClosedAfterwards closed;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<QList<QWidget*>()> round;  // in Tab order, from the focus the window opens with
+    };
+    const Case cases[] = {
+        {"preferences",
+         [&] {
+             return rig.openFromEditor("FilePreferences",
+                                       [] { return PrefWin::exists() ? PrefWin::PrefWin() : nullptr; });
+         },
+         [] {
+             PrefWindow* w = PrefWin::PrefWin();
+             return QList<QWidget*>{w->TabPanel1->findChild<QTabBar*>(), w->ECcom[0], w->ECcom[1], w->PushButton1};
+         }},
+        {"MIDI setup", [&] { return static_cast<QWidget*>(openMidiSetup(rig)); },
+         [] {
+             MIDI_IO& w = MIDI_IO::instance();
+             return QList<QWidget*>{w.Welcl(), w.Gtt(), static_cast<QWidget*>(w.cbi()), w.Cbo()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr);
+        const QList<QWidget*> round = c.round();
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_TRUE(round.contains(first)) << (first ? first->metaObject()->className() : "no focus");
+        for (int i = 1; i <= 2 * round.size(); ++i) {
+            Rig::type(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_EQ(now, round[(round.indexOf(first) + i) % round.size()])
+                << "Tab " << i << ": " << (now ? now->metaObject()->className() : "no focus");
+        }
+    }
+    // Down at every stop of Preferences' round changes what has the focus, never the
+    // transport.
+    Rig::activate(PrefWin::PrefWin());
+    const int64_t transport = Pref_Module::Pref_Control[2];
+    for (int i = 1; i <= 8; ++i) {
+        Rig::type(Qt::Key_Tab);
+        Rig::type(Qt::Key_Down);
+        EXPECT_EQ(Pref_Module::Pref_Control[2], transport) << "Tab " << i;
+    }
+    EXPECT_EQ(rig.quit(), 0);
+    Pref_Module::Pref_Control = preferences;
 }
