@@ -428,3 +428,15 @@ TEST(ListKeys, TabGoesRoundOnlyTheControlsInsideTheWindow) {
     EXPECT_EQ(rig.quit(), 0);
     Pref_Module::Pref_Control = preferences;
 }
+
+// MIDI Setup's port lists: the number column is 20 pixels wide, the names 300.
+TEST(ListKeys, ThePortListsColumnsAreAsWideAsDesigned) {
+    Rig rig;
+    MIDI_IO* setup = openMidiSetup(rig);
+    ASSERT_NE(setup, nullptr);
+    for (ListBox* ports : {setup->cbi(), setup->Cbo(), setup->cbk()}) {
+        EXPECT_EQ(ports->columnWidth(0), 20);
+        EXPECT_EQ(ports->columnWidth(1), 300);
+    }
+    EXPECT_EQ(rig.quit(), 0);
+}

@@ -156,6 +156,10 @@ ListBox::~ListBox() = default;
 
 void ListBox::setColumns(const QStringList& headings, const QList<int>& widths) {
     m_model->setHeadings(headings);
+    // The heading's minimum follows its font and would widen a narrow column.
+    int narrowest = horizontalHeader()->minimumSectionSize();
+    for (int c = 0; c < headings.size(); ++c) narrowest = std::min(narrowest, widths.value(c, 100));
+    horizontalHeader()->setMinimumSectionSize(std::max(0, narrowest));
     for (int c = 0; c < headings.size(); ++c) setColumnWidth(c, widths.value(c, 100));
 }
 

@@ -21,7 +21,8 @@ class ListBoxModel;
 // in the order the host gives them (headings never sort).
 //
 // Rows and cells
-//   setColumns(headings, widths)   column headings and widths in pixels; clears nothing
+//   setColumns(headings, widths)   column headings and widths in pixels, however narrow;
+//                                  clears nothing
 //   addRow / insertRow / removeRow / deleteAllRows / setAllRows, cell / setCell, rowCount
 //   setRowTag / rowTag             any value a host keeps with a row (a store position)
 //   setRowHeightPx, setHeadingVisible, setFont (QWidget), setPaintBelowLastRow for the look
