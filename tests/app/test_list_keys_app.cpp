@@ -88,6 +88,15 @@ QPoint cellAt(ListBox* list, int row, int column) {
 
 void clickCellAt(ListBox* list, int row, int column) { Rig::click(list->viewport(), cellAt(list, row, column)); }
 
+// As the window system delivers a double click: a click, then a second press reported
+// as a double click, and its release.
+void doubleClickCellAt(ListBox* list, int row, int column) {
+    const QPoint at = cellAt(list, row, column);
+    QWidget* target = Rig::click(list->viewport(), at);
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 // Whether Tab could give the focus to the window or another control of it.
 bool otherControlsTakeTab(ListBox* list) {
     QWidget* window = list->window();
@@ -370,6 +379,71 @@ TEST(ListKeys, TheWriteProgramFocusGoesRoundAndOkWritesTheSlotItOpenedOn) {
     const QByteArray write = *std::find_if(sysex.begin(), sysex.end(), isWrite);
     EXPECT_EQ(int(write[10]), bank);
     EXPECT_EQ(int(write[11]), slot);
+    EXPECT_EQ(rig.quit(), 0);
+}
+
+// A name edited in place follows each keystroke into its record. Escape puts the old
+// name back in the list and in the record, Return keeps the new one in both; a click
+// on the row's Send cell then sends what the list shows.
+TEST(ListKeys, ANameEditedInPlaceIsWhatTheListShowsAndWhatIsSent) {
+    Rig rig;
+    { const apptest::KeptWindowsClosedAfterwards leftOverByAnEarlierTest; }
+    const apptest::KeptWindowsClosedAfterwards closed;
+    typeEditorItem(rig, "SnapShotAddSnapshot");
+    ASSERT_EQ(QSnapShots::SnapPrgCount, 1);
+    struct Case {
+        const char* name;
+        std::function<ListBox*()> open;
+        std::function<QString()> stored;  // the record's name, as stored
+    };
+    const Case cases[] = {
+        {"snapshots",
+         [&] {
+             return putInFront(static_cast<SNAP*>(rig.openFromEditor(
+                                   "SnapShotViewSnapShots", [] { return static_cast<QWidget*>(SNAP::existing()); })))
+                 ->SnGrid();
+         },
+         [] { return QSnapShots::SnapPrg[0].Name(); }},
+        {"phantom banks",
+         [&]() -> ListBox* {
+             auto* phantom = putInFront(static_cast<PhanSnd*>(
+                 rig.openFromEditor("FilePhantomBanks", [] { return static_cast<QWidget*>(PhanSnd::existing()); })));
+             // Programs in the empty bank, from its Edit menu.
+             if (!Rig::chooseMenuItem(phantom, QStringLiteral("EditInsterInitialProgram"))) return nullptr;
+             return phantom->LPrGrid();
+         },
+         [] { return Phantom_Module::PHANP[size_t(Phantom_Module::PhantomBank)][0].Name(); }},
+    };
+    const auto sentName = [&rig](ListBox* list) {
+        rig.instrument().clear();
+        clickCellAt(list, 0, 3);
+        const QList<QByteArray>& sysex = rig.instrument().da1.sysexLog;
+        const auto isEditDump = [](const QByteArray& m) { return m.size() == 1182 && m[9] == 0x03; };
+        if (!apptest::waitFor([&] { return std::any_of(sysex.begin(), sysex.end(), isEditDump); })) return QString();
+        return QString::fromLatin1(rig.instrument().da1.editBuffer.mid(107, 20));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox* list = c.open();
+        ASSERT_NE(list, nullptr);
+        const QString old = c.stored();
+        ASSERT_FALSE(old.startsWith(QLatin1String("xy")));
+        for (const int end : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            SCOPED_TRACE(end == Qt::Key_Escape ? "Escape" : "Return");
+            doubleClickCellAt(list, 0, 1);
+            ASSERT_TRUE(apptest::waitFor([list] { return list->isEditingCell(); }));
+            Rig::type(Qt::Key_X);
+            Rig::type(Qt::Key_Y);
+            EXPECT_TRUE(c.stored().startsWith(QLatin1String("xy"))) << "the name does not follow the keys";
+            Rig::type(end);
+            ASSERT_FALSE(list->isEditingCell());
+            const std::string kept =
+                (end == Qt::Key_Escape ? old : QStringLiteral("xy").leftJustified(20)).toStdString();
+            EXPECT_EQ(c.stored().toStdString(), kept);
+            EXPECT_EQ(list->cell(0, 1).toStdString(), kept) << "the list shows another name";
+            EXPECT_EQ(sentName(list).toStdString(), kept);
+        }
+    }
     EXPECT_EQ(rig.quit(), 0);
 }
 
