@@ -514,3 +514,24 @@ TEST(ListKeys, ThePortListsColumnsAreAsWideAsDesigned) {
     }
     EXPECT_EQ(rig.quit(), 0);
 }
+
+// The Sequencer Functions window's Undo and Done take no focus, by Tab or by a click:
+// the space bar typed anywhere in the window silences the piano and clicks nothing.
+TEST(ListKeys, TheSequencerFunctionsButtonsTakeNoFocusSoSpaceClicksNothing) {
+    Rig rig;
+    SeqFun* functions = openSequencerFunctions(rig);
+    ASSERT_NE(functions, nullptr);
+    const QPointer<SeqFun> open(functions);
+    QPushButton* undo = functions->PushU();
+    Rig::click(undo, undo->rect().center());
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, undo) << "stop " << i;
+        EXPECT_NE(focus, functions->PushD()) << "stop " << i;
+        Rig::type(Qt::Key_Space);
+        ASSERT_TRUE(open && open->isVisible()) << "the space bar pressed Done at stop " << i;
+        Rig::type(Qt::Key_Tab);
+    }
+    functions->close();
+    EXPECT_EQ(rig.quit(), 0);
+}
