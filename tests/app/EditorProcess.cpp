@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Rig.h"
+#include "XKeyboard.h"
 #include "app/Startup.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kModeVariable = "DA1_TEST_EDITOR_PROCESS";
 constexpr const char* kRunningLine = "editor process: event loop running";
+constexpr const char* kXRepeatLine = "editor process: X repeats held keys with presses only: ";
 
 EditorProcess::Once g_once = EditorProcess::Once::Runs;
 
@@ -41,6 +43,8 @@ void quitByMenu() {
 void whenTheLoopRuns() {
     QTimer::singleShot(0, [] {
         std::printf("%s\n", kRunningLine);
+        if (const std::optional<bool> presses = xRepeatsWithPressesOnly())
+            std::printf("%s%s\n", kXRepeatLine, *presses ? "yes" : "no");
         std::fflush(stdout);
         if (g_once == EditorProcess::Once::EndsBySignal) std::raise(SIGTERM);
         if (g_once == EditorProcess::Once::QuitsByMenu) quitByMenu();
@@ -79,6 +83,10 @@ EditorProcess::EditorProcess(const Options& options) {
     if (!options.configHome.isEmpty()) {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), options.configHome);
         env.insert(QStringLiteral("HOME"), options.configHome);
+    }
+    if (!options.xDisplay.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), options.xDisplay);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
     // The product program looks for a JACK server: none has this name.
     env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("da1-editor-process-none"));
@@ -165,6 +173,15 @@ bool EditorProcess::waitUntilItQuitsOnSignals(int capMs) {
 
 bool EditorProcess::waitForError(const QString& text, int capMs) {
     return waitUntil([&] { return m_errors.contains(text); }, capMs);
+}
+
+bool EditorProcess::waitForOutput(const QString& text, int capMs) {
+    return waitUntil([&] { return m_output.contains(text); }, capMs);
+}
+
+QString EditorProcess::output() {
+    readOutput();
+    return m_output;
 }
 
 int EditorProcess::exitStatus() const {
