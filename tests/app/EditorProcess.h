@@ -50,6 +50,8 @@ public:
         // the quit then has to close with an F7. Says "editor process: quitting inside a
         // long message" on stderr as it quits.
         bool closingF7Stalls = false;
+        // An X display to run on (the xcb platform), instead of offscreen.
+        QString xDisplay{};
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);
@@ -69,6 +71,9 @@ public:
     bool waitUntilItQuitsOnSignals(int capMs = 60000);
     // Until its stderr holds `text` or it has ended; false when neither came in time.
     bool waitForError(const QString& text, int capMs = 60000);
+    // The same for its stdout.
+    bool waitForOutput(const QString& text, int capMs = 60000);
+    QString output();
     bool running() const { return m_running; }
     // Ended on its own with this status (-1: still running, or ended by a signal).
     int exitStatus() const;

@@ -16,6 +16,7 @@
 #include "performance/Key_Piano_Module.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowsInReach.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ MIDI_IO::MIDI_IO() : QWidget(nullptr, Qt::Window), m_core(MIDI_IO_Core::instance
     connect(&m_core, &MIDI_IO_Core::listsChanged, this, &MIDI_IO::fillLists);
     connect(&m_core, &MIDI_IO_Core::selectionChanged, this, &MIDI_IO::showSelection);
     Event_Open();
+    // The options and the Global Settings button right of the window keep working
+    // unseen; no key reaches them.
+    toolkit::noFocusOutside(this);
 }
 
 toolkit::ListBox* MIDI_IO::makeList(int left, int top, int width, int height) {
