@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -48,7 +49,10 @@ void centre(QWidget& w) {
 // ------------------------------------------------------------------ receive
 
 M_REC& M_REC::instance() {
-    static M_REC* window = new M_REC;  // lives for the run
+    // Lives for the run; the application deletes it with its other windows at the end,
+    // so a later application in the same process (tests) gets a new one.
+    static QPointer<M_REC> window;
+    if (!window) window = new M_REC;
     return *window;
 }
 
@@ -102,7 +106,10 @@ void M_REC::reject() {
 // ------------------------------------------------------------------ transmit
 
 M_TRN& M_TRN::instance() {
-    static M_TRN* window = new M_TRN;  // lives for the run
+    // Lives for the run; the application deletes it with its other windows at the end,
+    // so a later application in the same process (tests) gets a new one.
+    static QPointer<M_TRN> window;
+    if (!window) window = new M_TRN;
     return *window;
 }
 
