@@ -13,6 +13,7 @@
 #include "protocol/BankTransmit.h"
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ M_REC::M_REC() {
     SSPanel1->setWordWrap(true);
     PushButton1 = button(this, QStringLiteral("Close"), 217, 78);
     StartCom = button(this, QStringLiteral("Start"), 315, 78);
-    StartCom->setDefault(true);
+    toolkit::setWindowKeys(*this, StartCom);
 
     BankReceive& r = BankReceive::instance();
     connect(StartCom, &QPushButton::clicked, &r, &BankReceive::StartCom_Action);
@@ -124,7 +125,9 @@ M_TRN::M_TRN() {
     Stat = label(this, 15, 52, 395, 17, false);
     PushButton1 = button(this, QStringLiteral("Close"), 216, 78);
     StartCom = button(this, QStringLiteral("Start"), 314, 78);
-    StartCom->setDefault(true);
+    // The window lives for the run: Close taking the focus once must not make every
+    // later Return close it.
+    toolkit::setWindowKeys(*this, StartCom);
 
     BankTransmit& t = BankTransmit::instance();
     connect(StartCom, &QPushButton::clicked, &t, &BankTransmit::StartCom_Click);
