@@ -1,7 +1,8 @@
-// Return in the running editor's windows, typed as the user types it: Return presses
-// the window's default button whatever control has the focus (another button, a list,
-// a field). The modal windows here run in their shipping exec() loop, answered from a
-// timer inside it.
+// Return and Escape in the running editor's windows, typed as the user types them:
+// Return presses the window's default button whatever control has the focus (another
+// button, a list, a field), and Escape leaves the windows that no key may close open
+// and unchanged. The modal windows here run in their shipping exec() loop, answered
+// from a timer inside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "editor/win/TopFrame.h"
 #include "files/win/PstLoader.h"
 #include "midi/win/MIDI_IO.h"
+#include "prefs/win/OSUpdate.h"
 #include "protocol/BankTransmit.h"
 #include "protocol/win/BankWindows.h"
 #include "sequencer/tools/win/SeqFun.h"
@@ -195,6 +197,11 @@ struct Openers {
     void midiSetup(const Window& inFront) {
         fromEditor("meuMIDISet", [] { return MIDI_IO::exists() ? &MIDI_IO::instance() : nullptr; }, inFront);
     }
+    void osUpdate(const std::function<void(QDialog&)>& answer) {
+        QWidget* lib = librarian();
+        ASSERT_NE(lib, nullptr);
+        withModals([&] { menu(lib, "HelpZov208OSUpdate"); }, {answer});
+    }
 };
 
 bool gone(const QPointer<QWidget>& w) { return !w || !w->isVisible(); }
@@ -202,7 +209,7 @@ bool gone(const QPointer<QWidget>& w) { return !w || !w->isVisible(); }
 }  // namespace
 
 // Every window whose design names a default button: with the focus on each of its other
-// controls, Return presses the default one, and nothing else.
+// controls (another button, a list, a field), Return presses the default one.
 TEST(DefaultButtons, ReturnPressesTheDefaultButtonWhateverHasTheFocus) {
     Rig rig;
     Openers open{rig, {}};
@@ -363,4 +370,65 @@ TEST(DefaultButtons, ReturnEndingANameEditedInPlaceIsTheEditsAlone) {
         EXPECT_EQ(rig.instrument().da1.editBuffer.mid(107, 20).trimmed(), QByteArray("xy"));
         Rig::closeBox(&w);
     });
+}
+
+// The windows that no key may close: Escape, with the focus where they open it and on
+// another button, leaves them open and changes nothing; a button still closes them.
+TEST(DefaultButtons, EscapeLeavesTheWindowsThatNoKeyClosesOpen) {
+    Rig rig;
+    Openers open{rig, {}};
+    // True when the window is still open, to be closed with a button.
+    const auto escapeTwice = [](QWidget& w, QWidget* other) {
+        const QPointer<QWidget> window(&w);
+        Rig::type(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (gone(window)) {
+            ADD_FAILURE() << "Escape closed it";
+            return false;
+        }
+        if (!tabTo(other)) return true;
+        Rig::type(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(gone(window)) << "Escape closed it, the focus on another button";
+        return !gone(window);
+    };
+    {
+        SCOPED_TRACE("write program");
+        const QString name = editName();
+        open.writeProgram([&](QWidget& w) {
+            auto& d = static_cast<WriteProgramDialog&>(w);
+            const QPointer<QWidget> window(&w);
+            if (escapeTwice(w, d.scl)) clickButton(d.scl);
+            EXPECT_TRUE(apptest::waitFor([&] { return gone(window); }));
+        });
+        EXPECT_EQ(writes(rig), 0);
+        EXPECT_EQ(editName(), name);
+    }
+    {
+        SCOPED_TRACE("rename");
+        const QString name = editName();
+        open.rename({[&](QDialog& d) {
+            auto& r = static_cast<RenameDialog&>(d);
+            EXPECT_TRUE(tabTo(r.EText));
+            Rig::type(Qt::Key_Z);
+            if (escapeTwice(d, r.PushButton1)) clickButton(r.PushButton1);
+        }});
+        EXPECT_EQ(editName(), name);
+    }
+    {
+        SCOPED_TRACE("question box");
+        // Answered Cancel after the Escapes: no second question follows.
+        open.question({[&](QDialog& d) {
+            auto& box = static_cast<QuestionBox&>(d);
+            if (escapeTwice(d, box.cmdOK[1])) clickButton(box.cmdOK[0]);
+        }});
+        EXPECT_EQ(Declaration_Module::OKSelect, 0);
+    }
+    {
+        SCOPED_TRACE("OS update");
+        open.osUpdate([&](QDialog& d) {
+            auto& up = static_cast<ADOSUP&>(d);
+            if (escapeTwice(d, up.PushButton1)) clickButton(up.PushButton1);
+        });
+    }
 }

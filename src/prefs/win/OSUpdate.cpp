@@ -122,7 +122,8 @@ ADOSUP::ADOSUP(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setAttribute(Qt::WA_DeleteOnClose, false);
     PushBut = osButton(this, QStringLiteral("OS Update From File..."), 32, 39, 211);
     PushButton1 = osButton(this, QStringLiteral("Cancel"), 264, 38, 75);
-    toolkit::setWindowKeys(*this, nullptr);  // neither button is the default
+    // No default button, and Escape is no way out: only Cancel or a sent update close it.
+    toolkit::setWindowKeys(*this, nullptr, toolkit::EscapeKey::DoesNothing);
     connect(PushBut, &QPushButton::clicked, this, &ADOSUP::PushBut_Action);
     connect(PushButton1, &QPushButton::clicked, this, &ADOSUP::PushButton1_Action);
     setWindowTitle(QStringLiteral("Vavede DA-1 OD Update"));

@@ -147,7 +147,8 @@ RenameDialog::RenameDialog(QWidget* parent) : QDialog(parent) {
     PushButton2 = new QPushButton(QStringLiteral("OK"), this);
     PushButton2->setGeometry(152, 68, 69, 22);
     PushButton2->setFont(toolkit::font(QStringLiteral("Arial"), 11));
-    toolkit::setWindowKeys(*this, PushButton2);  // Return answers OK from any control
+    // Return answers OK from any control; only a button or the close box ends it.
+    toolkit::setWindowKeys(*this, PushButton2, toolkit::EscapeKey::DoesNothing);
     connect(PushButton1, &QPushButton::clicked, this, &QDialog::close);
     connect(PushButton2, &QPushButton::clicked, this, &RenameDialog::PushButton2_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &RenameDialog::categoryMenu);
@@ -326,8 +327,8 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     connect(oks, &QPushButton::clicked, this, &WriteProgramDialog::oks_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
     connect(Categ11, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
-    // Return writes from any control, Cancel and the list included.
-    toolkit::setWindowKeys(*this, oks);
+    // Return writes from any control, Cancel and the list included; Escape cancels nothing.
+    toolkit::setWindowKeys(*this, oks, toolkit::EscapeKey::DoesNothing);
     setWindowTitle(QStringLiteral("Write Program to Vavede DA-1"));
     centreOnScreen(this);
     toolkit::openTree(this);  // the bank buttons get their captions
@@ -464,7 +465,8 @@ QuestionBox::QuestionBox(QWidget* parent) : QDialog(parent) {
     }
     setTabOrder(cmdOK[0], cmdOK[2]);
     setTabOrder(cmdOK[2], cmdOK[1]);
-    toolkit::setWindowKeys(*this, cmdOK[1]);  // Return answers OK
+    // An answer button is the only way out: Return answers OK, Escape answers nothing.
+    toolkit::setWindowKeys(*this, cmdOK[1], toolkit::EscapeKey::DoesNothing);
 }
 
 void QuestionBox::reject() {
