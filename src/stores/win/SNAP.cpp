@@ -23,6 +23,7 @@
 #include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 QPointer<SNAP> g_snapWindow;
@@ -64,7 +65,7 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_send = new QPushButton(QStringLiteral("Send"), this);
     m_send->setGeometry(322, 3, 56, 20);
     m_send->setFocusPolicy(Qt::NoFocus);
-    m_send->setDefault(true);
+    toolkit::setWindowKeys(*this, m_send);
     m_timerStat.setInterval(1000);
     m_timerStat.setSingleShot(true);
     connect(&m_timerStat, &QTimer::timeout, this, [this] { m_stat->setText(QString()); });
