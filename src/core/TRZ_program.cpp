@@ -50,6 +50,12 @@ void TRZ_program::SetNameA(const QString& name) {
     for (int k = 0; k < 20; ++k) Data[107 + k] = text[k];
 }
 
+void TRZ_program::SetNameStored(const QString& name) {
+    if (Data.size() < 127) throw std::out_of_range("program has no name bytes");
+    const QByteArray bytes = name.toLatin1().leftJustified(20, ' ', true);
+    for (int k = 0; k < 20; ++k) Data[107 + k] = bytes[k];
+}
+
 int TRZ_program::Cat() {
     int c = byteAt(106);
     if (c > 25) {

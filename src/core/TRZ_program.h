@@ -23,6 +23,7 @@ public:
     // --- accessors
     QString Name() const;                 // bytes 107..126 exactly as stored
     void SetNameA(const QString& name);   // printable ASCII, padded or cut to 20 bytes
+    void SetNameStored(const QString& name);  // a name as Name() gave it, back byte for byte
     int Cat();
     void SetCat(int c);
     QString Category();

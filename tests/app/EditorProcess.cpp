@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Rig.h"
+#include "XKeyboard.h"
 #include "app/Startup.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
@@ -32,6 +33,7 @@ constexpr const char* kModeVariable = "DA1_TEST_EDITOR_PROCESS";
 constexpr const char* kRunningLine = "editor process: event loop running";
 constexpr const char* kF7StallsVariable = "DA1_TEST_CLOSING_F7_STALLS";
 constexpr const char* kRealMidiVariable = "DA1_TEST_REAL_MIDI";
+constexpr const char* kXRepeatLine = "editor process: X repeats held keys with presses only: ";
 
 EditorProcess::Once g_once = EditorProcess::Once::Runs;
 bool g_closingF7Stalls = false;
@@ -76,6 +78,8 @@ void quitInsideALongMessage() {
 void whenTheLoopRuns() {
     QTimer::singleShot(0, [] {
         std::printf("%s\n", kRunningLine);
+        if (const std::optional<bool> presses = xRepeatsWithPressesOnly())
+            std::printf("%s%s\n", kXRepeatLine, *presses ? "yes" : "no");
         std::fflush(stdout);
         if (g_once == EditorProcess::Once::EndsBySignal) std::raise(SIGTERM);
         if (g_once == EditorProcess::Once::QuitsByMenu) g_closingF7Stalls ? quitInsideALongMessage() : quitByMenu();
@@ -118,6 +122,10 @@ EditorProcess::EditorProcess(const Options& options) {
     if (!options.configHome.isEmpty()) {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), options.configHome);
         env.insert(QStringLiteral("HOME"), options.configHome);
+    }
+    if (!options.xDisplay.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), options.xDisplay);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
     // The product program looks for a JACK server: none has this name.
     env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("da1-editor-process-none"));
@@ -204,6 +212,15 @@ bool EditorProcess::waitUntilItQuitsOnSignals(int capMs) {
 
 bool EditorProcess::waitForError(const QString& text, int capMs) {
     return waitUntil([&] { return m_errors.contains(text); }, capMs);
+}
+
+bool EditorProcess::waitForOutput(const QString& text, int capMs) {
+    return waitUntil([&] { return m_output.contains(text); }, capMs);
+}
+
+QString EditorProcess::output() {
+    readOutput();
+    return m_output;
 }
 
 int EditorProcess::exitStatus() const {

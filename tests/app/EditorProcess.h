@@ -52,6 +52,8 @@ public:
         bool closingF7Stalls = false;
         // This program on the machine's own MIDI services (RtMidi), not the loopback.
         bool realMidi = false;
+        // An X display to run on (the xcb platform), instead of offscreen.
+        QString xDisplay{};
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);
@@ -71,6 +73,9 @@ public:
     bool waitUntilItQuitsOnSignals(int capMs = 60000);
     // Until its stderr holds `text` or it has ended; false when neither came in time.
     bool waitForError(const QString& text, int capMs = 60000);
+    // The same for its stdout.
+    bool waitForOutput(const QString& text, int capMs = 60000);
+    QString output();
     bool running() const { return m_running; }
     // Ended on its own with this status (-1: still running, or ended by a signal).
     int exitStatus() const;

@@ -33,9 +33,15 @@ TEST(ProgramRecord, TypedNamesBecomePrintableAsciiOneBytePerCharacter) {
     // Two-byte, three-byte and four-byte characters, a tab: each is one '?'.
     p.SetNameA(QString::fromUtf8("Bäss\t€ \xF0\x9F\x8E\xB9!"));
     EXPECT_EQ(p.Name(), QString("B?ss?? ?!").leftJustified(20, ' '));
-    // Stored names are read back byte for byte, whatever they hold.
+    // Stored names are read back byte for byte, whatever they hold, and put back so.
     p.Data[107] = char(0xE9);
+    p.Data[126] = char(0x01);
     EXPECT_EQ(p.Name().at(0).unicode(), 0xE9);
+    const QByteArray stored = p.Data.mid(107, 20);
+    const QString name = p.Name();
+    p.SetNameA("Other");
+    p.SetNameStored(name);
+    EXPECT_EQ(p.Data.mid(107, 20), stored);
 }
 
 TEST(ProgramRecord, CategoryAbove25ReadsAsZeroAndIsCorrected) {

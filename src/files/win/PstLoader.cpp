@@ -10,6 +10,7 @@
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 QPointer<PstLoader> g_loader;
@@ -88,8 +89,9 @@ PstLoader::PstLoader() {
     ButClose = new QPushButton(QStringLiteral("Close"), this);
     ButClose->setGeometry(450, 284, 60, 20);
     ButClose->setFont(systemFont());
-    ButClose->setDefault(true);
     connect(ButClose, &QPushButton::clicked, this, &QDialog::close);
+    // Return is Close's alone: a bank button with the focus would load or queue a bank.
+    toolkit::setWindowKeys(*this, ButClose);
     Event_Open();
 }
 

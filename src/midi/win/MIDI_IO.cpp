@@ -16,6 +16,8 @@
 #include "performance/Key_Piano_Module.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
+#include "ui/toolkit/WindowsInReach.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ MIDI_IO::MIDI_IO() : QWidget(nullptr, Qt::Window), m_core(MIDI_IO_Core::instance
                    Qt::CustomizeWindowHint);
     setFixedSize(613, 355);
     CreateControls();
+    toolkit::setWindowKeys(*this, m_Welcl);
     // The drawn controls size themselves when they open (check boxes 20 x 20, the
     // channel selector 110 x 18) before the window's own open step uses them.
     for (toolkit::DrawnControl* c : std::initializer_list<toolkit::DrawnControl*>{
@@ -74,6 +77,9 @@ MIDI_IO::MIDI_IO() : QWidget(nullptr, Qt::Window), m_core(MIDI_IO_Core::instance
     connect(&m_core, &MIDI_IO_Core::listsChanged, this, &MIDI_IO::fillLists);
     connect(&m_core, &MIDI_IO_Core::selectionChanged, this, &MIDI_IO::showSelection);
     Event_Open();
+    // The options and the Global Settings button right of the window keep working
+    // unseen; no key reaches them.
+    toolkit::noFocusOutside(this);
 }
 
 toolkit::ListBox* MIDI_IO::makeList(int left, int top, int width, int height) {
@@ -349,14 +355,4 @@ void MIDI_IO::closeEvent(QCloseEvent* e) {
     if (holder() == this) holder().clear();
     m_core.StatC_Open();
     deleteLater();
-}
-
-// A plain window has no default button: Return and Enter press OK themselves.
-void MIDI_IO::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_Welcl->isVisible()) {
-        m_Welcl->click();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -71,7 +71,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     MIDI_IO();

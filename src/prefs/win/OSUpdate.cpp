@@ -9,6 +9,7 @@
 #include "prefs/OSUpdateFile.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 int M_UP::kArmMs = 500;
 int M_UP::kAfterSendMs = 30000;
@@ -24,7 +25,6 @@ QLabel* osLabel(QWidget* parent, const QString& text, int left, int top, int wid
 QPushButton* osButton(QWidget* parent, const QString& text, int left, int top, int width) {
     auto* b = new QPushButton(text, parent);
     b->setGeometry(left, top, width, 20);
-    b->setAutoDefault(false);
     return b;
 }
 }  // namespace
@@ -38,7 +38,7 @@ M_UP::M_UP(QWidget* parent) : QDialog(parent) {
     Stat = osLabel(this, QStringLiteral("---"), 43, 9, 396);
     PushButton1 = osButton(this, QStringLiteral("Cancel"), 277, 38, 75);
     StartCom = osButton(this, QStringLiteral("Start"), 364, 38, 75);
-    StartCom->setDefault(true);
+    toolkit::setWindowKeys(*this, StartCom);
     Stat11 = osLabel(this, QStringLiteral("Monitor oLED display. It should count from 999 to 0."), 18, 70, 443);
     Stat1 = osLabel(this,
                     QStringLiteral("If you are using USB cable, you may have to restart the editor after the synth "
@@ -122,6 +122,8 @@ ADOSUP::ADOSUP(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setAttribute(Qt::WA_DeleteOnClose, false);
     PushBut = osButton(this, QStringLiteral("OS Update From File..."), 32, 39, 211);
     PushButton1 = osButton(this, QStringLiteral("Cancel"), 264, 38, 75);
+    // No default button, and Escape is no way out: only Cancel or a sent update close it.
+    toolkit::setWindowKeys(*this, nullptr, toolkit::EscapeKey::DoesNothing);
     connect(PushBut, &QPushButton::clicked, this, &ADOSUP::PushBut_Action);
     connect(PushButton1, &QPushButton::clicked, this, &ADOSUP::PushButton1_Action);
     setWindowTitle(QStringLiteral("Vavede DA-1 OD Update"));

@@ -5,6 +5,7 @@
 #include "prefs/Pref_Module.h"
 #include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/SingleWindow.h"
+#include "ui/toolkit/WindowsInReach.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ PrefWindow::PrefWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         connect(ECcom[i], &QComboBox::currentIndexChanged, this, [this, i] { ECcom_Change(i); });
     }
     connect(PushButton1, &QPushButton::clicked, this, &PrefWindow::PushButton1_Action);
+    // The transport box right of the window is set and kept, never reached by a key.
+    toolkit::noFocusOutside(this);
 }
 
 void PrefWindow::ECcom_Change(int box) {

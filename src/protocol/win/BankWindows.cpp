@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "protocol/BankTransmit.h"
 #include "protocol/ProtocolHooks.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 
@@ -48,7 +50,10 @@ void centre(QWidget& w) {
 // ------------------------------------------------------------------ receive
 
 M_REC& M_REC::instance() {
-    static M_REC* window = new M_REC;  // lives for the run
+    // Lives for the run; the application deletes it with its other windows at the end,
+    // so a later application in the same process (tests) gets a new one.
+    static QPointer<M_REC> window;
+    if (!window) window = new M_REC;
     return *window;
 }
 
@@ -65,7 +70,7 @@ M_REC::M_REC() {
     SSPanel1->setWordWrap(true);
     PushButton1 = button(this, QStringLiteral("Close"), 217, 78);
     StartCom = button(this, QStringLiteral("Start"), 315, 78);
-    StartCom->setDefault(true);
+    toolkit::setWindowKeys(*this, StartCom);
 
     BankReceive& r = BankReceive::instance();
     connect(StartCom, &QPushButton::clicked, &r, &BankReceive::StartCom_Action);
@@ -102,7 +107,10 @@ void M_REC::reject() {
 // ------------------------------------------------------------------ transmit
 
 M_TRN& M_TRN::instance() {
-    static M_TRN* window = new M_TRN;  // lives for the run
+    // Lives for the run; the application deletes it with its other windows at the end,
+    // so a later application in the same process (tests) gets a new one.
+    static QPointer<M_TRN> window;
+    if (!window) window = new M_TRN;
     return *window;
 }
 
@@ -117,7 +125,9 @@ M_TRN::M_TRN() {
     Stat = label(this, 15, 52, 395, 17, false);
     PushButton1 = button(this, QStringLiteral("Close"), 216, 78);
     StartCom = button(this, QStringLiteral("Start"), 314, 78);
-    StartCom->setDefault(true);
+    // The window lives for the run: Close taking the focus once must not make every
+    // later Return close it.
+    toolkit::setWindowKeys(*this, StartCom);
 
     BankTransmit& t = BankTransmit::instance();
     connect(StartCom, &QPushButton::clicked, &t, &BankTransmit::StartCom_Click);

@@ -212,6 +212,19 @@ void PhanSnd::CreateControls() {
     connect(m_grid, &toolkit::ListBox::cellTextEdited, this, [](int row, int, const QString& text) {
         Phantom_Module::RenameInPlace(row, text);
     });
+    // The name followed the keys; Escape takes it back, and the bank's changed mark
+    // with it. Either way the row shows what the slot now holds.
+    connect(m_grid, &toolkit::ListBox::cellEditFinished, this, [this](int row, int, const QString&, bool accepted) {
+        const int bank = m_beforeEdit.bank;
+        m_beforeEdit.bank = -1;
+        if (bank != Phantom_Module::PhantomBank || row != lastRow) return;
+        TRZ_program& program = Phantom_Module::PHANP[size_t(bank)][size_t(row)];
+        if (!accepted && program.OK()) {
+            program.SetNameStored(m_beforeEdit.name);
+            Phantom_Module::PhantomBankChg[size_t(bank)] = m_beforeEdit.bankChanged;
+        }
+        Phantom_Module::PhanList(bank, row);
+    });
     m_grid->programDropped = [this](int) { LPrGrid_Drop(m_grid->droppedPayload()); };
 }
 
@@ -329,6 +342,9 @@ void PhanSnd::LPrGrid_DoubleClick() {
     if (row < 0 || row >= Phantom_Module::kSlots) return;
     if (!Phantom_Module::PHANP[size_t(Phantom_Module::PhantomBank)][size_t(row)].OK()) return;
     lastRow = row;
+    const int bank = Phantom_Module::PhantomBank;
+    m_beforeEdit = {bank, Phantom_Module::PHANP[size_t(bank)][size_t(row)].Name(),
+                    Phantom_Module::PhantomBankChg[size_t(bank)]};
     // The instrument keeps 16 characters of a name: the editor takes no more, so the
     // stored name is what was typed.
     m_grid->editCell(row, 1, 16);

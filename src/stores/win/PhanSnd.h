@@ -73,5 +73,11 @@ private:
     VekBut* m_add = nullptr;
     VekBut* m_edit = nullptr;
     int lastRow = 0;
+    // The slot whose name is edited in place, as it was when the edit began.
+    struct {
+        int bank = -1;
+        QString name;
+        bool bankChanged = false;
+    } m_beforeEdit;
     bool m_restoring = false;
 };

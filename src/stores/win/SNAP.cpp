@@ -23,6 +23,7 @@
 #include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/Seams.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 QPointer<SNAP> g_snapWindow;
@@ -64,7 +65,7 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     m_send = new QPushButton(QStringLiteral("Send"), this);
     m_send->setGeometry(322, 3, 56, 20);
     m_send->setFocusPolicy(Qt::NoFocus);
-    m_send->setDefault(true);
+    toolkit::setWindowKeys(*this, m_send);
     m_timerStat.setInterval(1000);
     m_timerStat.setSingleShot(true);
     connect(&m_timerStat, &QTimer::timeout, this, [this] { m_stat->setText(QString()); });
@@ -82,6 +83,15 @@ SNAP::SNAP() : QWidget(nullptr, Qt::Window) {
     connect(m_grid, &toolkit::ListBox::cellTextEdited, this, [this](int, int column, const QString& text) {
         if (column == 1) RenameOne(text);
     });
+    // The name followed the keys; Escape takes it back. Either way the row shows what
+    // the snapshot now holds.
+    connect(m_grid, &toolkit::ListBox::cellEditFinished, this,
+            [this](int row, int column, const QString&, bool accepted) {
+                const int index = m_grid->cell(row, 0).toInt() - 1;
+                if (column != 1 || row != lastrow || !validSnap(index)) return;
+                if (!accepted) QSnapShots::SnapPrg[size_t(index)].SetNameStored(m_nameBeforeEdit);
+                SnapList(index);
+            });
     m_grid->cellClicked = [this](int row, int column, const QPoint&, bool contextual) {
         const bool claimed = SnGrid_CellClick(row, column, contextual);
         if (!contextual) return claimed;
@@ -191,6 +201,7 @@ void SNAP::SnGrid_DoubleClick() {
     CurSnap = m_grid->cell(row, 0).toInt() - 1;
     if (!validSnap(CurSnap)) return;
     lastrow = row;
+    m_nameBeforeEdit = QSnapShots::SnapPrg[size_t(CurSnap)].Name();
     m_grid->editCell(row, 1, 20);
 }
 

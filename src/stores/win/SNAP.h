@@ -65,4 +65,5 @@ private:
     QLabel* m_stat = nullptr;
     QTimer m_timerStat;
     int lastrow = 0;
+    QString m_nameBeforeEdit;  // the snapshot's stored name when its in-place edit began
 };

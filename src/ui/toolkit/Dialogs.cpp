@@ -23,6 +23,7 @@
 #include "ui/toolkit/PianoKeys.h"
 #include "ui/toolkit/Seams.h"
 #include "ui/toolkit/ToolkitHooks.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ RenameDialog::RenameDialog(QWidget* parent) : QDialog(parent) {
     PushButton2 = new QPushButton(QStringLiteral("OK"), this);
     PushButton2->setGeometry(152, 68, 69, 22);
     PushButton2->setFont(toolkit::font(QStringLiteral("Arial"), 11));
-    PushButton2->setDefault(true);
+    // Return answers OK from any control; only a button or the close box ends it.
+    toolkit::setWindowKeys(*this, PushButton2, toolkit::EscapeKey::DoesNothing);
     connect(PushButton1, &QPushButton::clicked, this, &QDialog::close);
     connect(PushButton2, &QPushButton::clicked, this, &RenameDialog::PushButton2_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &RenameDialog::categoryMenu);
@@ -314,7 +316,6 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     oks = new QPushButton(QStringLiteral("OK"), this);
     oks->setGeometry(402, 248, 86, 22);
     oks->setFont(toolkit::font(QStringLiteral("Arial"), 12));
-    oks->setDefault(true);
     setTabOrder(oks, scl);
     setTabOrder(scl, sper);
     setTabOrder(sper, BankCombo);
@@ -326,6 +327,8 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     connect(oks, &QPushButton::clicked, this, &WriteProgramDialog::oks_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
     connect(Categ11, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
+    // Return writes from any control, Cancel and the list included; Escape cancels nothing.
+    toolkit::setWindowKeys(*this, oks, toolkit::EscapeKey::DoesNothing);
     setWindowTitle(QStringLiteral("Write Program to Vavede DA-1"));
     centreOnScreen(this);
     toolkit::openTree(this);  // the bank buttons get their captions
@@ -454,16 +457,16 @@ QuestionBox::QuestionBox(QWidget* parent) : QDialog(parent) {
         cmdOK[i] = new QPushButton(QString::fromLatin1(design[i].text), this);
         cmdOK[i]->setGeometry(design[i].left, 59, 75, 20);
         cmdOK[i]->setFont(sysFont(11));
-        cmdOK[i]->setAutoDefault(false);
         connect(cmdOK[i], &QPushButton::clicked, this, [this, i] {
             Declaration_Module::OKSelect = i;
             done(i == 1 ? QDialog::Accepted : QDialog::Rejected);
             close();
         });
     }
-    cmdOK[1]->setDefault(true);
     setTabOrder(cmdOK[0], cmdOK[2]);
     setTabOrder(cmdOK[2], cmdOK[1]);
+    // An answer button is the only way out: Return answers OK, Escape answers nothing.
+    toolkit::setWindowKeys(*this, cmdOK[1], toolkit::EscapeKey::DoesNothing);
 }
 
 void QuestionBox::reject() {

@@ -131,7 +131,7 @@ public:
     explicit QuestionBox(QWidget* parent = nullptr);
     QLabel* Label;
     QPushButton* cmdOK[3];  // 0 "&Cancel", 1 "&OK", 2 "&NO"
-    void reject() override;  // Escape and the window manager answer Cancel
+    void reject() override;  // a close forced by the window manager or an unattended quit answers Cancel
     void done(int r) override;
     // Answered: the box is on its way out and never asks again.
     bool answered() const { return m_answered; }

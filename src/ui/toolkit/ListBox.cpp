@@ -139,6 +139,9 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListBoxModel
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
+    // Tab and Shift+Tab leave the list for the window's next and previous control; a
+    // table view would walk its cells with them and so change the selection.
+    setTabKeyNavigation(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit rowSelectionChanged(); });
     // A list that shows no horizontal scroll bar offers no way back from a sideways
     // scroll: whatever moves it (a click or a key bringing a wide cell into view, the
@@ -153,6 +156,10 @@ ListBox::~ListBox() = default;
 
 void ListBox::setColumns(const QStringList& headings, const QList<int>& widths) {
     m_model->setHeadings(headings);
+    // The heading's minimum follows its font and would widen a narrow column.
+    int narrowest = horizontalHeader()->minimumSectionSize();
+    for (int c = 0; c < headings.size(); ++c) narrowest = std::min(narrowest, widths.value(c, 100));
+    horizontalHeader()->setMinimumSectionSize(std::max(0, narrowest));
     for (int c = 0; c < headings.size(); ++c) setColumnWidth(c, widths.value(c, 100));
 }
 

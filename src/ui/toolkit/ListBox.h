@@ -21,7 +21,8 @@ class ListBoxModel;
 // in the order the host gives them (headings never sort).
 //
 // Rows and cells
-//   setColumns(headings, widths)   column headings and widths in pixels; clears nothing
+//   setColumns(headings, widths)   column headings and widths in pixels, however narrow;
+//                                  clears nothing
 //   addRow / insertRow / removeRow / deleteAllRows / setAllRows, cell / setCell, rowCount
 //   setRowTag / rowTag             any value a host keeps with a row (a store position)
 //   setRowHeightPx, setHeadingVisible, setFont (QWidget), setPaintBelowLastRow for the look
@@ -62,6 +63,9 @@ class ListBoxModel;
 //   a digit, Space) is left to the window around the list, which plays it on the
 //   computer-keyboard piano: no jump to a row by its first letter, no selection by
 //   Space. Arrows and the other keys still move through the rows.
+//
+// Tab and Shift+Tab leave the list for the window's next and previous control; they
+//   never move through its cells or change its selection.
 //
 // Sideways: a list whose horizontal scroll bar is off never scrolls sideways, whatever
 //   would move it; one that shows its bar scrolls as usual.

@@ -110,4 +110,12 @@ void keepNewWindowsOnScreen() { platform::installAppEventFilter<OnScreen>(); }
 
 void keepModalWindowsInReach() { platform::installAppEventFilter<ModalReach>(); }
 
+void noFocusOutside(QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window)) continue;
+        if (!QRect(w->mapTo(window, QPoint(0, 0)), w->size()).intersects(window->rect()))
+            w->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
 }  // namespace toolkit

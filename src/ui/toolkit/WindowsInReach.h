@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace toolkit {
 
 // Keeps a modal window within the user's reach. Some window managers offer to minimise
@@ -17,5 +19,11 @@ void keepModalWindowsInReach();
 // area keeps its top left corner, with its title bar, in view. Installed once on the
 // application; safe to call again.
 void keepNewWindowsOnScreen();
+
+// Keeps the focus on what the user sees: every shown control that lies wholly outside
+// its window's area (kept there, never seen) takes no focus, so Tab passes it by and
+// no key can change it. Called once the window has placed its controls for good;
+// controls hidden then are left as they are.
+void noFocusOutside(QWidget* window);
 
 }  // namespace toolkit

@@ -169,6 +169,18 @@ TEST(ListBox, CtrlAddsToAnExtendedSelectionAndOnlyTheContextualClickIsClaimed) {
             << int(c.button) << " " << int(c.modifiers);
 }
 
+// A column narrower than the heading's font would make its minimum is as wide as given.
+TEST(ListBox, ColumnsAreAsWideAsGivenHoweverNarrow) {
+    ListBox list;
+    QFont big = list.font();
+    big.setPixelSize(24);
+    list.setFont(big);
+    ASSERT_GT(list.horizontalHeader()->minimumSectionSize(), 20) << "no minimum to overcome";
+    list.setColumns({QString(), QString()}, {20, 300});
+    EXPECT_EQ(list.columnWidth(0), 20);
+    EXPECT_EQ(list.columnWidth(1), 300);
+}
+
 TEST(ListBox, InPlaceEditReportsEachKeyWithinItsLimit) {
     ListUnderTest b;
     QStringList typed;

@@ -45,6 +45,7 @@
 #include "ui/toolkit/Pictures.h"
 #include "ui/toolkit/ProgramDrag.h"
 #include "ui/toolkit/Switches.h"
+#include "ui/toolkit/WindowKeys.h"
 
 using namespace PROG_Lib_Module;
 using Declaration_Module::EVL_PROG;
@@ -925,8 +926,8 @@ BankPreview::BankPreview() {
     m_copy->setGeometry(372, 285, 117, 22);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setGeometry(434, 343, 55, 22);
-    m_ok->setDefault(true);
     for (QPushButton* b : {m_user, m_factory, m_copy, m_ok}) b->setFont(arial);
+    toolkit::setWindowKeys(*this, m_ok);
     connect(m_user, &QPushButton::clicked, this,
             [this] { m_text->setPlainText(Librarian::PrintBanks(0, m_num->isChecked(), m_cat->isChecked())); });
     connect(m_factory, &QPushButton::clicked, this,

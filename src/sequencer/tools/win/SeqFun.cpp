@@ -11,6 +11,7 @@
 #include "ui/toolkit/Drawing.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PianoKeys.h"
+#include "ui/toolkit/WindowKeys.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ SeqFun::SeqFun(SqS_Velocity_Control* lane) : QWidget(nullptr, Qt::Tool), m_lane(
     m_done = new QPushButton(QStringLiteral("Done"), this);
     m_done->setFont(buttonFont);
     m_done->setGeometry(511, 138, 80, 20);
-    m_done->setDefault(true);
     // A click leaves the focus where it was, so that Space silences rather than clicks.
     for (QPushButton* b : {m_undo, m_done}) b->setFocusPolicy(Qt::NoFocus);
+    toolkit::setWindowKeys(*this, m_done);
 
     connect(m_slider[0], &QSlider::valueChanged, this, [this] { qSv_ValueChanged(0); });
     connect(m_slider[1], &QSlider::valueChanged, this, [this] { qSv_ValueChanged(1); });
