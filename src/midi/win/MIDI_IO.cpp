@@ -95,6 +95,8 @@ toolkit::ListBox* MIDI_IO::makeList(int left, int top, int width, int height) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // A two-digit port number is a little wider than its 20-px column: cut, not "...".
+    list->setTextElideMode(Qt::ElideNone);
     QFont f = list->font();
     f.setPixelSize(12);
     list->setFont(f);

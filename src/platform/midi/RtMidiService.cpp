@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <iostream>
@@ -222,6 +223,50 @@ void closeJackLister() {
     JackGuard::closeClient(std::exchange(g_lister, nullptr));
 #endif
 }
+
+#ifdef DA1_HAVE_JACK
+std::string jackOwnPort(const std::string& portName) {
+    if (!g_lister || JackGuard::gone()) return {};
+    const QString pattern = QStringLiteral("^%1(-[0-9]+)?:%2$")
+                                .arg(QRegularExpression::escape(kClientName), QRegularExpression::escape(
+                                                                                  QString::fromStdString(portName)));
+    std::string found;
+    if (const char** names = jack_get_ports(g_lister, pattern.toUtf8().constData(), JACK_DEFAULT_MIDI_TYPE, 0)) {
+        if (names[0] && !names[1]) found = names[0];  // one, or none is known for sure
+        jack_free(names);
+    }
+    return found;
+}
+
+bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource) {
+    if (!g_lister || JackGuard::gone() || own.empty()) return false;
+    jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
+    if (!port) return false;
+    bool connected = false;
+    if (const char** to = jack_port_get_all_connections(g_lister, port)) {
+        for (const char** t = to; *t; ++t) {
+            if (*t == other) {
+                connected = true;
+                continue;
+            }
+            if (ownIsSource)
+                jack_disconnect(g_lister, own.c_str(), *t);
+            else
+                jack_disconnect(g_lister, *t, own.c_str());
+            JackGuard::answered();
+        }
+        jack_free(to);
+    }
+    if (other.empty() || connected) return !other.empty();
+    const int result = ownIsSource ? jack_connect(g_lister, own.c_str(), other.c_str())
+                                   : jack_connect(g_lister, other.c_str(), own.c_str());
+    JackGuard::answered();
+    return result == 0 || result == EEXIST;
+}
+#else
+std::string jackOwnPort(const std::string&) { return {}; }
+bool jackConnectAlone(const std::string&, const std::string&, bool) { return false; }
+#endif
 
 // ---------------------------------------------------------------- the service check
 //

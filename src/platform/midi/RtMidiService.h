@@ -69,5 +69,12 @@ bool isOwnPort(const std::string& raw);
 
 // The client that lists JACK's ports and counts its cycles is closed (on the JACK thread).
 void closeJackLister();
+// On the JACK thread, through that client: the full name of the editor's own port of this
+// (port) name, empty when there is none.
+std::string jackOwnPort(const std::string& portName);
+// On the JACK thread: the editor's port `own` connected to `other` alone (an output to a
+// destination, an input from a source), or to nothing when `other` is empty. False when
+// the connection could not be made.
+bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource);
 
 }  // namespace RtMidiLayer

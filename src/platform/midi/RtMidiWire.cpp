@@ -63,7 +63,17 @@ constexpr size_t kEventHeader = 8;
 
 // ---------------------------------------------------------------- a wire
 
-Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source) {}
+namespace {
+// Each wire's port has a name of its own ("in", "in 2", ...), by which the JACK thread
+// finds it among the editor's clients.
+std::string nextPortName(bool source) {
+    static std::atomic<int> sources{0}, destinations{0};
+    const int n = ++(source ? sources : destinations);
+    return std::string(source ? "in" : "out") + (n > 1 ? " " + std::to_string(n) : std::string());
+}
+}  // namespace
+
+Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source), m_portName(nextPortName(source)) {}
 
 Wire::~Wire() {
     // Retired wires have let go of their object on the JACK thread; one never retired
@@ -113,7 +123,10 @@ void Wire::catchUp() {
             target = m_want;
         }
         bool open = false;
-        if (!(isJack(m_api) && JackGuard::gone())) {
+        if (isJack(m_api)) {
+            std::lock_guard wire(m_wire);
+            if (!JackGuard::gone()) open = connectNow(target.raw);
+        } else {
             std::lock_guard wire(m_wire);
             closeNow();
             if (!target.raw.empty()) open = openNow(target.raw);
@@ -156,6 +169,22 @@ bool Wire::makeObject() {
     return true;
 }
 
+bool Wire::connectNow(const std::string& raw) {
+    if (m_ownPort.empty()) return !raw.empty() && openNow(raw);  // the first: RtMidi makes the port
+    drainNow();
+    bool connected = jackConnectAlone(m_ownPort, raw, !m_source);
+    if (connected && JackGuard::cycleFrames() != 0) connected = JackGuard::waitCycles(2);  // see openNow
+    return connected && !JackGuard::gone();
+}
+
+void Wire::drainNow() {
+    // An output's bytes leave in the cycles after they were written, to whatever the port
+    // is connected to then: two cycles after the last write they have all gone.
+    if (m_source || !m_portWasOpen || JackGuard::cycleFrames() == 0) return;
+    if (JackGuard::cycles() < m_lastWrite + 2) JackGuard::waitCycles(2);
+    JackGuard::answered();
+}
+
 bool Wire::openNow(const std::string& raw) {
     if (isJack(m_api) && JackGuard::gone()) return false;
     if (!isJack(m_api) && !m_in && !m_out && !alsaOpens()) return false;
@@ -167,9 +196,11 @@ bool Wire::openNow(const std::string& raw) {
         const int index = m_source ? rawIndex(m_in.get(), raw) : rawIndex(m_out.get(), raw);
         JackGuard::answered();
         if (index >= 0) {
-            rt->openPort(static_cast<unsigned>(index), m_source ? "in" : "out");
+            rt->openPort(static_cast<unsigned>(index), m_portName);
             JackGuard::answered();
             opened = rt->isPortOpen() && !m_failed;
+            // On JACK the port stays for the session; later choices connect it elsewhere.
+            if (opened && isJack(m_api)) opened = !(m_ownPort = jackOwnPort(m_portName)).empty();
         }
     } catch (...) {
         opened = false;
@@ -185,6 +216,7 @@ bool Wire::openNow(const std::string& raw) {
 
 void Wire::closeNow() {
     if (isJack(m_api) && JackGuard::gone()) return;  // nothing is closed into a gone server
+    m_ownPort.clear();
     RtMidi* rt = m_in ? static_cast<RtMidi*>(m_in.get()) : static_cast<RtMidi*>(m_out.get());
     if (!rt || !rt->isPortOpen()) return;
     try {
@@ -275,6 +307,7 @@ bool Wire::send(const QByteArray& bytes) {
         m_failed = true;
     }
     m_sinceCycle += static_cast<size_t>(bytes.size()) + kEventHeader;
+    if (isJack(m_api)) m_lastWrite = JackGuard::cycles();
     return !m_failed;
 }
 

@@ -19,8 +19,9 @@ namespace RtMidiLayer {
 class InputConnection;
 
 // One port the editor opens, in one direction, through one RtMidi object kept for the
-// session: on JACK one client, whose port is closed and opened again as another is
-// chosen (a port register and a connect: no client open, no activation).
+// session: on JACK one client whose one port, once made, stays for the session and is
+// connected to whichever port is chosen (no client open, no port made or unmade: a port
+// unmade under RtMidi's running callback may be read after it has gone).
 //
 // The event loop says which port it wants and goes on. On JACK the JACK thread then
 // catches up with the last choice: a port chosen, and chosen away before the JACK
@@ -65,6 +66,8 @@ private:
     };
     void catchUp();                          // JACK thread, or where chosen on ALSA
     bool openNow(const std::string& raw);    // under m_wire
+    bool connectNow(const std::string& raw); // under m_wire, JACK: the port made, connected to raw alone
+    void drainNow();                         // under m_wire, JACK: what an output was given has left
     void closeNow();                         // under m_wire
     bool makeObject();                       // under m_wire
     void dropObject();                       // under m_wire
@@ -86,6 +89,9 @@ private:
     std::unique_ptr<RtMidiOut> m_out;
     std::atomic<bool> m_failed{false};
     bool m_portWasOpen = false;  // an output's port opened at some time (its buffer was read)
+    const std::string m_portName;  // this wire's port's own name, one in the process
+    std::string m_ownPort;         // JACK: the full name of the port once made
+    std::atomic<uint64_t> m_lastWrite{0};  // JACK: the cycle count when bytes were last written
 
     // An input's receiver, looked at by the service's thread for each message.
     std::mutex m_gate;

@@ -106,8 +106,11 @@ public:
         p->setPen(*colour);
         p->setFont(option.font);
         const QRect text = option.rect.adjusted(3, 0, -2, 0);
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                    option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        const QString shown = m_list->textElideMode() == Qt::ElideNone
+                                  ? index.data().toString()  // cut at the cell's edge
+                                  : option.fontMetrics.elidedText(index.data().toString(),
+                                                                  m_list->textElideMode(), text.width());
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
         p->restore();
     }
 
