@@ -373,15 +373,8 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
             drainInline = m_port.drainInline;
             // Drained inline, an item is on the wire only when this was called from
             // inside its sending; it is not waited for then.
-            if (!drainInline && !m_idle.wait_for(lock, std::chrono::milliseconds(onWireMs), [&] { return !m_busy; })) {
-                leaveSenderLocked(finished);
-                std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take its last message\n");
-                std::fflush(stderr);
-                lock.unlock();
-                m_idle.notify_all();
-                deliver(std::move(finished));
-                return false;
-            }
+            if (!drainInline && !m_idle.wait_for(lock, std::chrono::milliseconds(onWireMs), [&] { return !m_busy; }))
+                return leaveSender(lock, finished, "the MIDI output did not take its last message");
             dropWaitingAtQuitLocked(finished);
             if (m_inSysex && !m_busy && !m_failed) {
                 Item end;
@@ -402,17 +395,9 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
                 std::fflush(stderr);
             } else if (!drainInline) {
                 std::unique_lock lock(m_mutex);
-                if (m_busy) {
-                    // The output does not take even the F7: its sender is not waited for.
-                    leaveSenderLocked(finished);
-                    std::fprintf(stderr, "da1editor: quitting; the MIDI output did not take the F7 that closes "
-                                         "its last message\n");
-                    std::fflush(stderr);
-                    lock.unlock();
-                    m_idle.notify_all();
-                    deliver(std::move(finished));
-                    return false;
-                }
+                // The output does not take even the F7: its sender is not waited for.
+                if (m_busy)
+                    return leaveSender(lock, finished, "the MIDI output did not take the F7 that closes its last message");
                 // Not started yet: it never will, and the sender ends at once.
                 dropWaitingAtQuitLocked(finished);
                 m_stop = true;
@@ -435,6 +420,16 @@ bool MidiOutQueue::shutDown(int timeoutMs, int onWireMs) {
     m_idle.notify_all();
     deliver(std::move(finished));
     return true;
+}
+
+bool MidiOutQueue::leaveSender(std::unique_lock<PiMutex>& lock, std::vector<Finished>& finished, const char* why) {
+    leaveSenderLocked(finished);
+    std::fprintf(stderr, "da1editor: quitting; %s\n", why);
+    std::fflush(stderr);
+    lock.unlock();
+    m_idle.notify_all();
+    deliver(std::move(finished));
+    return false;
 }
 
 void MidiOutQueue::leaveSenderLocked(std::vector<Finished>& out) {

@@ -223,6 +223,8 @@ private:
     static bool keepToSysexEnd(Item& item);
     // At quit, the output stalled inside a piece: the sender thread is left where it waits.
     void leaveSenderLocked(std::vector<Finished>& out);
+    // The same, said on stderr (why), and what was dropped handed back; false, for shutDown.
+    bool leaveSender(std::unique_lock<PiMutex>& lock, std::vector<Finished>& finished, const char* why);
     // At quit: drops what waits, saying so on stderr.
     void dropWaitingAtQuitLocked(std::vector<Finished>& out);
     void runInline();

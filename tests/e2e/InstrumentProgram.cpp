@@ -30,6 +30,22 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
     return true;
 }
 
+void startJackEditor(QProcess& editor, const JackServer& server, const QString& home, const QString& hold) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DA1_HOME"), home);
+    server.addTo(env);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(env);
+    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
+}
+
+QByteArray readLineOf(QProcess& editor, int timeoutMs) {
+    if (!waitUntil([&] { return editor.canReadLine() || editor.state() == QProcess::NotRunning; }, timeoutMs))
+        return {};
+    return editor.readLine().trimmed();
+}
+
 InstrumentProgram::~InstrumentProgram() { stop(); }
 
 bool InstrumentProgram::start(const QStringList& arguments, const JackServer* server) {

@@ -45,4 +45,10 @@ void leaveRealPorts();
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int ms);
 
+// The assembled editor (da1_jack_editor, see its main()) started on a JACK server with its
+// kept files in `home`, as "--hold HOLD"; its standard error goes to the test's.
+void startJackEditor(QProcess& editor, const JackServer& server, const QString& home, const QString& hold);
+// Its next line of standard output, trimmed; empty when none came in time.
+QByteArray readLineOf(QProcess& editor, int timeoutMs);
+
 }  // namespace e2e

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -27,11 +26,6 @@ const char* const kKeptFiles[] = {
     "Preferences/Vorn Editor/soundMorph.prfn",           "Preferences/Vorn Editor/soundPad.prfn",
 };
 
-QByteArray readLine(QProcess& p, int timeoutMs) {
-    if (!e2e::waitUntil([&] { return p.canReadLine() || p.state() == QProcess::NotRunning; }, timeoutMs)) return {};
-    return p.readLine().trimmed();
-}
-
 // The quit, from the moment it is under way: the program ends within the bounds of
 // its waits (a call the server leaves unanswered is given up after 5 s), normally and
 // with status 0.
@@ -44,11 +38,13 @@ void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsed
     EXPECT_EQ(editor.exitCode(), 0);
 }
 
-// The event loop never waits for the server: a stall of its own is under 30 ms; under a
-// loaded two-core machine running sanitizer builds it may be a few times that.
-constexpr int kStallBoundMs = 200;
-// A quit that waits for no server takes a few hundred milliseconds to the end of main().
-constexpr int kQuitBoundMs = 2000;
+// The event loop never waits for the server: a stall of its own is under 30 ms, but on a
+// machine loaded twice over, running sanitizer builds, up to a few hundred (320 seen). A
+// wait for the server is 5 s.
+constexpr int kStallBoundMs = 500;
+// A quit that waits for no server takes a few hundred milliseconds to the end of main()
+// (2 s seen on that machine); one that waits for the server, 5 s more.
+constexpr int kQuitBoundMs = 3000;
 
 enum class Fault {
     None,
@@ -93,12 +89,6 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         }
 
         QProcess editor;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DA1_HOME"), home.path());
-        server.addTo(env);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        editor.setProcessEnvironment(env);
-        editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const bool holdAtCheck = c.fault == Fault::EndsAfterTheCheck || c.fault == Fault::StopsAfterTheCheck;
         const QString hold = holdAtCheck                                             ? QStringLiteral("check")
                              : c.fault == Fault::StopsAtTheQuitsMidiClose         ? QStringLiteral("close")
@@ -107,11 +97,11 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         const bool stoppedAtLaunch =
             c.fault == Fault::StoppedBeforeTheLaunch || c.fault == Fault::StoppedAndQuitBeforeTheMidiStart;
         if (stoppedAtLaunch) server.pause();
-        editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
-        ASSERT_EQ(readLine(editor, 60000), "shown");
+        e2e::startJackEditor(editor, server, home.path(), hold);
+        ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
         if (c.fault == Fault::StoppedAndQuitBeforeTheMidiStart) {
             // A message sent before MIDI starts does not wait for the service check.
-            const QByteArray sent = readLine(editor, 60000);
+            const QByteArray sent = e2e::readLineOf(editor, 60000);
             ASSERT_TRUE(sent.startsWith("sent ")) << sent.constData();
             EXPECT_LT(sent.mid(5).toInt(), 1000) << "a send waited for the MIDI service";
             // The MIDI service check waits for the server: the quit writes every file
@@ -135,7 +125,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
             continue;
         }
         if (holdAtCheck) {
-            ASSERT_EQ(readLine(editor, 60000), "checked");
+            ASSERT_EQ(e2e::readLineOf(editor, 60000), "checked");
             if (c.fault == Fault::EndsAfterTheCheck) {
                 server.stop();
                 instrument.kill();
@@ -148,17 +138,17 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
             editor.write("go\n");
         }
         // The window answers all along: nothing on the event loop waits for the server.
-        const QByteArray stall = readLine(editor, 90000);
+        const QByteArray stall = e2e::readLineOf(editor, 90000);
         ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
         std::printf("      %s: the longest stall of the event loop: %s ms\n", c.name, stall.mid(6).constData());
         EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs);
-        ASSERT_EQ(readLine(editor, 90000), "started");
+        ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
 
         // What the start-up read is gone from the folder: the quit writes it all anew.
         for (const char* name : kKeptFiles) QFile::remove(home.filePath(QString::fromLatin1(name)));
         editor.terminate();  // SIGTERM, as at logout
         if (c.fault == Fault::StopsAtTheQuitsMidiClose) {
-            ASSERT_EQ(readLine(editor, 60000), "closing");
+            ASSERT_EQ(e2e::readLineOf(editor, 60000), "closing");
             server.pause();
             editor.write("go\n");
         }
@@ -168,7 +158,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
             // With the server there, or known to be gone before the quit, nothing waits on
             // it. Until main() returns: the process end after it is the sanitizers' leak
             // check.
-            EXPECT_EQ(readLine(editor, 60000), "ended");
+            EXPECT_EQ(e2e::readLineOf(editor, 60000), "ended");
             std::printf("      %s: the quit took %lld ms to the end of main()\n", c.name,
                         static_cast<long long>(quit.elapsed()));
             EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
@@ -195,26 +185,20 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess editor;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DA1_HOME"), home.path());
-    server.addTo(env);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    editor.setProcessEnvironment(env);
-    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), QStringLiteral("drive")});
-    ASSERT_EQ(readLine(editor, 60000), "shown");
-    ASSERT_TRUE(readLine(editor, 90000).startsWith("stall "));
-    ASSERT_EQ(readLine(editor, 90000), "started");
+    e2e::startJackEditor(editor, server, home.path(), QStringLiteral("drive"));
+    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
+    ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
 
     editor.write("send\n");
-    ASSERT_EQ(readLine(editor, 30000), "sending");
+    ASSERT_EQ(e2e::readLineOf(editor, 30000), "sending");
     QThread::msleep(60);
     server.pause();
     // The user's click comes a moment later, once the sender waits for the server.
     QThread::msleep(400);
     editor.write("choose other synth:other synth\n");
-    ASSERT_EQ(readLine(editor, 30000), "chosen");
-    const QByteArray stall = readLine(editor, 30000);
+    ASSERT_EQ(e2e::readLineOf(editor, 30000), "chosen");
+    const QByteArray stall = e2e::readLineOf(editor, 30000);
     ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
     std::printf("      the longest stall of the event loop: %s ms\n", stall.mid(6).constData());
     EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs) << "the window waited for the server";
@@ -224,7 +208,7 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
     editor.terminate();
     QElapsedTimer quit;
     quit.start();
-    EXPECT_EQ(readLine(editor, 60000), "ended");
+    EXPECT_EQ(e2e::readLineOf(editor, 60000), "ended");
     std::printf("      the quit took %lld ms to the end of main()\n", static_cast<long long>(quit.elapsed()));
     EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
     expectTheQuitEnds(editor, server, quit);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -17,11 +16,6 @@ extern JackServer* server;
 }
 
 namespace quickuser {
-
-QByteArray readLine(QProcess& p, int timeoutMs) {
-    if (!e2e::waitUntil([&] { return p.canReadLine() || p.state() == QProcess::NotRunning; }, timeoutMs)) return {};
-    return p.readLine().trimmed();
-}
 
 // "about 1 s", with room for a loaded two-core machine running sanitizer builds.
 constexpr long long kBoundNs = 2'000'000'000;
@@ -39,16 +33,10 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess editor;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DA1_HOME"), home.path());
-    e2e::server->addTo(env);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    editor.setProcessEnvironment(env);
-    editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), QStringLiteral("drive")});
-    ASSERT_EQ(readLine(editor, 60000), "shown");
-    ASSERT_TRUE(readLine(editor, 90000).startsWith("stall "));
-    ASSERT_EQ(readLine(editor, 90000), "started");
+    e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
+    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
+    ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
 
     const Case cases[] = {
         {"a morpher drag of 50 steps, one every 10 ms", "morpher 50 10", "released"},
@@ -59,12 +47,12 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
         const QList<QByteArray> notesBefore = instrument.noteOns().split(' ');
         ASSERT_EQ(notesBefore.size(), 2);
         editor.write(c.command + '\n');
-        const QList<QByteArray> last = readLine(editor, 60000).split(' ');
+        const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');
         ASSERT_EQ(last.size(), 4) << last.join(' ').constData();
         ASSERT_EQ(last[0], c.answer) << last.join(' ').constData();
         const long long lastMoveAt = last[1].toLongLong();
         const QByteArray endsOn = last[2];
-        const QList<QByteArray> key = readLine(editor, 10000).split(' ');
+        const QList<QByteArray> key = e2e::readLineOf(editor, 10000).split(' ');
         ASSERT_EQ(key.size(), 2) << key.join(' ').constData();
         ASSERT_EQ(key[0], "key");
         const long long keyAt = key[1].toLongLong();
