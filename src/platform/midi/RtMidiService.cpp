@@ -220,6 +220,10 @@ std::vector<Listed> PortLister::list(bool sources) {
 
 void closeJackLister() {
 #ifdef DA1_HAVE_JACK
+    // Once the server is gone the JACK thread may still be inside a call with the lister
+    // (the start's check, say): it is left where it is, as everything made through a
+    // server that is gone.
+    if (JackGuard::gone() && !JackGuard::onJackThread()) return;
     JackGuard::closeClient(std::exchange(g_lister, nullptr));
 #endif
 }
