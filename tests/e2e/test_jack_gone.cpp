@@ -39,12 +39,16 @@ void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsed
 }
 
 // The event loop never waits for the server: a stall of its own is under 30 ms, but on a
-// machine loaded twice over, running sanitizer builds, up to a few hundred (320 seen). A
-// wait for the server is 5 s.
+// machine loaded twice over, running sanitizer builds, up to a couple of hundred (170
+// seen, its waits for a CPU left out). A wait for the server is 5 s.
 constexpr int kStallBoundMs = 500;
-// A quit that waits for no server takes a few hundred milliseconds to the end of main()
-// (2 s seen on that machine); one that waits for the server, 5 s more.
+// A quit that waits for no server takes a few hundred milliseconds to the end of main(),
+// its waits for a CPU left out; one that waits for the server, 5 s more.
 constexpr int kQuitBoundMs = 3000;
+
+// The editor's "started W" and "ended W" (and the W of "stall MS W"): the ms its event
+// loop's thread has waited for a CPU so far.
+qint64 cpuWaitOf(const QByteArray& line) { return line.mid(line.indexOf(' ') + 1).trimmed().toLongLong(); }
 
 enum class Fault {
     None,
@@ -142,7 +146,8 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
         std::printf("      %s: the longest stall of the event loop: %s ms\n", c.name, stall.mid(6).constData());
         EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs);
-        ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
+        const QByteArray started = e2e::readLineOf(editor, 90000);
+        ASSERT_TRUE(started.startsWith("started ")) << started.constData();
 
         // What the start-up read is gone from the folder: the quit writes it all anew.
         for (const char* name : kKeptFiles) QFile::remove(home.filePath(QString::fromLatin1(name)));
@@ -158,10 +163,12 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
             // With the server there, or known to be gone before the quit, nothing waits on
             // it. Until main() returns: the process end after it is the sanitizers' leak
             // check.
-            EXPECT_EQ(e2e::readLineOf(editor, 60000), "ended");
-            std::printf("      %s: the quit took %lld ms to the end of main()\n", c.name,
-                        static_cast<long long>(quit.elapsed()));
-            EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
+            const QByteArray ended = e2e::readLineOf(editor, 60000);
+            ASSERT_TRUE(ended.startsWith("ended ")) << ended.constData();
+            const qint64 took = quit.elapsed() - (cpuWaitOf(ended) - cpuWaitOf(started));
+            std::printf("      %s: the quit took %lld ms to the end of main(), less its waits for a CPU\n", c.name,
+                        static_cast<long long>(took));
+            EXPECT_LT(took, kQuitBoundMs) << "the quit waited";
         }
         expectTheQuitEnds(editor, server, quit);
         if (HasFatalFailure()) return;
@@ -188,7 +195,7 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
     e2e::startJackEditor(editor, server, home.path(), QStringLiteral("drive"));
     ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
     ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
-    ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
 
     editor.write("send\n");
     ASSERT_EQ(e2e::readLineOf(editor, 30000), "sending");
@@ -199,18 +206,22 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
     editor.write("choose other synth:other synth\n");
     ASSERT_EQ(e2e::readLineOf(editor, 30000), "chosen");
     const QByteArray stall = e2e::readLineOf(editor, 30000);
-    ASSERT_TRUE(stall.startsWith("stall ")) << stall.constData();
-    std::printf("      the longest stall of the event loop: %s ms\n", stall.mid(6).constData());
-    EXPECT_LT(stall.mid(6).toInt(), kStallBoundMs) << "the window waited for the server";
+    const QList<QByteArray> stallSays = stall.split(' ');  // "stall MS W"
+    ASSERT_TRUE(stall.startsWith("stall ") && stallSays.size() == 3) << stall.constData();
+    std::printf("      the longest stall of the event loop: %s ms\n", stallSays[1].constData());
+    EXPECT_LT(stallSays[1].toInt(), kStallBoundMs) << "the window waited for the server";
 
     // MIDI went off-line as the sender's wait for the server ran out: the quit waits for
     // the server no more.
     editor.terminate();
     QElapsedTimer quit;
     quit.start();
-    EXPECT_EQ(e2e::readLineOf(editor, 60000), "ended");
-    std::printf("      the quit took %lld ms to the end of main()\n", static_cast<long long>(quit.elapsed()));
-    EXPECT_LT(quit.elapsed(), kQuitBoundMs) << "the quit waited";
+    const QByteArray ended = e2e::readLineOf(editor, 60000);
+    ASSERT_TRUE(ended.startsWith("ended ")) << ended.constData();
+    const qint64 took = quit.elapsed() - (cpuWaitOf(ended) - stallSays[2].toLongLong());
+    std::printf("      the quit took %lld ms to the end of main(), less its waits for a CPU\n",
+                static_cast<long long>(took));
+    EXPECT_LT(took, kQuitBoundMs) << "the quit waited";
     expectTheQuitEnds(editor, server, quit);
 }
 

@@ -36,7 +36,7 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
     e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
     ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
     ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
-    ASSERT_EQ(e2e::readLineOf(editor, 90000), "started");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
 
     const Case cases[] = {
         {"a morpher drag of 50 steps, one every 10 ms", "morpher 50 10", "released"},

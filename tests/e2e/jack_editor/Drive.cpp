@@ -14,6 +14,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "LoopClock.h"
 #include "core/Declaration_Module.h"
 #include "editor/EditorPage.h"
 #include "core/win/IntroCon.h"
@@ -187,7 +188,7 @@ public:
 
 private:
     QTimer m_timer;
-    QElapsedTimer m_since;
+    LoopClock m_since;
     qint64 m_stall = 0;
 };
 
@@ -221,7 +222,9 @@ void chooseOutput(const QString& name) {
     const auto [target, local] = under(list->viewport(), list->visualRect(index).center());
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
     say("chosen");
-    after(8000, [] { say("stall " + QByteArray::number(stallWatch().stop())); });
+    after(8000, [] {
+        say("stall " + QByteArray::number(stallWatch().stop()) + ' ' + QByteArray::number(LoopClock::waitedMs()));
+    });
 }
 
 }  // namespace

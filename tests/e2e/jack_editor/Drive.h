@@ -14,9 +14,11 @@ class EditX;
 //                       ms apart, on the voice page; then "z": "typed NS SHA1", "key NS"
 //   "send"              the MIDI Setup window opened, then the shortcut of "Transmit Current
 //                       Program" typed once in the editor window: "sending"; from then on
-//                       the event loop's stalls are watched (a 10 ms timer's lateness)
+//                       the event loop's stalls are watched (a 10 ms timer's lateness,
+//                       less its waits for a CPU)
 //   "choose NAME"       a click on the row NAME of MIDI Setup's MIDI OUT PORT list:
-//                       "chosen", and 8 s later "stall MS", the longest stall since "send"
+//                       "chosen", and 8 s later "stall MS W", the longest stall since
+//                       "send", and W as on "started" (see main.cpp)
 // A command that cannot be done answers "failed WHY".
 namespace drive {
 void listen(EditX* window);

@@ -6,16 +6,18 @@
 //              started yet; the editor then waits, event loop and all, for a line on its
 //              standard input
 //   "stall N"  from the window's first frame until MIDI has started, the event loop was
-//              held up N ms at most (seen by a 10 ms timer)
-//   "started"  start-up is over, MIDI has started, the instrument search has run, the
+//              held up N ms at most (seen by a 10 ms timer; time spent waiting for a
+//              CPU is the machine's, and not counted)
+//   "started W"  start-up is over, MIDI has started, the instrument search has run, the
 //              windows and pages that keep files of their own have been opened, and what
-//              they sent has left (so that a quit that follows has only itself to do)
+//              they sent has left (so that a quit that follows has only itself to do); W:
+//              the ms the event loop's thread has waited for a CPU so far
 //   "sent N"   (with --hold send) at "shown", a message was sent the way a knob sends
 //              one, and the call took N ms
 //   "closing"  (with --hold close) the quit has written its files and is about to close
 //              MIDI; it goes on after a line on its standard input
-//   "ended"    the quit is over and main() returns (what follows is the process end,
-//              which a sanitizer's leak check may make long)
+//   "ended W"  the quit is over and main() returns (what follows is the process end,
+//              which a sanitizer's leak check may make long); W as above
 // With --hold drive, from "started" on it does what the commands on its standard input
 // say, as a user would (see Drive.h).
 // The test ends it as a user's session does; its exit status is the editor's.
@@ -25,6 +27,7 @@
 #include <cstdio>
 
 #include "Drive.h"
+#include "LoopClock.h"
 #include "app/Startup.h"
 #include "banks/library/LibraryStore.h"
 #include "core/AppModel.h"
@@ -43,6 +46,11 @@ void say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
 }
+// A line followed by the main thread's wait for a CPU so far: a test takes that off the
+// time it measures, as the machine's and not the editor's.
+void sayWithCpuWait(const char* line) {
+    say(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(line)).arg(LoopClock::waitedMs())));
+}
 // MIDI's start makes the back end's client (the quit lets it go).
 bool midiStarted() { return MIDI_OSX_Module::client != nullptr; }
 void waitForALine() {
@@ -57,12 +65,12 @@ int main(int argc, char** argv) {
                              : QStringLiteral("check");
     Startup::prepare();
     struct SayEnded {
-        ~SayEnded() { say("ended"); }
+        ~SayEnded() { sayWithCpuWait("ended"); }
     } sayEnded;  // after the application object has gone
     App app(argc, argv);
     EditX* window = Startup::open(app);
     if (!window) return Startup::kFolderInUse;
-    QElapsedTimer sinceTick;
+    LoopClock sinceTick;
     if (hold == QLatin1String("check")) {
         // A step of the stage before MIDI's, ready when MIDI's is: it runs after the
         // check has answered and before MIDI starts.
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
     QObject::connect(&sent, &QTimer::timeout, [&] {
         if (!MidiOutQueue::instance().waitIdle(0)) return;
         sent.stop();
-        say("started");
+        sayWithCpuWait("started");
         if (hold == QLatin1String("drive")) drive::listen(window);
     });
     app.afterFirstShow(App::Stage::Files, [&] {
