@@ -5,6 +5,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "midi/EditBufferRequests.h"
 #include "midi/KeyState.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
@@ -162,9 +163,8 @@ void MIDI_IO_Core::FirePar(int64_t number, int64_t value) {
     }
     if (number >= 0 && number < 1024) {
         if (value < 0 || value > 255) return;  // a program byte holds 0-255
-        const int index = static_cast<int>(Zuruzov_DA1_Module::ParamForNrpn(number));
-        if (index == 0 && number > 0) return;
-        if (index < 0 || index >= TRZ_program::kSize) return;
+        const int index = EditBufferRequests::programByteOf(n);
+        if (index < 0) return;
         if (index < 100) MIDI_Hooks::SetUndo(index);
         MIDI_Hooks::SetParamChange(index, v);
         return;

@@ -4,6 +4,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "midi/EditBufferRequests.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_OSX_Module.h"
@@ -99,8 +100,11 @@ Ticket Send_NRPN(int number, int value) {
     }
     // Four control changes, queued as one item so that nothing comes between them.
     StartPendingMIDI();
-    return MidiOutQueue::instance().shortMessages({threeBytes(status, 99, high), threeBytes(status, 98, low),
-                                                   threeBytes(status, 6, coarse), threeBytes(status, 38, fine)});
+    const Ticket ticket = MidiOutQueue::instance().shortMessages(
+        {threeBytes(status, 99, high), threeBytes(status, 98, low), threeBytes(status, 6, coarse),
+         threeBytes(status, 38, fine)});
+    if (ticket != 0) EditBufferRequests::nrpnSent(number, coarse * 128 + fine);
+    return ticket;
 }
 
 Ticket Send_PR(int status, int program) {
@@ -118,7 +122,9 @@ Ticket Send_sysex(const QByteArray& message) {
 
 Ticket Send_Edit_Dump(const QByteArray& message) {
     StartPendingMIDI();
-    return MidiOutQueue::instance().editBufferDump(message);
+    const Ticket ticket = MidiOutQueue::instance().editBufferDump(message);
+    if (ticket != 0) EditBufferRequests::editDumpSent(message);
+    return ticket;
 }
 
 void Seq_Start_Stop(int) {}

@@ -50,7 +50,8 @@ extern QByteArray sMIDIMes;  // system-exclusive message being assembled (empty:
 // Senders. Channel messages go out as given; the senders choose nothing about ports.
 // Each queues its message on the output queue (MidiOutQueue: order, pacing, waiting
 // for the bytes to leave, cancel, hold) and returns at once with its ticket, 0 when
-// nothing was queued.
+// nothing was queued. An NRPN of a program byte and a whole edit-buffer dump are also
+// noted for the edit-buffer answers still awaited (EditBufferRequests).
 using Ticket = MidiOutQueue::Ticket;
 Ticket Send_CC(int status, int data1, int data2);
 Ticket Send_NRPN(int number, int value);

@@ -9,6 +9,7 @@
 #include "core/Declarations.h"
 #include "core/KeyPianoSettings.h"
 #include "protocol/BankReceive.h"
+#include "midi/EditBufferRequests.h"
 #include "midi/MIDI_Hooks.h"
 #include "protocol/MidiOut.h"
 #include "protocol/ModelSelect.h"
@@ -95,6 +96,21 @@ void requestDump(int bank, int program) {
         left(false);
     else
         MidiOutQueue::instance().whenSent(ticket, nullptr, left);
+}
+
+// The answer holds the instrument's edit buffer from before what was sent after its
+// request: that goes on top again (shown with the rest, sent no more), so the editor and
+// the instrument agree. The bank slot keeps the answer as it is.
+void layLaterChanges(int bank, int program) {
+    const std::optional<EditBufferRequests::Later> later = EditBufferRequests::answered(bank, program);
+    if (!later) return;
+    Declarations::BusyGuard busy;
+    TRZ_program& edit = Declaration_Module::EVL_EDIT;
+    if (!later->dump.isEmpty()) {
+        const QByteArray dumped = VEZ_Zip::UnPackData(later->dump);
+        if (dumped.size() == TRZ_program::kSize) edit.SetData(dumped);
+    }
+    for (const auto& [index, value] : later->changes) edit.SetParamChange(index, value);
 }
 
 // Takes the slot's oldest live request off the books (answers come in the order of
@@ -201,6 +217,8 @@ void Sound_Dump(const QByteArray& trimmed) {
         Cur_SPr = program;
     }
     Declaration_Module::EVL_EDIT.SetData(record);
+    layLaterChanges(programDump ? bank : EditBufferRequests::kEditBuffer,
+                    programDump ? program : EditBufferRequests::kEditBuffer);
     // An answer overtaken by a write of its slot (a slot exchange, a re-filed category)
     // still shows in the editor but must not put the old program back.
     if (programDump && !answerIsStale(bank, program)) {

@@ -43,7 +43,9 @@ void BankList(int bank, int program);
 // Adds a copy of the program to the drag list; false when there is none or the list is full.
 bool DragProgram(const TRZ_program* program);
 
-// Stores a received dump (message with its first 6 bytes dropped).
+// Stores a received dump (message with its first 6 bytes dropped). An answer to an
+// edit-buffer or program request gets in the edit buffer what was sent there after the
+// request (see EditBufferRequests).
 void Sound_Dump(const QByteArray& trimmed);
 
 }  // namespace Program_Module

@@ -2,6 +2,7 @@
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
+#include "midi/EditBufferRequests.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MIDI_Module.h"
@@ -38,8 +39,17 @@ uint64_t Dump_Reqest(int type, int bank, int program) {
     if (type == 6) Set_OnOffLine(false);
     const QByteArray m = BuildRequest(type, bank, program);
     if (m.isEmpty()) return 0;
+    // Its answer fills the edit buffer, unless a bank transfer takes program dumps into
+    // their slots: what is sent after it is laid on that answer again.
+    EditBufferRequests::Id booked = 0;
+    if (type == 6)
+        booked = EditBufferRequests::book(EditBufferRequests::kEditBuffer, EditBufferRequests::kEditBuffer);
+    else if (type == 5 && !Program_Module::Receive_ON)
+        booked = EditBufferRequests::book(bank, program);
     Declaration_Module::MIDIOutXBuffer = m;
-    return MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
+    const uint64_t ticket = MidiOut::sysex(Declaration_Module::MIDIOutXBuffer);
+    if (booked) EditBufferRequests::queued(booked, ticket);
+    return ticket;
 }
 
 QByteArray Format_Name(const QByteArray& name) {

@@ -15,8 +15,9 @@ QByteArray Header();
 QByteArray BuildRequest(int type, int bank, int program);
 
 // Builds the request into Declaration_Module::MIDIOutXBuffer and sends it. Type 6
-// first marks the instrument not connected. Answers the output queue's ticket (0:
-// nothing was queued).
+// first marks the instrument not connected. Types 6 and 5 (outside a bank transfer) are
+// booked as requests whose answers fill the edit buffer (EditBufferRequests). Answers the
+// output queue's ticket (0: nothing was queued).
 uint64_t Dump_Reqest(int type, int bank, int program);
 
 // Exactly 16 bytes: blank padded, or the last 16 bytes of a longer name.

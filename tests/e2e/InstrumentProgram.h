@@ -28,6 +28,8 @@ public:
     // and of the note-ons ("COUNT LAST_NS").
     QByteArray editDumps() { return ask("edit"); }
     QByteArray noteOns() { return ask("note"); }
+    // "SHA1 VALUE": the edit buffer's record and its byte index.
+    QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
 
 private:
     QByteArray readLine(int timeoutMs);

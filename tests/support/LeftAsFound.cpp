@@ -4,6 +4,7 @@
 
 #include "core/Declarations.h"
 #include "core/KeyPianoSettings.h"
+#include "midi/EditBufferRequests.h"
 #include "midi/KeyState.h"
 #include "midi/MIDI_Module.h"
 #include "performance/Key_Piano_Module.h"
@@ -67,6 +68,8 @@ void LeftAsFound::putBack() {
     // next test's first press of it.
     Key_Piano_Module::resetHeld();
     KeyState::releaseAll();
+    // Nor with a request outstanding: its later changes would go onto the next test's dumps.
+    EditBufferRequests::clear();
 }
 
 LeftAsFound::Scope::Scope() : m_kept(std::make_unique<LeftAsFound>()) { m_kept->save(); }

@@ -8,7 +8,7 @@ namespace da1test {
 // Around every test: puts back what the test found of the state that many suites
 // change and none owns: every seam, the MIDI transport's port choices and switches,
 // the pianos' channel, velocity and octave; and lets go of any key the keyboard piano
-// still holds. So a test leaves it as it found it, whichever suites ran before.
+// still holds and of any edit-buffer request still awaiting its answer. So a test leaves it as it found it, whichever suites ran before.
 // Installed once by each test program's main.
 class LeftAsFound : public ::testing::EmptyTestEventListener {
 public:

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,12 +19,17 @@
 #include "core/Declaration_Module.h"
 #include "editor/EditorPage.h"
 #include "core/win/IntroCon.h"
+#include "editor/win/EditACon.h"
 #include "editor/win/EditX.h"
 #include "generators/panels/win/MorpherCont.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "midi/win/MIDI_IO.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/menus/MenuBars.h"
+#include "ui/params/Group_Class.h"
+#include "ui/params/ParamControls.h"
+#include "ui/params/VekVirCont.h"
 #include "ui/toolkit/ScrollBars.h"
 
 namespace drive {
@@ -227,6 +233,69 @@ void chooseOutput(const QString& name) {
     });
 }
 
+// ---- "answer": an edit-buffer request overtaken by a knob turn
+
+constexpr int64_t kLevelIndex = 7;  // the OSC 1 level
+
+// Runs f once ready() holds, looking every 20 ms; "failed WHY" after 60 s.
+void whenReady(std::function<bool()> ready, std::function<void()> f, const char* why, int triesLeft = 3000) {
+    if (ready()) return f();
+    if (triesLeft == 0) return say(QByteArray("failed ") + why);
+    after(20, [ready = std::move(ready), f = std::move(f), why, triesLeft]() mutable {
+        whenReady(std::move(ready), std::move(f), why, triesLeft - 1);
+    });
+}
+
+void answerAfterKnob(EditX* window) {
+    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
+    // The window active (the tool windows opened at the start may still take the
+    // activation), its activation's own request answered and nothing left in the queue:
+    // the request below is the only one.
+    whenReady(
+        [window] {
+            if (QApplication::activeWindow() != window) {
+                window->raise();
+                window->activateWindow();
+                return false;
+            }
+            return !window->TimerPrgReq()->isActive() && Declaration_Module::offline &&
+                   MidiOutQueue::instance().waitIdle(0);
+        },
+        [window] {
+            Group_Class* mixer = window->EdP()->ParGroupA(4);
+            const QPoint knob(60, 40);
+            if (!mixer || !mixer->QWidget::isVisible() || mixer->FindControl(knob.x(), knob.y()) != kLevelIndex)
+                return say("failed no OSC 1 level knob");
+            QAction* transmit = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
+            QAction* receive = MenuBars::item(window, QStringLiteral("MIDIReceiveCurrentProgram"));
+            if (!transmit || !receive || transmit->shortcut().isEmpty() || receive->shortcut().isEmpty())
+                return say("failed no shortcuts to transmit and receive the current program");
+            const int64_t before = ParamControls::ParV(kLevelIndex).xValue;
+            // A dump on the wire, the request behind it, then five notches of the wheel (towards
+            // the user adds), all before the answer can come in.
+            QTest::keySequence(keyTarget(), transmit->shortcut());
+            QTest::keySequence(keyTarget(), receive->shortcut());
+            const auto [target, local] = under(mixer, knob);
+            const QPointF global = target->mapToGlobal(QPointF(local));
+            QMouseEvent rest(QEvent::MouseMove, QPointF(local), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &rest);
+            for (int i = 0; i < 5; ++i) {
+                QWheelEvent notch(QPointF(local), global, QPoint(), QPoint(0, before < 64 ? -120 : 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(target, &notch);
+            }
+            whenReady([] { return Declaration_Module::offline; },
+                      [before] {
+                          say("answered " + now() + ' ' + editBufferDigest() + ' ' +
+                              QByteArray::number(ParamControls::ParV(kLevelIndex).xValue) + ' ' +
+                              QByteArray::number(before));
+                          playKey();
+                      },
+                      "no answer to the request");
+        },
+        "the editor did not settle after its activation");
+}
+
 }  // namespace
 
 void listen(EditX* window) {
@@ -248,6 +317,8 @@ void listen(EditX* window) {
                 whenIntroGone(window, [=] { sendWithSetupOpen(window); });
             else if (words.size() >= 2 && words[0] == "choose")
                 chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
+            else if (words.size() == 1 && words[0] == "answer")
+                whenIntroGone(window, [=] { answerAfterKnob(window); });
             else if (words.size() == 3 && words[0] == "transmit")
                 whenIntroGone(window, [=] { typeTransmit(window, words[1].toInt(), words[2].toInt()); });
             else

@@ -19,6 +19,11 @@ class EditX;
 //   "choose NAME"       a click on the row NAME of MIDI Setup's MIDI OUT PORT list:
 //                       "chosen", and 8 s later "stall MS W", the longest stall since
 //                       "send", and W as on "started" (see main.cpp)
+//   "answer"            on the voice page, the shortcut of "Transmit Current Program", then
+//                       that of "Receive Current Program", then five notches of the wheel on
+//                       the OSC 1 level knob, all at once; once the answer has come in:
+//                       "answered NS SHA1 VALUE BEFORE" (the edit buffer's record, the knob's
+//                       value on screen and before the turn), then the piano key "z": "key NS"
 // A command that cannot be done answers "failed WHY".
 namespace drive {
 void listen(EditX* window);

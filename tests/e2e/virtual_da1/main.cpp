@@ -5,7 +5,7 @@
 // ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
 // SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
-// the edit-buffer dumps and the note-ons, and when (see below).
+// the edit-buffer dumps and the note-ons, and when, "buffer N" the edit buffer (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -15,10 +15,13 @@
 #include <unistd.h>
 
 #include "JackPeer.h"
+#include "params/Zuruzov_DA1_Module.h"
 #include "support/VirtualDA1.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The parameter map by which it applies the parameter changes it receives.
+    Zuruzov_DA1_Module::Load_Orv_Parameters();
     da1test::VirtualDA1 da1;
     const QStringList args = app.arguments();
     const int stall = args.indexOf(QStringLiteral("--stall-after"));
@@ -105,6 +108,17 @@ int main(int argc, char** argv) {
                 // "note" is answered with "note", the count of note-ons received and when
                 // the last arrived.
                 std::printf("note %d %lld\n", notes.count, notes.lastAt);
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "buffer") {
+                // "buffer N" is answered with "buffer N", the SHA-1 of the edit buffer's
+                // record and the value of its byte N.
+                const int index = words[1].toInt();
+                if (index < 0 || index >= da1.editBuffer.size()) continue;
+                std::printf("buffer %d %s %d\n", index,
+                            QCryptographicHash::hash(da1.editBuffer, QCryptographicHash::Sha1).toHex().constData(),
+                            int(uint8_t(da1.editBuffer[index])));
                 std::fflush(stdout);
                 continue;
             }
