@@ -505,6 +505,13 @@ int64_t MOKBox(const QString& text, bool showCancel, bool showOK, bool showNo) {
     box->cmdOK[0]->setVisible(showCancel);
     box->cmdOK[1]->setVisible(showOK);
     box->cmdOK[2]->setVisible(showNo);
+    // The focus starts on the first answer shown in the focus order (Cancel, NO, OK): a
+    // stray Space never answers OK while another answer shows.
+    for (int i : {0, 2, 1})
+        if (box->cmdOK[i]->isVisibleTo(box)) {
+            box->cmdOK[i]->setFocus();
+            break;
+        }
     toolkit::runModal(*box);
     if (box && box->isVisible()) box->close();
     return Declaration_Module::OKSelect;
