@@ -1,6 +1,7 @@
 #include "platform/KeyRepeat.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 // After Qt: Xlib's macros (KeyPress, Bool, None...) would clash with Qt's names.
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
@@ -46,6 +47,22 @@ std::optional<bool> isDown(int qtKey) {
     return (keys[code / 8] & (1 << (code % 8))) != 0;
 #else
     (void)qtKey;
+    return std::nullopt;
+#endif
+}
+
+std::optional<int> longestRepeatGapMs() {
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+    Display* display = xDisplay();
+    if (!display) return std::nullopt;
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (!keyboard) return std::nullopt;
+    std::optional<int> gap;
+    if (XkbGetControls(display, XkbRepeatKeysMask, keyboard) == Success && keyboard->ctrls)
+        gap = std::max<int>(keyboard->ctrls->repeat_delay, keyboard->ctrls->repeat_interval);
+    XkbFreeKeyboard(keyboard, 0, True);
+    return gap;
+#else
     return std::nullopt;
 #endif
 }

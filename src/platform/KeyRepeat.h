@@ -15,4 +15,9 @@ bool repeatWithPressesOnly();
 // for another key or where it cannot be asked (not X).
 std::optional<bool> isDown(int qtKey);
 
+// The longest a held key goes without a repeat, in milliseconds of the events' time:
+// the delay before its first repeat or the interval between two, whichever is longer;
+// nothing where it cannot be asked (not X).
+std::optional<int> longestRepeatGapMs();
+
 }  // namespace KeyRepeat

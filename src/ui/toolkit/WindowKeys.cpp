@@ -27,11 +27,12 @@ bool isReturn(const QKeyEvent& e) {
 // takes them, to tell the press of a key going down from the repeats of a held one.
 // Repeats come in three forms: marked by Qt; presses alone, mostly unmarked (the X
 // server asked for detectable auto-repeat); release/press pairs of one timestamp,
-// partly unmarked (an X server that can't). A key pressed while it is down, or pressed
-// at the moment it was released, is held. A release lost while another application
-// had the keyboard must not leave the key down: on coming back the state is asked of
-// the window system, or, where it can't be asked (every repeat is marked there), the
-// key is taken as up.
+// partly unmarked (an X server that can't). A key pressed at the moment it was
+// released is held; so is one pressed while it is down, unless its last press lies
+// further back than a held key goes without a repeat: then its release was lost (it
+// went up while no window of ours had the keyboard) and this press is new. On coming
+// back from another application the state is asked of the window system, or, where it
+// can't be asked (every repeat is marked there), the key is taken as up.
 class ReturnKeys final : public QObject {
 public:
     explicit ReturnKeys(QObject* app) : QObject(app) {
@@ -65,6 +66,7 @@ public:
 private:
     struct Key {
         bool down = false;
+        quint64 pressedAt = 0;   // timestamp of its last press or repeat, 0 none
         quint64 releasedAt = 0;  // timestamp of its last release, 0 none
     };
     // One key event as it travels: the filter meets it at its window, at the control
@@ -97,8 +99,11 @@ private:
         const quint64 time = e.timestamp();
         bool wentDown = false;
         if (e.type() == QEvent::KeyPress) {
-            wentDown = !e.isAutoRepeat() && !k->down && !(time != 0 && time == k->releasedAt);
+            const bool releaseLost = time != 0 && k->pressedAt != 0 && time > k->pressedAt + m_repeatGapMs;
+            const bool held = (k->down && !releaseLost) || (time != 0 && time == k->releasedAt);
+            wentDown = !e.isAutoRepeat() && !held;
             k->down = true;
+            k->pressedAt = time;
         } else {
             k->down = false;
             k->releasedAt = time;
@@ -111,11 +116,16 @@ private:
         for (int qtKey : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
             Key* k = keyOf(qtKey);
             k->down = KeyRepeat::isDown(qtKey).value_or(false);
+            k->pressedAt = 0;
             k->releasedAt = 0;
         }
+        // The server stamps each repeat when it makes it: a little over the gap is
+        // enough. Where it can't be asked, more than any usual repeat delay.
+        m_repeatGapMs = quint64(KeyRepeat::longestRepeatGapMs().value_or(1000)) + 250;
     }
 
     std::array<Key, 2> m_keys{};
+    quint64 m_repeatGapMs = 1250;
     std::array<Seen, 8> m_seen{};
     size_t m_next = 0;
     static inline QPointer<ReturnKeys> s_current;  // goes with its application object
