@@ -535,8 +535,8 @@ TEST(DefaultButtons, EscapeLeavesTheWindowsThatNoKeyClosesOpen) {
 // Return held on the librarian's "Replace Factory F1...F5 banks": the first question is
 // answered OK and nothing more. The next question, opened while the key is held, takes
 // none of its repeats and opens with the focus on Cancel, as the first did; no bank
-// goes to the instrument. A release lost while the editor was away (the key let go in
-// another application) keeps no later Return from answering.
+// goes to the instrument. A release that never came keeps no later Return from
+// answering.
 TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
     Rig rig;
     Openers open{rig, {}};
@@ -575,32 +575,45 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
         EXPECT_FALSE(sentATransfer(rig)) << "programs went to the instrument";
         if (M_TRN::instance().isVisible()) clickButton(M_TRN::instance().PushButton1);
     }
-    {
-        SCOPED_TRACE("a release lost while the editor was away");
-        quint64 time = 900'000'000;
+    // The release of a Return that went down in the first question never comes: it went
+    // up while no window of ours had the keyboard. The next Return, pressed seconds later
+    // or soon after the editor came back from another application, answers the second.
+    struct Lost {
+        const char* name;
+        bool away;
+        quint64 later;  // ms from the lost press to the next
+    };
+    for (const Lost& lost : {Lost{"seconds later", false, 5000}, Lost{"after the editor was away", true, 300}}) {
+        SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name);
+        rig.instrument().clear();
+        static quint64 time = 900'000'000;
+        time += 100'000;
         bool secondAnswered = false;
         Steps steps({{[] { return questionInFront(kReplaceFactory); },
                       [&] { Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time); }},
                      {[] { return questionInFront(kSendBanks); },
                       [&] {
                           QuestionBox* second = questionInFront(kSendBanks);
-                          for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
-                              QApplicationStateChangeEvent change(state);
-                              QCoreApplication::sendEvent(qApp, &change);
-                          }
+                          if (lost.away)
+                              for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
+                                  QApplicationStateChangeEvent change(state);
+                                  QCoreApplication::sendEvent(qApp, &change);
+                              }
                           // Cancel has the focus: Return answers OK all the same.
-                          Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + 5000);
+                          Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + lost.later);
                           secondAnswered = second->answered() && Declaration_Module::OKSelect == 1;
-                          Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + 5100);
+                          Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + lost.later + 90);
                           if (!secondAnswered) clickButton(second->cmdOK[0]);
                       }}});
         open.menu(lib, "FileReplaceFactory");
         ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
         EXPECT_TRUE(secondAnswered) << "the next Return after the lost release answered nothing";
-        // Answered OK, the transmit window waits for its Start.
-        EXPECT_TRUE(apptest::waitFor([] { return M_TRN::instance().isVisible(); }));
-        EXPECT_FALSE(sentATransfer(rig));
-        clickButton(M_TRN::instance().PushButton1);
+        if (secondAnswered) {
+            // Answered OK, the transmit window waits for its Start.
+            EXPECT_TRUE(apptest::waitFor([] { return M_TRN::instance().isVisible(); }));
+            EXPECT_FALSE(sentATransfer(rig));
+            clickButton(M_TRN::instance().PushButton1);
+        }
     }
 }
 
