@@ -72,6 +72,7 @@
 #include "ui/toolkit/KnobFilm.h"
 #include "ui/toolkit/LostPresses.h"
 #include "ui/toolkit/Switches.h"
+#include "ui/toolkit/WindowKeys.h"
 #include "ui/toolkit/WindowsInReach.h"
 #include "templates/win/TemplateWindow.h"
 #include "stores/win/PhanSnd.h"
@@ -294,6 +295,7 @@ void startupSteps() {
     toolkit::keepModalWindowsInReach();
     toolkit::keepNewWindowsOnScreen();
     toolkit::endLostPressesOfQtControls();
+    toolkit::followReturnKey();
 }
 
 void midiTransport() {

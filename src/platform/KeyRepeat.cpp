@@ -1,23 +1,69 @@
 #include "platform/KeyRepeat.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 // After Qt: Xlib's macros (KeyPress, Bool, None...) would clash with Qt's names.
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace KeyRepeat {
 
+namespace {
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+Display* xDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+#endif
+}  // namespace
+
 bool repeatWithPressesOnly() {
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display()) return false;
+    Display* display = xDisplay();
+    if (!display) return false;
     // "Detectable auto-repeat": the server leaves out the release of each repeat pair.
     Bool supported = False;
-    return XkbSetDetectableAutoRepeat(x11->display(), True, &supported) && supported;
+    return XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
 #else
     return false;
+#endif
+}
+
+std::optional<bool> isDown(int qtKey) {
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+    Display* display = xDisplay();
+    if (!display) return std::nullopt;
+    KeySym sym = NoSymbol;
+    if (qtKey == Qt::Key_Return) sym = XK_Return;
+    if (qtKey == Qt::Key_Enter) sym = XK_KP_Enter;
+    if (sym == NoSymbol) return std::nullopt;
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    if (code == 0) return false;  // no such key on this keyboard
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+#else
+    (void)qtKey;
+    return std::nullopt;
+#endif
+}
+
+std::optional<int> longestRepeatGapMs() {
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+    Display* display = xDisplay();
+    if (!display) return std::nullopt;
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (!keyboard) return std::nullopt;
+    std::optional<int> gap;
+    if (XkbGetControls(display, XkbRepeatKeysMask, keyboard) == Success && keyboard->ctrls)
+        gap = std::max<int>(keyboard->ctrls->repeat_delay, keyboard->ctrls->repeat_interval);
+    XkbFreeKeyboard(keyboard, 0, True);
+    return gap;
+#else
+    return std::nullopt;
 #endif
 }
 

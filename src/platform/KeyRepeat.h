@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 namespace KeyRepeat {
 
@@ -8,5 +9,15 @@ namespace KeyRepeat {
 // application gets from now on is a real one; false where the pairs may still come
 // (an X server without the extension) and wherever it is not X, which needs no asking.
 bool repeatWithPressesOnly();
+
+// Whether Return (Qt::Key_Return) or the keypad's Enter (Qt::Key_Enter) is held down
+// now, as the window system knows it, whichever application it went down in; nothing
+// for another key or where it cannot be asked (not X).
+std::optional<bool> isDown(int qtKey);
+
+// The longest a held key goes without a repeat, in milliseconds of the events' time:
+// the delay before its first repeat or the interval between two, whichever is longer;
+// nothing where it cannot be asked (not X).
+std::optional<int> longestRepeatGapMs();
 
 }  // namespace KeyRepeat

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -19,11 +22,14 @@
 #include "Rig.h"
 #include "XKeyboard.h"
 #include "app/Startup.h"
+#include "banks/librarian/win/MBANK.h"
+#include "core/Declaration_Module.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/midi/LoopbackMidi.h"
+#include "ui/toolkit/Dialogs.h"
 #include "ui/toolkit/Seams.h"
 
 namespace apptest {
@@ -34,9 +40,59 @@ constexpr const char* kRunningLine = "editor process: event loop running";
 constexpr const char* kF7StallsVariable = "DA1_TEST_CLOSING_F7_STALLS";
 constexpr const char* kRealMidiVariable = "DA1_TEST_REAL_MIDI";
 constexpr const char* kXRepeatLine = "editor process: X repeats held keys with presses only: ";
+constexpr const char* kQuestionsVariable = "DA1_TEST_REPLACE_FACTORY_QUESTIONS";
+constexpr const char* kXPairsVariable = "DA1_TEST_X_REPEAT_PAIRS";
 
 EditorProcess::Once g_once = EditorProcess::Once::Runs;
 bool g_closingF7Stalls = false;
+bool g_questions = false;
+
+void say(const QString& line) {
+    std::printf("editor process: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// See Options::replaceFactoryQuestions: what the questions' windows get and do.
+class QuestionWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* e) override {
+        // A key is met first at its window, as the window system delivers it.
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && target->isWindowType()) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Return)
+                say(QStringLiteral("Return %1%2")
+                        .arg(e->type() == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("release"),
+                             key->isAutoRepeat() ? QStringLiteral(" marked") : QString()));
+        }
+        auto* box = qobject_cast<QuestionBox*>(target);
+        if (box && e->type() == QEvent::WindowActivate) {
+            auto* focus = qobject_cast<QAbstractButton*>(box->focusWidget());
+            say(QStringLiteral("question: %1 | focus: %2").arg(box->Label->text(), focus ? focus->text() : QString()));
+        }
+        if (box && e->type() == QEvent::Hide) say(QStringLiteral("answered %1").arg(Declaration_Module::OKSelect));
+        return false;
+    }
+};
+
+void openReplaceFactory() {
+    EditX* window = EditX::instance();
+    if (!window || !App::instance() || App::instance()->startUpPending()) {
+        QTimer::singleShot(20, openReplaceFactory);
+        return;
+    }
+    qApp->installEventFilter(new QuestionWatch(qApp));
+    if (qEnvironmentVariableIsSet(kXPairsVariable) && !setXRepeatsWithPressesOnly(false))
+        say(QStringLiteral("X repeats could not be set to pairs"));
+    Rig::activate(window);
+    Rig::type(QKeySequence(Qt::CTRL | Qt::Key_L));
+    if (!waitFor([] { return MBANK::exists() && MBANK::MBANK()->isVisible(); })) {
+        say(QStringLiteral("no librarian"));
+        return;
+    }
+    Rig::activate(MBANK::MBANK());
+    if (!Rig::chooseMenuItem(MBANK::MBANK(), QStringLiteral("FileReplaceFactory"))) say(QStringLiteral("no menu item"));
+}
 
 void quitByMenu() {
     EditX* window = EditX::instance();
@@ -83,12 +139,17 @@ void whenTheLoopRuns() {
         std::fflush(stdout);
         if (g_once == EditorProcess::Once::EndsBySignal) std::raise(SIGTERM);
         if (g_once == EditorProcess::Once::QuitsByMenu) g_closingF7Stalls ? quitInsideALongMessage() : quitByMenu();
+        if (g_questions) openReplaceFactory();
     });
 }
 
 // Every box is printed; the exit question is answered Yes, the one that names failed
 // saves at a menu's quit is left waiting, and any other is closed.
 void answer(QDialog& box) {
+    if (g_questions && qobject_cast<QuestionBox*>(&box)) {
+        box.exec();
+        return;
+    }
     const auto* message = qobject_cast<QMessageBox*>(&box);
     std::fprintf(stderr, "box: %s\n", message ? qPrintable(message->text()) : "(not a message)");
     std::fflush(stderr);
@@ -117,6 +178,10 @@ EditorProcess::EditorProcess(const Options& options) {
     else env.remove(QString::fromLatin1(kF7StallsVariable));
     if (options.realMidi) env.insert(QString::fromLatin1(kRealMidiVariable), QStringLiteral("1"));
     else env.remove(QString::fromLatin1(kRealMidiVariable));
+    if (options.replaceFactoryQuestions) env.insert(QString::fromLatin1(kQuestionsVariable), QStringLiteral("1"));
+    else env.remove(QString::fromLatin1(kQuestionsVariable));
+    if (options.xRepeatPairs) env.insert(QString::fromLatin1(kXPairsVariable), QStringLiteral("1"));
+    else env.remove(QString::fromLatin1(kXPairsVariable));
     if (options.home.isEmpty()) env.remove(QStringLiteral("DA1_HOME"));
     else env.insert(QStringLiteral("DA1_HOME"), options.home);
     if (!options.configHome.isEmpty()) {
@@ -245,6 +310,7 @@ std::optional<int> runAsEditorProcess(int argc, char** argv) {
     using Once = EditorProcess::Once;
     g_once = mode == "ends" ? Once::EndsBySignal : mode == "quits" ? Once::QuitsByMenu : Once::Runs;
     g_closingF7Stalls = qEnvironmentVariableIsSet(kF7StallsVariable);
+    g_questions = qEnvironmentVariableIsSet(kQuestionsVariable);
     if (!qEnvironmentVariableIsSet(kRealMidiVariable))
         MIDI_OSX_Module::SetPlatform(LoopbackMidi::createCoreMidiClient);  // no MIDI system here
     toolkit::setModalRunner(answer);

@@ -54,6 +54,17 @@ public:
         bool realMidi = false;
         // An X display to run on (the xcb platform), instead of offscreen.
         QString xDisplay{};
+        // Not for the product program: once the start-up is done, the librarian's File >
+        // Replace Factory is chosen, and its questions wait in their windows for keys
+        // (no other box waits). Says on stdout which question comes in front and which
+        // button has the focus there ("editor process: question: <text> | focus: <button>"),
+        // each Return the window system delivers ("editor process: Return press",
+        // "... release", with " marked" for Qt's auto-repeat mark), and each answer
+        // ("editor process: answered <0 Cancel, 1 OK, 2 NO>").
+        bool replaceFactoryQuestions = false;
+        // On X: the editor's connection is set back to repeat a held key as
+        // release/press pairs, after the editor asked for presses alone.
+        bool xRepeatPairs = false;
     };
     // Starts it with DA1_HOME = home.
     EditorProcess(const QString& home, Once once);
@@ -71,6 +82,9 @@ public:
     // once its event loop does) or it has ended: for the product program, which prints
     // nothing on the way.
     bool waitUntilItQuitsOnSignals(int capMs = 60000);
+    // Until done() holds, its output read meanwhile, or it has ended; false when
+    // neither came in time.
+    bool waitUntil(const std::function<bool()>& done, int capMs);
     // Until its stderr holds `text` or it has ended; false when neither came in time.
     bool waitForError(const QString& text, int capMs = 60000);
     // The same for its stdout.
@@ -88,7 +102,6 @@ public:
 
 private:
     void readOutput();
-    bool waitUntil(const std::function<bool()>& done, int capMs);
     QProcess m_process;
     // The product program where the user nobody can reach it (see Options::notRoot).
     std::unique_ptr<QTemporaryDir> m_reachable;

@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <QTest>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QTimer>
 #include <QWidget>
 
@@ -128,6 +130,58 @@ void Rig::press(int key, Qt::KeyboardModifiers modifiers) {
 
 void Rig::release(int key, Qt::KeyboardModifiers modifiers) {
     if (QWidget* target = keyTarget()) QTest::keyRelease(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+bool Rig::keyAt(QEvent::Type type, int key, const QString& text, quint64 time, bool autoRepeat) {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window) return false;
+    QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+    e.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QCoreApplication::instance()->notify(window, &e);
+    return true;
+}
+
+HeldKey::HeldKey(int key, const QString& text, Repeats form) : m_key(key), m_text(text), m_form(form) {
+    // Later than any key event sent before: window system times only go forward.
+    static quint64 s_time = 10'000'000;
+    s_time += 1'000'000;
+    m_time = s_time;
+}
+
+HeldKey::~HeldKey() { *m_alive = false; }
+
+void HeldKey::start() {
+    QTimer::singleShot(0, [this, alive = m_alive] {
+        if (*alive) tick();
+    });
+}
+
+void HeldKey::tick() {
+    if (m_released) return;
+    // The next event is planned first: this one may open a window and wait in it.
+    QTimer::singleShot(1, [this, alive = m_alive] {
+        if (*alive) tick();
+    });
+    QWindow* window = QGuiApplication::focusWindow();
+    // Between two windows no one has the keyboard: the key waits for the next one.
+    if (!window || !window->isExposed()) return;
+    if (!m_pressed) {
+        m_pressed = Rig::keyAt(QEvent::KeyPress, m_key, m_text, m_time);
+        m_time += 500;  // the delay before the first repeat
+        return;
+    }
+    if (m_repeats >= kMostRepeats || m_inARow >= kInARow) {
+        m_released = Rig::keyAt(QEvent::KeyRelease, m_key, m_text, m_time + 7);
+        return;
+    }
+    m_inARow = window == m_taking ? m_inARow + 1 : 1;
+    m_taking = window;
+    ++m_repeats;
+    m_time += 40;
+    const bool marked = m_form == Repeats::MarkedPairs;
+    if (m_form != Repeats::PressesOnly) Rig::keyAt(QEvent::KeyRelease, m_key, m_text, m_time, marked);
+    Rig::keyAt(QEvent::KeyPress, m_key, m_text, m_time, marked);
 }
 
 QWidget* Rig::widgetAt(QWidget* widget, QPoint pos) {

@@ -8,6 +8,9 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
+#include <QWindow>
+#include <QEvent>
 #include <functional>
 #include <memory>
 
@@ -63,6 +66,10 @@ public:
     static void type(const QKeySequence& shortcut);
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void release(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A key event as the window system delivers it, with its time and Qt's auto-repeat
+    // mark: to the window that has the keyboard, which passes it to its focus widget.
+    // False when no window has the keyboard.
+    static bool keyAt(QEvent::Type type, int key, const QString& text, quint64 time, bool autoRepeat = false);
 
     // A click at a point of a widget, delivered to whatever lies under that point of
     // its window (which is the widget itself unless something covers it). Returns the
@@ -116,5 +123,44 @@ private:
 // True once the start-up work after the first frame is done: every page it builds
 // exists and MIDI is open.
 bool startupDone(EditX* window);
+
+// A key held down as X delivers it: the press, repeats in one of X's forms, and the
+// release, each event to the window that has the keyboard at the time. One event per
+// turn of whichever event loop runs, a modal window's opened by the key included. The
+// key is let go once the window taking the repeats has taken kInARow of them one after
+// the other (every window the key opened has had its share), or after kMostRepeats.
+class HeldKey {
+public:
+    enum class Repeats {
+        PressesOnly,  // the X server asked for detectable auto-repeat: presses, unmarked
+        Pairs,        // a release and a press of one timestamp, unmarked
+        MarkedPairs,  // the same pairs, marked as auto-repeats
+    };
+    static constexpr int kInARow = 4;
+    static constexpr int kMostRepeats = 200;
+
+    HeldKey(int key, const QString& text, Repeats form);
+    ~HeldKey();
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+    // Presses the key at the next turn of the event loop.
+    void start();
+    bool released() const { return m_released; }
+    int repeats() const { return m_repeats; }
+
+private:
+    void tick();
+    int m_key;
+    QString m_text;
+    Repeats m_form;
+    quint64 m_time;
+    bool m_pressed = false;
+    bool m_released = false;
+    int m_repeats = 0;
+    int m_inARow = 0;
+    QPointer<QWindow> m_taking;  // the window that took the last repeat
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
 
 }  // namespace apptest

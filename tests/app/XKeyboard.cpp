@@ -5,6 +5,10 @@
 // After Qt: Xlib's macros (KeyPress, Bool, None...) would clash with Qt's names.
 #if DA1_TEST_X11 && QT_CONFIG(xcb)
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#endif
+#if DA1_TEST_XTEST
+#include <X11/extensions/XTest.h>
 #endif
 
 namespace apptest {
@@ -18,6 +22,39 @@ std::optional<bool> xRepeatsWithPressesOnly() {
     return XkbGetDetectableAutoRepeat(x11->display(), &supported) && supported;
 #else
     return std::nullopt;
+#endif
+}
+
+bool setXRepeatsWithPressesOnly(bool pressesOnly) {
+#if DA1_TEST_X11 && QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display()) return false;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(x11->display(), pressesOnly ? True : False, &supported);
+    return supported;
+#else
+    (void)pressesOnly;
+    return false;
+#endif
+}
+
+bool xReturnKey(const QString& display, bool press) {
+#if DA1_TEST_XTEST
+    // A connection of its own for each key: the test process is no Qt client of that
+    // server, and XTest's keys are the server's, whoever sends them.
+    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const KeyCode code = XKeysymToKeycode(d, XK_Return);
+    const bool sent = XTestQueryExtension(d, &event, &error, &major, &minor) && code != 0 &&
+                      XTestFakeKeyEvent(d, code, press ? True : False, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return sent;
+#else
+    (void)display;
+    (void)press;
+    return false;
 #endif
 }
 

@@ -1,16 +1,20 @@
 // Return and Escape in the running editor's windows, typed as the user types them:
 // Return presses the window's default button whatever control has the focus (another
-// button, a list, a field), and Escape leaves the windows that no key may close open
-// and unchanged. The modal windows here run in their shipping exec() loop, answered
-// from a timer inside it.
+// button, a list, a field), a held Return presses one button only, in the window where
+// it went down, and Escape leaves the windows that no key may close open and unchanged.
+// The modal windows here run in their shipping exec() loop, answered from a timer
+// inside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -205,6 +210,100 @@ struct Openers {
 };
 
 bool gone(const QPointer<QWidget>& w) { return !w || !w->isVisible(); }
+
+// Steps taken from the event loop, whichever loop runs (a modal window's included):
+// each waits for its condition, then acts. The next turn is planned before the act,
+// which may open a window and wait in it. Steps that have not all come within the cap
+// fail, and every modal window is closed so that the test goes on.
+class Steps {
+public:
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> act;
+    };
+    explicit Steps(QList<Step> steps) : m_steps(std::move(steps)) {
+        m_cap.start();
+        tick();
+    }
+    ~Steps() { *m_alive = false; }
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    bool done() const { return m_next >= m_steps.size(); }
+
+private:
+    void tick() {
+        QTimer::singleShot(5, [this, alive = m_alive] {
+            if (!*alive || done()) return;
+            tick();
+            if (m_cap.elapsed() > 60000) {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "step " << m_next << " did not come; closing " << d->windowTitle().toStdString();
+                    d->done(QDialog::Rejected);
+                }
+                return;
+            }
+            if (!m_steps[m_next].when()) return;
+            const std::function<void()> act = m_steps[m_next++].act;
+            act();
+        });
+    }
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QElapsedTimer m_cap;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+template <typename Window>
+Window* inFront() {
+    auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+    return w && w->isVisible() && QApplication::activeWindow() == w ? w : nullptr;
+}
+
+QuestionBox* questionInFront(const QString& text) {
+    auto* box = inFront<QuestionBox>();
+    return box && box->Label->text() == text ? box : nullptr;
+}
+
+const QString kReplaceFactory =
+    QStringLiteral("Factory Programs 500 to 999 will be replaced with original factory programs.");
+const QString kSendBanks = QStringLiteral("Send Banks to Vavede DA-1? ");
+
+// The window system's Return, as the rig's held key sends it.
+const QString kReturnText = QStringLiteral("\r");
+
+// What the editor sent the instrument that a press of Start would have: program writes
+// or any byte of an OS update.
+bool sentATransfer(Rig& rig, const QByteArray& update = {}) {
+    QCoreApplication::processEvents();
+    return writes(rig) > 0 || (!update.isEmpty() && rig.instrument().wire().contains(update.mid(1, 32)));
+}
+
+// The control that has the focus in a window of a kind when it first comes in front,
+// before any key can reach it.
+template <typename Window>
+class FirstFocus final : public QObject {
+public:
+    FirstFocus() { qApp->installEventFilter(this); }
+    QWidget* focus() const { return m_focus; }
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (auto* w = qobject_cast<Window*>(target); w && e->type() == QEvent::WindowActivate && !m_seen) {
+            m_seen = true;
+            m_focus = w->focusWidget();
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+    QPointer<QWidget> m_focus;
+};
+
+using Repeats = apptest::HeldKey::Repeats;
+const std::pair<Repeats, const char*> kRepeatForms[] = {
+    {Repeats::PressesOnly, "repeated as presses alone"},
+    {Repeats::Pairs, "repeated as unmarked release/press pairs"},
+    {Repeats::MarkedPairs, "repeated as marked pairs"},
+};
 
 }  // namespace
 
@@ -431,4 +530,228 @@ TEST(DefaultButtons, EscapeLeavesTheWindowsThatNoKeyClosesOpen) {
             if (escapeTwice(d, up.PushButton1)) clickButton(up.PushButton1);
         });
     }
+}
+
+// Return held on the librarian's "Replace Factory F1...F5 banks": the first question is
+// answered OK and nothing more. The next question, opened while the key is held, takes
+// none of its repeats and opens with the focus on Cancel, as the first did; no bank
+// goes to the instrument. A release that never came keeps no later Return from
+// answering.
+TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
+    Rig rig;
+    Openers open{rig, {}};
+    QWidget* lib = open.librarian();
+    ASSERT_NE(lib, nullptr);
+    for (const auto& [form, name] : kRepeatForms) {
+        SCOPED_TRACE(name);
+        rig.instrument().clear();
+        apptest::HeldKey held(Qt::Key_Return, kReturnText, form);
+        bool firstOnCancel = false, secondOnCancel = false;
+        QString after;  // what was in front once the key was let go
+        Steps steps({{[] { return questionInFront(kReplaceFactory); },
+                      [&] {
+                          firstOnCancel = QApplication::focusWidget() == questionInFront(kReplaceFactory)->cmdOK[0];
+                          held.start();
+                      }},
+                     {[&] { return held.released(); },
+                      [&] {
+                          QWidget* front = QApplication::activeModalWidget();
+                          after = front ? front->windowTitle() : QStringLiteral("nothing");
+                          if (QuestionBox* second = questionInFront(kSendBanks)) {
+                              after = kSendBanks;
+                              secondOnCancel = QApplication::focusWidget() == second->cmdOK[0];
+                              clickButton(second->cmdOK[0]);
+                          } else if (auto* d = qobject_cast<QDialog*>(front)) {
+                              d->done(QDialog::Rejected);
+                          }
+                      }}});
+        open.menu(lib, "FileReplaceFactory");
+        ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
+        EXPECT_EQ(after, kSendBanks) << "the second question was not in front, unanswered, at the release";
+        EXPECT_TRUE(firstOnCancel) << "the first question opened with the focus elsewhere";
+        EXPECT_TRUE(secondOnCancel) << "the second question had the focus elsewhere";
+        EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
+        EXPECT_FALSE(M_TRN::instance().isVisible()) << "the transmit window opened";
+        EXPECT_FALSE(sentATransfer(rig)) << "programs went to the instrument";
+        if (M_TRN::instance().isVisible()) clickButton(M_TRN::instance().PushButton1);
+    }
+    // The release of a Return that went down in the first question never comes: it went
+    // up while no window of ours had the keyboard. The next Return, pressed seconds later
+    // or soon after the editor came back from another application, answers the second.
+    struct Lost {
+        const char* name;
+        bool away;
+        quint64 later;  // ms from the lost press to the next
+    };
+    for (const Lost& lost : {Lost{"seconds later", false, 5000}, Lost{"after the editor was away", true, 300}}) {
+        SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name);
+        rig.instrument().clear();
+        static quint64 time = 900'000'000;
+        time += 100'000;
+        bool secondAnswered = false;
+        Steps steps({{[] { return questionInFront(kReplaceFactory); },
+                      [&] { Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time); }},
+                     {[] { return questionInFront(kSendBanks); },
+                      [&] {
+                          QuestionBox* second = questionInFront(kSendBanks);
+                          if (lost.away)
+                              for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
+                                  QApplicationStateChangeEvent change(state);
+                                  QCoreApplication::sendEvent(qApp, &change);
+                              }
+                          // Cancel has the focus: Return answers OK all the same.
+                          Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + lost.later);
+                          secondAnswered = second->answered() && Declaration_Module::OKSelect == 1;
+                          Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + lost.later + 90);
+                          if (!secondAnswered) clickButton(second->cmdOK[0]);
+                      }}});
+        open.menu(lib, "FileReplaceFactory");
+        ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
+        EXPECT_TRUE(secondAnswered) << "the next Return after the lost release answered nothing";
+        if (secondAnswered) {
+            // Answered OK, the transmit window waits for its Start.
+            EXPECT_TRUE(apptest::waitFor([] { return M_TRN::instance().isVisible(); }));
+            EXPECT_FALSE(sentATransfer(rig));
+            clickButton(M_TRN::instance().PushButton1);
+        }
+    }
+}
+
+// Return held on a transmit question ("This will replace U-1 ... Are you sure?"): Yes,
+// and the transmit window that opens meanwhile takes none of the repeats: Start waits
+// for the user and nothing is sent.
+TEST(DefaultButtons, AHeldReturnLeavesTheTransmitWindowItOpensAlone) {
+    Rig rig;
+    for (const auto& [form, name] : kRepeatForms) {
+        SCOPED_TRACE(name);
+        rig.instrument().clear();
+        apptest::HeldKey held(Qt::Key_Return, kReturnText, form);
+        M_TRN& trn = M_TRN::instance();
+        bool startWaits = false;
+        Steps steps({{[] { return inFront<QMessageBox>(); }, [&] { held.start(); }},
+                     {[&] { return held.released(); },
+                      [&] {
+                          startWaits = trn.isVisible() && trn.StartCom->isEnabled() &&
+                                       QApplication::activeWindow() == &trn;
+                          if (auto* box = inFront<QMessageBox>()) box->done(QDialog::Rejected);
+                      }}});
+        Rig::activate(rig.window());
+        EXPECT_TRUE(Rig::chooseMenuItem(rig.window(), QStringLiteral("Transmit_ProgramBank")));
+        ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
+        EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
+        EXPECT_TRUE(startWaits) << "the transmit window was not in front with Start to press";
+        EXPECT_FALSE(sentATransfer(rig)) << "programs went to the instrument";
+        if (trn.isVisible()) clickButton(trn.PushButton1);
+        ASSERT_TRUE(apptest::waitFor([&] { return !trn.isVisible(); }));
+    }
+}
+
+// Return held to accept the file in the OS update's file dialog (the real one): the
+// file is taken, and the transfer window that opens meanwhile takes none of the
+// repeats. It opens with the focus on Cancel, Start still to be pressed; no byte of
+// the update goes out, and Cancel closes both windows.
+TEST(DefaultButtons, AHeldReturnInTheUpdatesFileDialogStartsNoUpdate) {
+    Rig rig;
+    Openers open{rig, {}};
+    QWidget* lib = open.librarian();
+    ASSERT_NE(lib, nullptr);
+    QByteArray update;
+    for (int m = 0; m < 4; ++m) update += char(0xF0) + QByteArray(200, char(0x11 + m)) + char(0xF7);
+    const QString path = open.dir.filePath(QStringLiteral("da1os.syx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(update), update.size());
+    }
+    for (const auto& [form, name] : kRepeatForms) {
+        SCOPED_TRACE(name);
+        rig.instrument().clear();
+        apptest::HeldKey held(Qt::Key_Return, kReturnText, form);
+        bool fileTaken = false, onCancel = false, ready = false;
+        FirstFocus<M_UP> opened;
+        Steps steps(
+            {{[] { return inFront<ADOSUP>(); },
+              [] {
+                  QPushButton* choose = inFront<ADOSUP>()->PushBut;
+                  Rig::click(choose, choose->rect().center());  // the file dialog opens and waits
+              }},
+             {[] { return inFront<QFileDialog>(); },
+              [&] {
+                  QFileDialog* dialog = inFront<QFileDialog>();
+                  dialog->setDirectory(open.dir.path());
+                  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                  ASSERT_NE(name, nullptr);
+                  Rig::click(name, name->rect().center());
+                  // Typed: the name box may offer to complete it in a pop-up, which then
+                  // has the keyboard and passes Return on.
+                  QTest::keyClicks(name, QStringLiteral("da1os.syx"));
+                  held.start();
+              }},
+             {[&] { return held.released(); },
+              [&] {
+                  auto* transfer = inFront<M_UP>();
+                  fileTaken = transfer != nullptr;
+                  if (!transfer) {
+                      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(QDialog::Rejected);
+                      return;
+                  }
+                  onCancel = opened.focus() == transfer->PushButton1;
+                  ready = transfer->state() == M_UP::State::Ready && transfer->StartCom->isEnabled();
+                  if (ready) clickButton(transfer->PushButton1);
+                  else transfer->done(QDialog::Rejected);
+              }}});
+        open.menu(lib, "HelpZov208OSUpdate");
+        ASSERT_TRUE(apptest::waitFor([&] { return steps.done() && !QApplication::activeModalWidget(); }));
+        EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
+        EXPECT_TRUE(fileTaken) << "the transfer window did not come";
+        EXPECT_TRUE(onCancel) << "the transfer window opened with the focus elsewhere";
+        EXPECT_TRUE(ready) << "a repeat pressed Start";
+        EXPECT_FALSE(sentATransfer(rig, update)) << "the update went to the instrument";
+    }
+}
+
+// Write Program from the keyboard: Space on OK, where the dialog opens, and Space that
+// reaches the window from the list are the piano's silence and write nothing; Tab, then
+// Space on Cancel closes it with nothing written; Return still writes.
+TEST(DefaultButtons, WriteProgramCancelsWithSpaceOnCancel) {
+    Rig rig;
+    Openers open{rig, {}};
+    const QList<QByteArray>& log = rig.instrument().da1.channelLog;
+    const auto silences = [&] {
+        return std::count_if(log.begin(), log.end(), [](const QByteArray& m) {
+            return m.size() == 3 && (uint8_t(m[0]) & 0xF0) == 0xB0 && m[1] == 123;
+        });
+    };
+    const QString name = editName();
+    rig.instrument().clear();
+    open.writeProgram([&](QWidget& w) {
+        auto& d = static_cast<WriteProgramDialog&>(w);
+        const QPointer<QWidget> window(&w);
+        ASSERT_EQ(QApplication::focusWidget(), d.oks);
+        Rig::type(Qt::Key_Space);
+        EXPECT_TRUE(apptest::waitFor([&] { return silences() >= 16; })) << "Space on OK was not the piano's";
+        EXPECT_FALSE(gone(window));
+        Rig::type(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.scl);
+        Rig::type(Qt::Key_Space);
+        EXPECT_TRUE(apptest::waitFor([&] { return gone(window); })) << "Space on Cancel did not close it";
+        if (window) Rig::closeBox(window);
+    });
+    EXPECT_EQ(silences(), 16) << "Space on Cancel played the piano";
+    EXPECT_EQ(writes(rig), 0);
+    EXPECT_EQ(editName(), name);
+    open.writeProgram([&](QWidget& w) {
+        auto& d = static_cast<WriteProgramDialog&>(w);
+        const QPointer<QWidget> window(&w);
+        clickRow(d.BankCombo, 3, 0);
+        ASSERT_TRUE(apptest::waitFor([&] { return d.BankCombo->hasFocus(); }));
+        Rig::type(Qt::Key_Space);
+        EXPECT_TRUE(apptest::waitFor([&] { return silences() >= 32; })) << "Space from the list was not the piano's";
+        EXPECT_FALSE(gone(window));
+        EXPECT_EQ(writes(rig), 0);
+        const int bank = int(d.P_Prog);
+        Rig::type(Qt::Key_Return);
+        EXPECT_TRUE(apptest::waitFor([&] { return wrote(rig, bank, 3) && gone(window); })) << "Return did not write";
+        if (window) Rig::closeBox(window);
+    });
 }

@@ -1,14 +1,18 @@
 // A held key on X: the editor asks the X server to repeat it with presses alone, so
-// that no release of a repeat pair can end its note early. The other tests run
-// offscreen, where X is never asked; this one starts an X server of its own (Xvfb)
-// and the editor on it, through the real start-up.
+// that no release of a repeat pair can end its note early, and a held Return presses
+// one button whatever form the server repeats it in. The other tests run offscreen,
+// where X is never asked; these start an X server of their own (Xvfb) and the editor
+// on it, through the real start-up.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringList>
+#include <algorithm>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "EditorProcess.h"
+#include "XKeyboard.h"
 
 namespace {
 
@@ -61,4 +65,78 @@ TEST(KeyRepeatOnX, TheEditorAsksXToRepeatHeldKeysWithPressesOnly) {
     ASSERT_TRUE(editor.waitForOutput(line)) << "not on X:\n" << editor.output().toStdString();
     EXPECT_TRUE(editor.output().contains(line + QStringLiteral("yes"))) << editor.output().toStdString();
     editor.kill();  // the window system's side of a quit is not what is tested here
+}
+
+namespace {
+
+// The lines the editor process said after the first one that holds `from`.
+QStringList linesAfter(const QString& output, const QString& from) {
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    qsizetype i = 0;
+    while (i < lines.size() && !lines[i].contains(from)) ++i;
+    return i < lines.size() ? lines.mid(i + 1) : QStringList();
+}
+
+qsizetype count(const QStringList& lines, const QString& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
+}
+
+}  // namespace
+
+// Return held through the X server itself (XTest), long enough for the server to repeat
+// it, on a question whose OK opens a second question: one answer. The second question
+// opens with the focus on Cancel and takes none of the repeats, in both forms X repeats
+// a key in (presses alone, as the editor asks for, and release/press pairs); a Return
+// pressed afresh there answers it.
+TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
+#if !DA1_TEST_X11 || !DA1_TEST_XTEST
+    GTEST_SKIP() << "built without X or XTest";
+#endif
+    const QString first = QStringLiteral("question: Factory Programs 500 to 999");
+    const QString second = QStringLiteral("question: Send Banks to Vavede DA-1?");
+    const QString press = QStringLiteral("editor process: Return press");
+    for (const bool pairs : {false, true}) {
+        SCOPED_TRACE(pairs ? "repeated as release/press pairs" : "repeated as presses alone");
+        XServer x;
+        ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
+        QTemporaryDir home;
+        apptest::EditorProcess editor(apptest::EditorProcess::Options{
+            .home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true, .xRepeatPairs = pairs});
+        ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+        const QStringList opened = editor.output().split(QLatin1Char('\n')).filter(first);
+        EXPECT_TRUE(!opened.isEmpty() && opened.first().endsWith(QStringLiteral("| focus: &Cancel")))
+            << opened.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
+        // Held until the server's repeats have reached the second question a few times,
+        // or what they did instead is plain.
+        editor.waitUntil(
+            [&] {
+                const QString out = editor.output();
+                return count(linesAfter(out, second), press) >= 4 || count(linesAfter(out, first), press) >= 30;
+            },
+            30000);
+        ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        // The release itself: the last line that tells of Return.
+        ASSERT_TRUE(editor.waitUntil(
+            [&] { return editor.output().split(QLatin1Char('\n')).contains(QStringLiteral("editor process: Return release")); },
+            30000));
+        const QString out = editor.output();
+        const QStringList held = linesAfter(out, first);
+        EXPECT_GE(count(held, press), 5) << "the server did not repeat the key:\n" << out.toStdString();
+        if (pairs) {
+            EXPECT_GE(count(held, QStringLiteral("Return release")), 2) << out.toStdString();
+        }
+        EXPECT_EQ(count(held, QStringLiteral("answered")), 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("answered 1"))) << out.toStdString();
+        const QStringList secondOpened = out.split(QLatin1Char('\n')).filter(second);
+        EXPECT_TRUE(!secondOpened.isEmpty() && secondOpened.first().endsWith(QStringLiteral("| focus: &Cancel")))
+            << out.toStdString();
+        // The next Return goes down in the second question: it answers it.
+        ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
+        ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        EXPECT_TRUE(editor.waitUntil(
+            [&] { return count(linesAfter(editor.output(), second), QStringLiteral("answered 1")) == 1; }, 30000))
+            << editor.output().toStdString();
+        editor.kill();
+    }
 }

@@ -95,14 +95,6 @@ void clickRow(toolkit::ListBox* list, int row, int column) {
     Rig::click(list->viewport(), list->visualRect(list->model()->index(row, column)).center());
 }
 
-// A key event as the window system delivers it, with its time, to the focus widget.
-void keyAt(QEvent::Type type, int key, const QString& text, quint64 time, bool autoRepeat = false) {
-    QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
-    e.setTimestamp(time);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    QApplication::instance()->notify(Rig::keyTarget(), &e);
-}
-
 bool pageShows(EditX* w, int code) {
     return DA1_FunctionsModule::Display_Type == code && w->pageWidget(code)->isVisible();
 }
@@ -328,7 +320,7 @@ TEST(PageKeys, AHeldKeySoundsOnceHoweverItIsRepeated) {
                 // A repeat pair is the release and the press of one moment; the last release is real.
                 const bool repeat = c.marked && i > 0 && i + 1 < c.keys.size() &&
                                     (c.keys[i - 1].second == time || c.keys[i + 1].second == time);
-                keyAt(type, Qt::Key_X, QStringLiteral("x"), time, repeat);
+                Rig::keyAt(type, Qt::Key_X, QStringLiteral("x"), time, repeat);
                 // The event loop turns between a press and the next release, as the key is held.
                 if (type == P) QCoreApplication::processEvents();
             }

@@ -39,6 +39,8 @@ M_UP::M_UP(QWidget* parent) : QDialog(parent) {
     PushButton1 = osButton(this, QStringLiteral("Cancel"), 277, 38, 75);
     StartCom = osButton(this, QStringLiteral("Start"), 364, 38, 75);
     toolkit::setWindowKeys(*this, StartCom);
+    // Opens on Cancel, the first of the focus order: a stray Space starts nothing.
+    PushButton1->setFocus();
     Stat11 = osLabel(this, QStringLiteral("Monitor oLED display. It should count from 999 to 0."), 18, 70, 443);
     Stat1 = osLabel(this,
                     QStringLiteral("If you are using USB cable, you may have to restart the editor after the synth "

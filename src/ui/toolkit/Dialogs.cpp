@@ -321,8 +321,8 @@ WriteProgramDialog::WriteProgramDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(sper, BankCombo);
     oks->setFocus();  // where the focus order starts; keys typed there play the piano
     // The space bar is the piano's silence there too, never a click: it would write the
-    // program into the selected slot. Return still answers OK.
-    for (QPushButton* b : {oks, scl}) b->installEventFilter(this);
+    // program into the selected slot. Return still answers OK; Space on Cancel presses it.
+    oks->installEventFilter(this);
     connect(scl, &QPushButton::clicked, this, &QDialog::close);
     connect(oks, &QPushButton::clicked, this, &WriteProgramDialog::oks_Action);
     connect(Categ, &toolkit::ClickLabel::pressed, this, &WriteProgramDialog::categoryMenu);
@@ -391,7 +391,7 @@ void WriteProgramDialog::oks_Action() {
 
 bool WriteProgramDialog::eventFilter(QObject* target, QEvent* e) {
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space && (target == oks || target == scl)) {
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space && target == oks) {
         if (e->type() == QEvent::KeyPress) toolkit::keyToPiano(static_cast<QKeyEvent*>(e));
         return true;
     }
@@ -505,6 +505,13 @@ int64_t MOKBox(const QString& text, bool showCancel, bool showOK, bool showNo) {
     box->cmdOK[0]->setVisible(showCancel);
     box->cmdOK[1]->setVisible(showOK);
     box->cmdOK[2]->setVisible(showNo);
+    // The focus starts on the first answer shown in the focus order (Cancel, NO, OK): a
+    // stray Space never answers OK while another answer shows.
+    for (int i : {0, 2, 1})
+        if (box->cmdOK[i]->isVisibleTo(box)) {
+            box->cmdOK[i]->setFocus();
+            break;
+        }
     toolkit::runModal(*box);
     if (box && box->isVisible()) box->close();
     return Declaration_Module::OKSelect;

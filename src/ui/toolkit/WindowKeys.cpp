@@ -1,10 +1,15 @@
 #include "ui/toolkit/WindowKeys.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
+
+#include "platform/AppEventFilter.h"
+#include "platform/KeyRepeat.h"
 
 namespace toolkit {
 
@@ -18,6 +23,114 @@ bool isReturn(const QKeyEvent& e) {
     return false;
 }
 
+// Follows Return and Enter through the whole application, whatever window or control
+// takes them, to tell the press of a key going down from the repeats of a held one.
+// Repeats come in three forms: marked by Qt; presses alone, mostly unmarked (the X
+// server asked for detectable auto-repeat); release/press pairs of one timestamp,
+// partly unmarked (an X server that can't). A key pressed at the moment it was
+// released is held; so is one pressed while it is down, unless its last press lies
+// further back than a held key goes without a repeat: then its release was lost (it
+// went up while no window of ours had the keyboard) and this press is new. On coming
+// back from another application the state is asked of the window system, or, where it
+// can't be asked (every repeat is marked there), the key is taken as up.
+class ReturnKeys final : public QObject {
+public:
+    explicit ReturnKeys(QObject* app) : QObject(app) {
+        s_current = this;
+        askWindowSystem();
+    }
+
+    // The tracker of the running application; null before it is installed.
+    static ReturnKeys* current() { return s_current; }
+
+    // True when the press is the key going down, false for a repeat of a held key.
+    bool wentDown(const QKeyEvent& e) const {
+        for (const Seen& s : m_seen)
+            if (s.same(e)) return s.wentDown;
+        return !e.isAutoRepeat();  // not met on its way (sent past the application)
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: note(*static_cast<QKeyEvent*>(e)); break;
+            case QEvent::ApplicationStateChange:
+                if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() == Qt::ApplicationActive)
+                    askWindowSystem();
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    struct Key {
+        bool down = false;
+        quint64 pressedAt = 0;   // timestamp of its last press or repeat, 0 none
+        quint64 releasedAt = 0;  // timestamp of its last release, 0 none
+    };
+    // One key event as it travels: the filter meets it at its window, at the control
+    // and at each parent it goes on to, and maybe again after a modal window opened
+    // and closed on its way. Distinct events of one key differ in time or type.
+    struct Seen {
+        const QEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 time = 0;
+        bool repeat = false;
+        bool wentDown = false;
+        bool same(const QKeyEvent& e) const {
+            return event == &e && type == e.type() && key == e.key() && time == e.timestamp() &&
+                   repeat == e.isAutoRepeat();
+        }
+    };
+
+    Key* keyOf(int qtKey) {
+        if (qtKey == Qt::Key_Return) return &m_keys[0];
+        if (qtKey == Qt::Key_Enter) return &m_keys[1];
+        return nullptr;
+    }
+
+    void note(const QKeyEvent& e) {
+        Key* k = keyOf(e.key());
+        if (!k) return;
+        for (const Seen& s : m_seen)
+            if (s.same(e)) return;
+        const quint64 time = e.timestamp();
+        bool wentDown = false;
+        if (e.type() == QEvent::KeyPress) {
+            const bool releaseLost = time != 0 && k->pressedAt != 0 && time > k->pressedAt + m_repeatGapMs;
+            const bool held = (k->down && !releaseLost) || (time != 0 && time == k->releasedAt);
+            wentDown = !e.isAutoRepeat() && !held;
+            k->down = true;
+            k->pressedAt = time;
+        } else {
+            k->down = false;
+            k->releasedAt = time;
+        }
+        m_seen[m_next] = {&e, e.type(), e.key(), time, e.isAutoRepeat(), wentDown};
+        m_next = (m_next + 1) % m_seen.size();
+    }
+
+    void askWindowSystem() {
+        for (int qtKey : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            Key* k = keyOf(qtKey);
+            k->down = KeyRepeat::isDown(qtKey).value_or(false);
+            k->pressedAt = 0;
+            k->releasedAt = 0;
+        }
+        // The server stamps each repeat when it makes it: a little over the gap is
+        // enough. Where it can't be asked, more than any usual repeat delay.
+        m_repeatGapMs = quint64(KeyRepeat::longestRepeatGapMs().value_or(1000)) + 250;
+    }
+
+    std::array<Key, 2> m_keys{};
+    quint64 m_repeatGapMs = 1250;
+    std::array<Seen, 8> m_seen{};
+    size_t m_next = 0;
+    static inline QPointer<ReturnKeys> s_current;  // goes with its application object
+};
+
 class WindowKeys : public QObject {
 public:
     WindowKeys(QWidget& window, QPushButton* defaultButton, EscapeKey escape)
@@ -27,12 +140,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(e);
+        const bool atDefault = m_default && watched == m_default.data();
         // Only an editor inside a list's viewport passes keys on to it: that Return
         // has ended the edit and is the edit's alone.
-        if (watched != m_window) return isReturn(*key);
-        if (m_escape == EscapeKey::DoesNothing && key->matches(QKeySequence::Cancel)) return true;
+        if (watched != m_window && !atDefault) return isReturn(*key);
+        if (!atDefault && m_escape == EscapeKey::DoesNothing && key->matches(QKeySequence::Cancel)) return true;
         if (!isReturn(*key)) return false;
-        if (m_default && m_default->isVisible() && m_default->isEnabled()) m_default->click();
+        // A repeat presses nothing, here or in a window it opened.
+        const ReturnKeys* keys = ReturnKeys::current();
+        const bool wentDown = keys ? keys->wentDown(*key) : !key->isAutoRepeat();
+        if (wentDown && m_default && m_default->isVisible() && m_default->isEnabled()) m_default->click();
         return true;
     }
 
@@ -44,7 +161,10 @@ private:
 
 }  // namespace
 
+void followReturnKey() { platform::installAppEventFilter<ReturnKeys>(); }
+
 void setWindowKeys(QWidget& window, QPushButton* defaultButton, EscapeKey escape) {
+    followReturnKey();
     for (QPushButton* b : window.findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -53,6 +173,8 @@ void setWindowKeys(QWidget& window, QPushButton* defaultButton, EscapeKey escape
     if (defaultButton) defaultButton->setDefault(true);
     auto* keys = new WindowKeys(window, defaultButton, escape);
     window.installEventFilter(keys);
+    // The default button with the focus would click itself on every Return.
+    if (defaultButton) defaultButton->installEventFilter(keys);
     for (QAbstractItemView* list : window.findChildren<QAbstractItemView*>())
         list->viewport()->installEventFilter(keys);
 }
