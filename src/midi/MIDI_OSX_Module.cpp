@@ -271,6 +271,8 @@ void UseOutputQueue() {
     if (UsesRtMidi()) {
         port.awaitReady = RtMidiLayer::awaitOutput;
         port.ready = RtMidiLayer::outputReady;
+        port.lateCycles = RtMidiLayer::lateCycles;
+        port.awaitDelivered = RtMidiLayer::awaitDelivered;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

@@ -28,6 +28,12 @@ public:
     // and of the note-ons ("COUNT LAST_NS").
     QByteArray editDumps() { return ask("edit"); }
     QByteArray noteOns() { return ask("note"); }
+    // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.
+    QList<QByteArray> wholeEditDumps();
+    // The program stops (SIGSTOP) and goes on (SIGCONT): its JACK client misses the
+    // server's cycles meanwhile.
+    void pause();
+    void resume();
 
 private:
     QByteArray readLine(int timeoutMs);

@@ -1,12 +1,15 @@
-// The editor's output client misses cycles while whole dumps go out, as on a busy
-// machine: its thread is held (a signal whose handler waits) while the server's cycles
-// go on. Every dump reaches the instrument whole.
+// Cycles missed while whole dumps go out, as on a busy machine, on a server whose cycles go
+// on without a late client. The editor's output client misses them (its thread held by a
+// signal whose handler waits): every dump reaches the instrument whole. The instrument's
+// client misses them (the program stopped a while): what those cycles carried is lost to
+// it, and where the server says so (jackd2) each dump that lost a piece goes again whole.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <ctime>
@@ -17,6 +20,7 @@
 #include "JackServer.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "platform/midi/JackGuard.h"
 #include "support/VirtualDA1.h"
 
@@ -54,6 +58,22 @@ pid_t threadNamed(const QByteArray& name) {
 
 // On a server whose cycles go on without a late client, as a desktop's jackd2 and
 // PipeWire's do (the run e2e.jack.desktop and e2e.pipewire).
+// Once the dumps have all gone: each arrived whole, in order (a dump sent again after a
+// late cycle may arrive twice).
+void expectEachWholeInTurn(e2e::InstrumentProgram& instrument, qsizetype before, const QList<QByteArray>& records) {
+    ASSERT_TRUE(waitUntil([] { return MidiOutQueue::instance().waitIdle(0); }, 120000));
+    QList<QByteArray> whole;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            whole = instrument.wholeEditDumps().mid(before);
+            return !whole.isEmpty() && whole.last() == records.last();
+        },
+        30000))
+        << whole.size() << " whole dumps";
+    whole.erase(std::unique(whole.begin(), whole.end()), whole.end());
+    EXPECT_STREQ(whole.join(' ').constData(), records.join(' ').constData());
+}
+
 class JackMissedCycles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,17 +104,17 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     action.sa_flags = SA_RESTART;
     ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
 
-    const QList<QByteArray> before = instrument.editDumps().split(' ');
-    ASSERT_EQ(before.size(), 4);
+    const qsizetype before = instrument.wholeEditDumps().size();
 
     // Whole edit-buffer dumps, each paced over some hundreds of milliseconds, one after
     // the other; the output's thread is held three times on the way, for longer than
     // a cycle's share of pieces takes to queue up.
     constexpr int kDumps = 6;
-    QByteArray lastRecord;
+    QList<QByteArray> records;
     for (int i = 0; i < kDumps; ++i) {
-        lastRecord = da1test::VirtualDA1::testRecord(100 + i);
-        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(lastRecord));
+        const QByteArray record = da1test::VirtualDA1::testRecord(100 + i);
+        records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
+        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
     }
     int missed = 0;
     for (int hold = 0; hold < 3; ++hold) {
@@ -110,20 +130,36 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     }
     // The server's cycles went on while the output's thread was held: it missed them.
     EXPECT_GE(missed, 6);
+    expectEachWholeInTurn(instrument, before, records);
+}
 
-    QList<QByteArray> after;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            after = instrument.editDumps().split(' ');
-            return after.size() == 4 && after[0].toInt() >= before[0].toInt() + kDumps;
-        },
-        60000))
-        << "dumps that arrived: " << after.join(' ').constData();
-    waitUntil([] { return false; }, 300);  // nothing more may follow
-    after = instrument.editDumps().split(' ');
-    EXPECT_EQ(after[0].toInt(), before[0].toInt() + kDumps);
-    EXPECT_EQ(after[1].toInt(), before[1].toInt()) << "dumps arrived cut";
-    EXPECT_EQ(after[3], QCryptographicHash::hash(lastRecord, QCryptographicHash::Sha1).toHex());
+TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
+    if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    MIDI_Module::StartMIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+    const qsizetype before = instrument.wholeEditDumps().size();
+
+    constexpr int kDumps = 6;
+    QList<QByteArray> records;
+    for (int i = 0; i < kDumps; ++i) {
+        const QByteArray record = da1test::VirtualDA1::testRecord(200 + i);
+        records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
+        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
+    }
+    // Three stops of the instrument while the dumps go out, each some cycles long, far
+    // enough apart that a dump sent again goes through.
+    const uint64_t late = JackGuard::lateCycles();
+    for (int stop = 0; stop < 3; ++stop) {
+        waitUntil([] { return false; }, stop == 0 ? 200 : 1500);
+        instrument.pause();
+        waitUntil([] { return false; }, 250);
+        instrument.resume();
+    }
+    EXPECT_GT(JackGuard::lateCycles(), late) << "the server noticed no late cycle";
+    expectEachWholeInTurn(instrument, before, records);
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ void closeService();
 void awaitOutput(qsizetype size);
 // Whether `size` bytes can go out now without any wait (looked at under that lock).
 bool outputReady(qsizetype size);
+// The JACK server's notices of a late cycle (0 on ALSA), and, on the sender's thread, a
+// wait (bounded) until what was handed to the output chosen last has left it and a
+// notice about the cycles that carried it would have come (nothing to wait for on ALSA).
+uint64_t lateCycles();
+void awaitDelivered();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through

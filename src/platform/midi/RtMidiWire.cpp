@@ -369,6 +369,22 @@ bool outputReady(qsizetype size) {
     return out->roomFor(size);
 }
 
+uint64_t lateCycles() { return JackGuard::lateCycles(); }
+
+void awaitDelivered() {
+    WireState& s = state();
+    std::shared_ptr<Wire> out;
+    {
+        std::lock_guard hold(s.lock);
+        out = s.output.lock();
+        if (!out || !out->m_haveOpen || !out->m_jackOut) return;
+    }
+    // A receiver late for the cycle that carried the last piece is noticed by the server
+    // as the next cycle begins: two of the output's own cycles after that piece left.
+    JackOutput& jack = *out->m_jackOut;
+    out->awaitOutputCycles([&] { return jack.pending() == 0 && jack.cycles() >= jack.lastTake() + 2; });
+}
+
 // ---------------------------------------------------------------- pool
 
 WirePool::~WirePool() {

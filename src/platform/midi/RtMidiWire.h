@@ -114,6 +114,7 @@ private:
 
     friend void awaitOutput(qsizetype);
     friend bool outputReady(qsizetype);
+    friend void awaitDelivered();
 };
 
 // Wires of one direction kept for reuse: whoever opens a port takes one and gives it back
