@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -70,8 +71,14 @@ void typeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 const QByteArray kPoll = QByteArray::fromHex("F000400500000108100EF7");
 
-// The MIDI Setup window in front, as the user opens it.
+// The MIDI Setup window in front, as the user opens it: coming to the front, it lists the
+// ports anew, whatever an earlier test left it showing.
 MIDI_IO& openSetup() {
+    static QWidget* elsewhere = new QWidget;
+    elsewhere->show();
+    elsewhere->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(elsewhere));
+    elsewhere->hide();
     MIDI_IO& setup = MIDI_IO::instance();
     setup.show();
     setup.raise();
