@@ -300,6 +300,9 @@ void MIDI_IO_Core::DisplayDevices() {
         if (SelIn >= 0 && (inLost || (mac && !MIDI_OSX_Module::InputIsCurrent(SelIn)))) activateIn();
         if (SelKbd >= 0 && SelKbd != SelIn && (kbdLost || (mac && !MIDI_OSX_Module::KeyboardIsCurrent(SelKbd))))
             activateKbd();
+        // A port still open whose connection another program took away (a patchbay) is
+        // connected again, before the poll below goes out.
+        if (mac) MIDI_OSX_Module::ReconnectPorts();
         KbdTicked = SelKbd >= 0 && keyboardOpen();
         emit listsChanged();
         emit selectionChanged();

@@ -204,6 +204,12 @@ void MIDI_OUT_OSX_DEACTIVATE() {
     if (outport && currentDest) outport->DisconnectSource(currentDest);
 }
 
+void ReconnectPorts() {
+    if (outport && currentDest) outport->Reconnect();
+    if (MIDIOSXPortIN && currentSource) MIDIOSXPortIN->Reconnect();
+    if (MIDIOSXPortKbd && currentSourceKBD) MIDIOSXPortKbd->Reconnect();
+}
+
 void KillMIDI_OSX() {
     // The quit wrote the MIDI settings with every other file before it came here.
     // What is still queued leaves before the ports close.
@@ -265,6 +271,8 @@ void UseOutputQueue() {
     if (UsesRtMidi()) {
         port.awaitReady = RtMidiLayer::awaitOutput;
         port.ready = RtMidiLayer::outputReady;
+        port.lateCycles = RtMidiLayer::lateCycles;
+        port.awaitDelivered = RtMidiLayer::awaitDelivered;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

@@ -44,6 +44,8 @@ void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
 // Drains the output queue (bounded) and closes the ports and the client.
 void KillMIDI_OSX();
+// The ports open are connected again where another program took their connections away.
+void ReconnectPorts();
 
 // Senders: each call sends one packet with exactly these bytes to the current output
 // at once. The MIDI_Module senders reach them through the output queue, which calls

@@ -48,6 +48,8 @@ void useOutputQueue() {
     if (UsesRtMidi()) {
         port.awaitReady = RtMidiLayer::awaitOutput;
         port.ready = RtMidiLayer::outputReady;
+        port.lateCycles = RtMidiLayer::lateCycles;
+        port.awaitDelivered = RtMidiLayer::awaitDelivered;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

@@ -26,6 +26,8 @@ constexpr int kCloseWaitMs = 500;
 // Rounds of waiting for an output that changes under the sender before the piece goes
 // all the same (and fails, when the output is not there).
 constexpr int kReadyRounds = 8;
+// How often a SysEx message that a late cycle may have cut goes again.
+constexpr int kRepeats = 2;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -501,16 +503,8 @@ void MidiOutQueue::dropWaitingAtQuitLocked(std::vector<Finished>& out) {
     m_items.clear();
 }
 
-void MidiOutQueue::sendCurrent(bool onClock) {
-    std::vector<QByteArray> pieces;
-    bool shortMessage;
-    bool paced;
-    {
-        std::lock_guard lock(m_mutex);
-        pieces = m_current.pieces();
-        shortMessage = m_current.shortMessage;
-        paced = m_current.paced;
-    }
+MidiOutQueue::Piece MidiOutQueue::sendPieces(const std::vector<QByteArray>& pieces, bool shortMessage, bool paced,
+                                              bool onClock, bool& left) {
     Piece result = Piece::Sent;
     for (const QByteArray& piece : pieces) {
         if (onClock) {
@@ -528,7 +522,10 @@ void MidiOutQueue::sendCurrent(bool onClock) {
             }
         }
         result = sendPiece(piece, shortMessage);
-        if (onClock && leftAtQuit()) return;  // the queue is another sender's now
+        if (onClock && leftAtQuit()) {
+            left = true;
+            return result;
+        }
         if (result != Piece::Sent) break;
         if (!paced) continue;
         if (onClock) {
@@ -538,6 +535,63 @@ void MidiOutQueue::sendCurrent(bool onClock) {
             m_port.pause(0.001);
         }
     }
+    return result;
+}
+
+void MidiOutQueue::sendCurrent(bool onClock) {
+    std::vector<QByteArray> pieces;
+    bool shortMessage;
+    bool paced;
+    Owner owner;
+    std::function<uint64_t()> lateCycles;
+    std::function<void()> awaitDelivered;
+    bool sysex;
+    qsizetype bytes = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        pieces = m_current.pieces();
+        shortMessage = m_current.shortMessage;
+        paced = m_current.paced;
+        owner = m_current.owner;
+        lateCycles = m_port.lateCycles;
+        awaitDelivered = m_port.awaitDelivered;
+        sysex = std::any_of(m_current.messages.begin(), m_current.messages.end(),
+                            [](const QByteArray& m) { return m.contains('\xF0'); });
+        for (const QByteArray& m : m_current.messages) bytes += m.size();
+    }
+    // A message in one piece is lost whole or not at all; one in several may arrive cut.
+    const bool checked = onClock && lateCycles && awaitDelivered && pieces.size() > 1 && sysex;
+    Piece result = Piece::Sent;
+    bool whole = true;
+    bool left = false;
+    for (int round = 0;; ++round) {
+        const uint64_t mark = checked ? lateCycles() : 0;
+        result = sendPieces(pieces, shortMessage, paced, onClock, left);
+        if (left) return;
+        if (result != Piece::Sent || !checked) break;
+        awaitDelivered();
+        if (leftAtQuit()) return;
+        if (lateCycles() == mark) break;
+        bool repeat;
+        {
+            std::lock_guard lock(m_mutex);
+            repeat = round < kRepeats && !m_closing && !(m_holder && m_holder == owner);
+        }
+        if (!repeat) {
+            whole = false;
+            std::fprintf(stderr,
+                         "da1editor: the JACK server reported a late cycle while a SysEx message of %lld bytes went out; "
+                         "it may have arrived cut\n",
+                         static_cast<long long>(bytes));
+            std::fflush(stderr);
+            break;
+        }
+        // The receiver may still be inside the message that lost a piece: it is closed,
+        // then the whole message goes again.
+        result = sendPieces({QByteArray(1, '\xF7')}, false, paced, onClock, left);
+        if (left) return;
+        if (result != Piece::Sent) break;
+    }
     std::vector<Finished> finished;
     {
         std::lock_guard lock(m_mutex);
@@ -545,7 +599,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
             dropAllLocked("the MIDI output failed", finished);
             m_failed = true;
         } else if (result == Piece::Sent) {
-            finishLocked(m_current, !m_current.cutShort, finished);
+            finishLocked(m_current, whole && !m_current.cutShort, finished);
         }
         m_busy = false;
         m_current = Item();

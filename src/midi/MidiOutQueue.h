@@ -144,6 +144,17 @@ public:
         // The layer counts its pauses instead of waiting (the in-process test ports):
         // items are then handed over at once on the caller's thread.
         bool drainInline = false;
+        // A count that moves whenever what was handed over may not all have reached the
+        // receiver (a JACK server's notice of a late cycle: a client that missed it lost
+        // what it carried), and a wait (bounded) until what was handed over has left the
+        // output and a notice about its cycles would have come. Unset: nothing is lost
+        // on the way. A SysEx message sent in several pieces while the count moved goes
+        // again whole (after an F7 that closes whatever the receiver was left inside),
+        // twice at most; a message of the output's holder is not repeated (a holder's
+        // messages may form a sequence that a repeat would break): its sender hears that
+        // it was not sent.
+        std::function<uint64_t()> lateCycles;
+        std::function<void()> awaitDelivered;
     };
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is
@@ -234,6 +245,9 @@ private:
     // Hands the item on the wire over piece by piece, then finishes it; on the clock
     // (the sender thread) it waits out the pauses itself, else the layer pauses.
     void sendCurrent(bool onClock);
+    // The pieces in turn, with the pauses; Sent when all went. `left`: the sender was
+    // left at quit on the way (the queue is another sender's now).
+    Piece sendPieces(const std::vector<QByteArray>& pieces, bool shortMessage, bool paced, bool onClock, bool& left);
     Piece sendPiece(const QByteArray& piece, bool shortMessage);
     // Drops every waiting item (and the one on the wire); reports once when any was dropped.
     void dropAllLocked(const char* reason, std::vector<Finished>& out);

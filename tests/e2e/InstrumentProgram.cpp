@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <signal.h>
 
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -85,7 +86,25 @@ QByteArray InstrumentProgram::ask(const QByteArray& command) {
     return answer.startsWith(command + ' ') ? answer.mid(command.size() + 1) : QByteArray();
 }
 
+QList<QByteArray> InstrumentProgram::wholeEditDumps() {
+    m_process.write("edits\n");
+    const QByteArray answer = readLine(10000);
+    QList<QByteArray> records = answer.split(' ');
+    if (records.value(0) != "edits") return {};
+    records.removeFirst();
+    return records;
+}
+
+void InstrumentProgram::pause() {
+    if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void InstrumentProgram::resume() {
+    if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
 void InstrumentProgram::stop() {
+    resume();  // a stopped program would not end
     if (m_process.state() == QProcess::NotRunning) return;
     m_process.closeWriteChannel();
     if (!m_process.waitForFinished(5000)) kill();

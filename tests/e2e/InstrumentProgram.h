@@ -30,6 +30,12 @@ public:
     QByteArray noteOns() { return ask("note"); }
     // "SHA1 VALUE": the edit buffer's record and its byte index.
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
+    // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.
+    QList<QByteArray> wholeEditDumps();
+    // The program stops (SIGSTOP) and goes on (SIGCONT): its JACK client misses the
+    // server's cycles meanwhile.
+    void pause();
+    void resume();
 
 private:
     QByteArray readLine(int timeoutMs);

@@ -6,16 +6,18 @@
 
 namespace e2e {
 
-JackCrowd::JackCrowd(int portsEachWay) {
-    m_client = jack_client_open("crowd", JackNoStartServer, nullptr);
+JackCrowd::JackCrowd(int portsEachWay, Cycles cycles, const char* name) {
+    m_client = jack_client_open(name, JackNoStartServer, nullptr);
     if (!m_client) return;
     jack_set_client_registration_callback(m_client, &JackCrowd::onRegistration, this);
     // Its ports say nothing, but it takes part in each cycle as a device does: a client
     // without a process callback never finishes one that a connection makes it part of.
-    jack_set_process_callback(m_client, [](jack_nframes_t frames, void* self) {
-        for (jack_port_t* p : static_cast<JackCrowd*>(self)->m_outs) jack_midi_clear_buffer(jack_port_get_buffer(p, frames));
-        return 0;
-    }, this);
+    if (cycles == Cycles::Run)
+        jack_set_process_callback(m_client, [](jack_nframes_t frames, void* self) {
+            for (jack_port_t* p : static_cast<JackCrowd*>(self)->m_outs)
+                jack_midi_clear_buffer(jack_port_get_buffer(p, frames));
+            return 0;
+        }, this);
     for (int i = 0; i < portsEachWay; ++i) {
         const std::string n = std::to_string(i + 1);
         m_outs.push_back(jack_port_register(m_client, ("out " + n).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0));

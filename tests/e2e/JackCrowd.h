@@ -12,7 +12,12 @@ namespace e2e {
 // full of devices lists them; it also watches which clients come and go on the server.
 class JackCrowd {
 public:
-    explicit JackCrowd(int portsEachWay);
+    // Whether it takes part in the server's cycles as a device does, or, active all the
+    // same, never runs one (a client with no process callback): on jackd2 a client
+    // downstream of it then never finishes a cycle, and the server takes up a changed
+    // graph only at its client timeout.
+    enum class Cycles { Run, Never };
+    explicit JackCrowd(int portsEachWay, Cycles cycles = Cycles::Run, const char* name = "crowd");
     ~JackCrowd();
     JackCrowd(const JackCrowd&) = delete;
     JackCrowd& operator=(const JackCrowd&) = delete;

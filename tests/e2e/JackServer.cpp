@@ -56,7 +56,13 @@ bool JackServer::prepareRun() {
     return true;
 }
 
-JackServer::JackServer(bool processDefault) : m_processDefault(processDefault) {
+bool JackServer::lateClientsMiss() {
+    return pipeWire() || qEnvironmentVariable("DA1_E2E_LATE_CLIENTS") == QLatin1String("missed");
+}
+
+JackServer::JackServer(bool processDefault)
+    : m_processDefault(processDefault),
+      m_late(lateClientsMiss() ? LateClients::Missed : LateClients::Waited) {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -98,11 +104,13 @@ bool JackServer::start(int timeoutMs) {
         } else {
             // -r: no real-time scheduling (containers often refuse it). -S with -t: every
             // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
-            // instead of skipping a late client's cycle and its events. -d dummy: no hardware.
-            m_process.start(QStringLiteral(DA1_JACKD),
-                            {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
-                             QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+            // instead of skipping a late client's cycle and its events (LateClients::Waited).
+            // -d dummy: no hardware.
+            QStringList args{QStringLiteral("-r")};
+            if (m_late == LateClients::Waited) args << QStringLiteral("-S") << QStringLiteral("-t") << QStringLiteral("10000");
+            args << QStringLiteral("-n") << m_name << QStringLiteral("-d") << QStringLiteral("dummy") << QStringLiteral("-r")
+                 << QStringLiteral("48000") << QStringLiteral("-p") << QStringLiteral("1024");
+            m_process.start(QStringLiteral(DA1_JACKD), args);
         }
         if (!m_process.waitForStarted(5000)) return false;
         QElapsedTimer t;

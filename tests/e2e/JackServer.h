@@ -14,7 +14,14 @@ namespace e2e {
 // ends with this process if it ends early.
 class JackServer {
 public:
+    // How jackd2's cycles treat a client late for one: the test servers wait for it, so a
+    // loaded test machine delays MIDI instead of losing it; a desktop's server (jackd2's
+    // own default) lets it miss the cycle and goes on. A run whose environment has
+    // DA1_E2E_LATE_CLIENTS=missed gets such a server. PipeWire's never wait.
+    enum class LateClients { Waited, Missed };
     explicit JackServer(bool processDefault = true);
+    // Whether a client late for a cycle misses it while the others go on.
+    static bool lateClientsMiss();
     ~JackServer();
     bool start(int timeoutMs = 30000);
     void stop();
@@ -24,6 +31,7 @@ public:
     // What a program needs in its environment to use this server.
     void addTo(QProcessEnvironment& env) const;
     QString log() const;
+    QString name() const { return m_name; }
 
     // Whether this run's servers are PipeWire's. The run sets it up first (its runtime
     // folder), before any client opens.
@@ -32,6 +40,7 @@ public:
 
 private:
     bool m_processDefault;
+    LateClients m_late;
     QString m_name;
     QString m_log;
     QProcess m_process;

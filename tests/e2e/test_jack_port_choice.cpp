@@ -1,16 +1,28 @@
 // Ports chosen as a quick user chooses them, over a real JACK server with a crowd of
 // ports: the MIDI Setup window's port lists arrowed through with the keys. MIDI stays
 // on-line, the port chosen last is the one open and the instrument answers its poll, and
-// the editor opens no JACK client for a port change. And the instrument's second client,
-// numbered by the server for the name it shares with the first, is found by name.
+// the editor opens no JACK client for a port change. What is sent after a choice goes to
+// the port chosen and to no other, also while the server is slow to take up a changed
+// graph; choices that keep coming never make the server look gone; connections another
+// program took away are made again when MIDI Setup opens. And the instrument's second
+// client, numbered by the server for the name it shares with the first, is found by name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <jack/jack.h>
 
 #include "InstrumentProgram.h"
 #include "JackCrowd.h"
+#include "JackPeer.h"
 #include "JackServer.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
@@ -53,7 +65,39 @@ protected:
 };
 
 // The keys go to the widget that has the focus, as the user's do.
-void typeKey(int key) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key)); }
+void typeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+const QByteArray kPoll = QByteArray::fromHex("F000400500000108100EF7");
+
+// The MIDI Setup window in front, as the user opens it: coming to the front, it lists the
+// ports anew, whatever an earlier test left it showing.
+MIDI_IO& openSetup() {
+    static QWidget* elsewhere = new QWidget;
+    elsewhere->show();
+    elsewhere->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(elsewhere));
+    elsewhere->hide();
+    MIDI_IO& setup = MIDI_IO::instance();
+    setup.show();
+    setup.raise();
+    setup.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&setup));
+    return setup;
+}
+
+// A click on the row of a list that shows `name`; false when no row does.
+bool clickRow(toolkit::ListBox* list, const QString& name) {
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 1);
+        if (index.data().toString() != name) continue;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return true;
+    }
+    return false;
+}
 
 TEST_F(JackPortChoice, PortListsArrowedThroughQuicklyLeaveTheLastChosenPortsOpenAndMidiOnLine) {
     e2e::JackCrowd crowd(kCrowd);
@@ -64,11 +108,7 @@ TEST_F(JackPortChoice, PortListsArrowedThroughQuicklyLeaveTheLastChosenPortsOpen
     ASSERT_GT(MIDI_Module::MIDIPORT_OUT_COUNT, kCrowd);
     ASSERT_GT(MIDI_Module::MIDIPORT_IN_COUNT, kCrowd);
 
-    MIDI_IO& setup = MIDI_IO::instance();
-    setup.show();
-    setup.raise();
-    setup.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&setup));
+    MIDI_IO& setup = openSetup();
 
     struct Case {
         const char* name;
@@ -118,6 +158,148 @@ TEST_F(JackPortChoice, PortListsArrowedThroughQuicklyLeaveTheLastChosenPortsOpen
         EXPECT_LE(crowd.liveClientsOf(kEditor), 3);
         if (HasFailure()) return;
     }
+}
+
+// A port that tells how many polls it took: a recorder of the test's, or the instrument
+// (every SysEx message of the instrument's maker that reached it: a poll or a request).
+struct Destination {
+    QString name;
+    std::function<int()> polls;
+};
+
+// On a server whose cycles go on without a late client, as a desktop's jackd2 does (the
+// run e2e.jack.desktop; and PipeWire's): with a client that never runs a cycle upstream
+// of the editor's input, jackd2 takes up a changed graph only at its client timeout, many
+// cycles after the change was asked for.
+class JackPortChange : public JackPortChoice {
+protected:
+    void SetUp() override {
+        if (!e2e::JackServer::lateClientsMiss()) GTEST_SKIP() << "the server waits for late clients";
+        JackPortChoice::SetUp();
+    }
+};
+
+TEST_F(JackPortChange, EachOutputChosenTakesThePollAndThePortChosenBeforeNoneBehindAClientThatNeverRuns) {
+    e2e::JackCrowd idle(kCrowd, e2e::JackCrowd::Cycles::Never, "idle");
+    ASSERT_TRUE(idle.ok());
+    e2e::JackPeer recorderA("recorder a"), recorderB("recorder b");
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+    const auto pollsAt = [](const e2e::JackPeer& peer) { return int(peer.received().count(kPoll)); };
+    const Destination a{QStringLiteral("recorder a:recorder a"), [&] { return pollsAt(recorderA); }};
+    const Destination b{QStringLiteral("recorder b:recorder b"), [&] { return pollsAt(recorderB); }};
+    const Destination da1{kInstrument, [&] { return instrument.sysexDigest(0).split(' ').value(0).toInt(); }};
+
+    MIDI_IO& setup = openSetup();
+    // The editor's input downstream of the client that never runs a cycle.
+    ASSERT_TRUE(clickRow(setup.cbi(), QStringLiteral("idle:out 1")));
+    ASSERT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("idle:out 1"));
+
+    const Destination* before = nullptr;
+    int choices = 0;
+    // Chosen by a click, or by keys ending on the instrument's row; then the poll that
+    // follows the choice reaches the port chosen, and the one chosen before takes nothing.
+    const auto choose = [&](const Destination& to, bool arrowedThrough) {
+        SCOPED_TRACE(qPrintable(to.name));
+        const int toBefore = to.polls();
+        const int beforeBefore = before ? before->polls() : 0;
+        if (arrowedThrough) {
+            // A click on a row of the idle client, then Ctrl+Home, Down through the list
+            // 130 ms apart and, 7 s later, the instrument's row.
+            ASSERT_TRUE(clickRow(setup.Cbo(), QStringLiteral("idle:in 1")));
+            typeKey(Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < 38; ++i) {
+                waitUntil([] { return false; }, 130);
+                typeKey(Qt::Key_Down);
+            }
+            waitUntil([] { return false; }, 7000);
+            choices += 40;
+        }
+        ASSERT_TRUE(clickRow(setup.Cbo(), to.name));
+        ++choices;
+        ASSERT_EQ(MIDI_Module::MIDI_OUT_STRING, to.name);
+        EXPECT_TRUE(waitUntil([&] { return to.polls() > toBefore; }, 15000)) << "the poll did not reach the port chosen";
+        if (before && before != &to) {
+            EXPECT_EQ(before->polls(), beforeBefore) << "the poll went to the port chosen before";
+        }
+        before = &to;
+    };
+    for (const Destination* to : {&a, &b, &da1, &a, &da1, &b, &a})
+        choose(*to, false);
+    choose(da1, true);
+    for (const Destination* to : {&b, &a, &da1, &b, &da1, &a, &b, &da1, &a, &b, &da1})
+        choose(*to, false);
+    EXPECT_GE(choices, 20);
+    EXPECT_FALSE(JackGuard::gone());
+}
+
+// Port choices that keep coming for longer than the bound for an unanswered call, each
+// with a message to send behind it: the sender waits all that time, but the server
+// answers every call, and stays on-line.
+TEST_F(JackPortChoice, PortChoicesThatKeepComingPastTheBoundWhileMessagesWaitLeaveTheServerAnswering) {
+    e2e::JackPeer recorderA("recorder a"), recorderB("recorder b");
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+    MIDI_IO& setup = openSetup();
+    QElapsedTimer choosing;
+    choosing.start();
+    int choices = 0;
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(JackGuard::kAnswerBound).count();
+    while (choosing.elapsed() < bound + 2000) {
+        ASSERT_TRUE(clickRow(setup.Cbo(), choices % 2 ? QStringLiteral("recorder a:recorder a")
+                                                       : QStringLiteral("recorder b:recorder b")));
+        ++choices;
+        MIDI_Module::Send_NRPN(300, choices % 128);
+        waitUntil([] { return false; }, 20);
+    }
+    EXPECT_FALSE(JackGuard::gone()) << "a server that answers every call was taken as gone";
+    // The last choice's poll and what followed it reach the port chosen last.
+    e2e::JackPeer& last = choices % 2 ? recorderB : recorderA;
+    EXPECT_TRUE(waitUntil([&] { return last.received().contains(kPoll); }, 15000));
+    ASSERT_TRUE(clickRow(setup.Cbo(), kInstrument));
+    EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+}
+
+// A patchbay (or jack_disconnect) takes the editor's connections away; opening MIDI Setup
+// makes them again, and its poll is answered.
+TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetupOpens) {
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+    jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+    ASSERT_NE(patchbay, nullptr);
+    const auto editorConnections = [&] {
+        std::vector<std::pair<std::string, std::string>> out;  // source, destination
+        if (const char** own = jack_get_ports(patchbay, "^DA-1 Editor", JACK_DEFAULT_MIDI_TYPE, 0)) {
+            for (const char** p = own; *p; ++p) {
+                jack_port_t* port = jack_port_by_name(patchbay, *p);
+                const bool source = jack_port_flags(port) & JackPortIsOutput;
+                if (const char** to = jack_port_get_all_connections(patchbay, port)) {
+                    for (const char** t = to; *t; ++t) out.emplace_back(source ? *p : *t, source ? *t : *p);
+                    jack_free(to);
+                }
+            }
+            jack_free(own);
+        }
+        return out;
+    };
+    const auto connections = editorConnections();
+    ASSERT_EQ(connections.size(), 2u);  // the editor's output to the instrument, and back
+    for (const auto& [from, to] : connections) EXPECT_EQ(jack_disconnect(patchbay, from.c_str(), to.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return editorConnections().empty(); }, 10000));
+
+    const int polls = instrument.sysexDigest(0).split(' ').value(0).toInt();
+    MIDI_IO_Core::instance().SetOffLine();
+    openSetup();
+    EXPECT_TRUE(waitUntil([&] { return instrument.sysexDigest(0).split(' ').value(0).toInt() > polls; }, 15000))
+        << "the poll did not reach the instrument";
+    EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+    EXPECT_EQ(editorConnections(), connections);
+    jack_client_close(patchbay);
 }
 
 TEST_F(JackPortChoice, TheSearchFindsAnInstrumentWhoseSecondClientTheServerNumbered) {

@@ -32,6 +32,9 @@ public:
     virtual ~InputPort() = default;
     virtual void ConnectSource(const Endpoint& source) = 0;
     virtual void DisconnectSource(const Endpoint& source) = 0;
+    // The source connected is connected again where another program took that
+    // connection away (a patchbay); nothing else changes.
+    virtual void Reconnect() {}
 };
 
 class OutputPort {
@@ -39,6 +42,8 @@ public:
     virtual ~OutputPort() = default;
     virtual void ConnectSource(const Endpoint& destination) = 0;
     virtual void DisconnectSource(const Endpoint& destination) = 0;
+    // As InputPort::Reconnect, for the destination connected.
+    virtual void Reconnect() {}
 };
 
 // Read event of an input port: the source that delivered and its packets, in order.

@@ -127,6 +127,13 @@ Generations& generations() {
     return *g;
 }
 
+std::atomic<uint64_t> g_late{0};
+
+int onLateCycle(void*) {
+    g_late.fetch_add(1, std::memory_order_acq_rel);
+    return 0;
+}
+
 int onCycle(jack_nframes_t frames, void*) {
     g_frames.store(frames, std::memory_order_relaxed);
     g_cycles.fetch_add(1, std::memory_order_release);
@@ -306,6 +313,7 @@ bool startClock(void* client) {
         g.count.clear();
     }
     jack_set_process_callback(c, onCycle, nullptr);
+    jack_set_xrun_callback(c, onLateCycle, nullptr);
     jack_set_client_registration_callback(c, onClientRegistration, nullptr);
     g_frames = jack_get_buffer_size(c);
     if (jack_activate(c) != 0) return false;
@@ -332,6 +340,8 @@ bool waitCycles(int count) {
 
 uint32_t cycleFrames() { return g_frames; }
 
+uint64_t lateCycles() { return g_late.load(std::memory_order_acquire); }
+
 uint64_t clientGeneration(const std::string& clientName) {
     Generations& g = generations();
     std::lock_guard hold(g.lock);
@@ -348,6 +358,7 @@ bool startClock(void*) { return false; }
 uint64_t cycles() { return 0; }
 bool waitCycles(int) { return false; }
 uint32_t cycleFrames() { return 0; }
+uint64_t lateCycles() { return 0; }
 uint64_t clientGeneration(const std::string&) { return 0; }
 
 #endif

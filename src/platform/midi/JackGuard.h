@@ -92,6 +92,10 @@ uint64_t cycles();
 bool waitCycles(int count);
 // Frames of one cycle (0 when no clock runs).
 uint32_t cycleFrames();
+// The server's notices of a late cycle since the clock started: a client late for a cycle
+// may have missed what it carried (jackd2 tells every client; PipeWire's libjack tells
+// nobody of another client's).
+uint64_t lateCycles();
 // How often a client of this name registered or left since the clock started: a
 // device plugged in again makes a client of the same name anew.
 uint64_t clientGeneration(const std::string& clientName);

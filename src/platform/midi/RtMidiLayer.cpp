@@ -32,6 +32,9 @@ public:
     RtInputPort(RtClient* client, CoreMidi::ReadHandler read);
     void ConnectSource(const CoreMidi::Endpoint& source) override;
     void DisconnectSource(const CoreMidi::Endpoint& source) override;
+    void Reconnect() override {
+        if (m_source) m_conn.reconnect();
+    }
 
 private:
     RtClient* m_client;
@@ -45,6 +48,9 @@ public:
     explicit RtOutputPort(RtClient* client);
     void ConnectSource(const CoreMidi::Endpoint& destination) override;
     void DisconnectSource(const CoreMidi::Endpoint& destination) override;
+    void Reconnect() override {
+        if (m_dest) m_out.reconnect();
+    }
     bool sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets);
 
 private:

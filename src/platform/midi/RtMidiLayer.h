@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-// Shared helpers of the two RtMidi-backed layers (packet style and device style).
+// The face of the MIDI layer over RtMidi (and, for JACK's output, libjack itself): what the
+// rest of the editor uses of RtMidiService (which service runs, its ports and their names)
+// and RtMidiWire (the ports opened, the pacing of what goes out, and the waits for them).
+// The two front ends over it, packet style and device style, are in RtMidiLayer.cpp.
 namespace RtMidiLayer {
 
 // The editor's own client name; its own ports are left out of every listing.
@@ -43,6 +46,11 @@ void closeService();
 void awaitOutput(qsizetype size);
 // Whether `size` bytes can go out now without any wait (looked at under that lock).
 bool outputReady(qsizetype size);
+// The JACK server's notices of a late cycle (0 on ALSA), and, on the sender's thread, a
+// wait (bounded) until what was handed to the output chosen last has left it and a
+// notice about the cycles that carried it would have come (nothing to wait for on ALSA).
+uint64_t lateCycles();
+void awaitDelivered();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/midi/JackGuard.h"
 #include "platform/midi/RtMidiLayer.h"
@@ -242,11 +243,39 @@ std::string jackOwnPort(const std::string& portName) {
     return found;
 }
 
+namespace {
+
+// Until the graph in effect, which the server's cycles use, shows the port connected to
+// `other` (when given) and to none of `removed`. A change asked for takes effect at a
+// cycle's start, and on jackd2 only once the cycle before has finished: a client
+// downstream of one that never finishes its cycles holds it back until the server's
+// client timeout. Bounded as every wait for the server; a server that keeps counting its
+// cycles meanwhile is answering, only its graph is late.
+bool awaitGraph(jack_port_t* port, const std::string& other, const std::vector<std::string>& removed) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + JackGuard::kAnswerBound;
+    uint64_t cycle = JackGuard::cycles();
+    for (;;) {
+        bool shows = other.empty() || jack_port_connected_to(port, other.c_str());
+        for (const std::string& r : removed) shows = shows && !jack_port_connected_to(port, r.c_str());
+        if (shows) return true;
+        if (JackGuard::gone() || Clock::now() > until) return false;
+        if (const uint64_t now = JackGuard::cycles(); now != cycle) {
+            cycle = now;
+            JackGuard::answered();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace
+
 bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource) {
     if (!g_lister || JackGuard::gone() || own.empty()) return false;
     jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
     if (!port) return false;
     bool connected = false;
+    std::vector<std::string> removed;
     if (const char** to = jack_port_get_all_connections(g_lister, port)) {
         for (const char** t = to; *t; ++t) {
             if (*t == other) {
@@ -258,18 +287,39 @@ bool jackConnectAlone(const std::string& own, const std::string& other, bool own
             else
                 jack_disconnect(g_lister, *t, own.c_str());
             JackGuard::answered();
+            removed.emplace_back(*t);
         }
         jack_free(to);
     }
-    if (other.empty() || connected) return !other.empty();
+    if (!other.empty() && !connected) {
+        const int result = ownIsSource ? jack_connect(g_lister, own.c_str(), other.c_str())
+                                       : jack_connect(g_lister, other.c_str(), own.c_str());
+        JackGuard::answered();
+        if (result != 0 && result != EEXIST) return false;
+    }
+    // Made when the cycles use it: what is sent next goes to `other` and to no other.
+    return awaitGraph(port, other, removed) && !other.empty();
+}
+
+bool jackReconnect(const std::string& own, const std::string& other, bool ownIsSource, bool& made) {
+    made = false;
+    if (!g_lister || JackGuard::gone() || own.empty() || other.empty()) return false;
+    jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
+    if (!port) return false;
+    if (jack_port_connected_to(port, other.c_str())) return true;
+    made = true;
     const int result = ownIsSource ? jack_connect(g_lister, own.c_str(), other.c_str())
                                    : jack_connect(g_lister, other.c_str(), own.c_str());
     JackGuard::answered();
-    return result == 0 || result == EEXIST;
+    return (result == 0 || result == EEXIST) && awaitGraph(port, other, {});
 }
 #else
 std::string jackOwnPort(const std::string&) { return {}; }
 bool jackConnectAlone(const std::string&, const std::string&, bool) { return false; }
+bool jackReconnect(const std::string&, const std::string&, bool, bool& made) {
+    made = false;
+    return false;
+}
 #endif
 
 // ---------------------------------------------------------------- the service check

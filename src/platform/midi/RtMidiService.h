@@ -73,8 +73,12 @@ void closeJackLister();
 // (port) name, empty when there is none.
 std::string jackOwnPort(const std::string& portName);
 // On the JACK thread: the editor's port `own` connected to `other` alone (an output to a
-// destination, an input from a source), or to nothing when `other` is empty. False when
-// the connection could not be made.
+// destination, an input from a source), or to nothing when `other` is empty, once the
+// server's cycles use that connection. False when the connection could not be made, or
+// the graph in effect did not show it within the bound.
 bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource);
+// On the JACK thread: `own` connected to `other` again where that connection is gone
+// (another program removed it); other connections stay. `made`: it had to be connected.
+bool jackReconnect(const std::string& own, const std::string& other, bool ownIsSource, bool& made);
 
 }  // namespace RtMidiLayer

@@ -51,14 +51,6 @@ int rawIndex(T* rt, const std::string& raw) {
     return -1;
 }
 
-// RtMidi's JACK output hands what it is given to the server's cycles through a buffer of
-// its own, and waits, spinning, while that is full (for ever, with a stopped server); a
-// message that does not fit the port's buffer in a cycle is dropped. So between two
-// cycles of the clock at most a quarter of the port's buffer (4 bytes a frame) goes in:
-// a cycle may take what was written on both sides of the clock's count. A longer message
-// goes alone.
-constexpr size_t kEventHeader = 8;
-
 }  // namespace
 
 // ---------------------------------------------------------------- a wire
@@ -89,6 +81,7 @@ void Wire::choose(const std::string& raw, InputConnection* receiver) {
         if (m_want.generation == m_have.generation) ++s.behind;
         m_want.raw = raw;
         ++m_want.generation;
+        m_want.recheck = false;
         m_wantReceiver = receiver;
         {
             std::lock_guard gate(m_gate);
@@ -125,7 +118,7 @@ void Wire::catchUp() {
         bool open = false;
         if (isJack(m_api)) {
             std::lock_guard wire(m_wire);
-            if (!JackGuard::gone()) open = connectNow(target.raw);
+            if (!JackGuard::gone()) open = target.recheck ? recheckNow(target.raw) : connectNow(target.raw);
         } else {
             std::lock_guard wire(m_wire);
             closeNow();
@@ -147,6 +140,7 @@ void Wire::catchUp() {
 
 bool Wire::makeObject() {
     if (m_in || m_out) return true;
+    if (isJack(m_api) && !m_source) return false;  // JACK's output is the editor's own
     try {
         // RtMidi opens its client as it makes the object, and says so on std::cerr when
         // that fails, before an error callback can be set.
@@ -170,19 +164,66 @@ bool Wire::makeObject() {
 }
 
 bool Wire::connectNow(const std::string& raw) {
-    if (m_ownPort.empty()) return !raw.empty() && openNow(raw);  // the first: RtMidi makes the port
+    if (m_source && m_ownPort.empty()) {
+        // The first: RtMidi makes the input's port (and asks for its connection).
+        if (raw.empty() || !openNow(raw)) return false;
+    } else if (!m_source && !m_jackOut) {
+        if (raw.empty()) return false;
+        m_jackOut = JackOutput::open(kClientName, m_portName);
+        if (!m_jackOut) return false;
+        m_ownPort = m_jackOut->portName();
+    }
     drainNow();
     bool connected = jackConnectAlone(m_ownPort, raw, !m_source);
-    if (connected && JackGuard::cycleFrames() != 0) connected = JackGuard::waitCycles(2);  // see openNow
+    // A connection made through PipeWire's libjack carries data only once the server has
+    // set it up, a cycle or so after its graph shows it: two cycles let it settle.
+    if (connected && JackGuard::cycleFrames() != 0) connected = JackGuard::waitCycles(2);
+    return connected && !JackGuard::gone();
+}
+
+bool Wire::recheckNow(const std::string& raw) {
+    if (m_ownPort.empty() || raw.empty()) return false;
+    bool made = false;
+    bool connected = jackReconnect(m_ownPort, raw, !m_source, made);
+    if (connected && made && JackGuard::cycleFrames() != 0) connected = JackGuard::waitCycles(2);  // as connectNow
     return connected && !JackGuard::gone();
 }
 
 void Wire::drainNow() {
-    // An output's bytes leave in the cycles after they were written, to whatever the port
-    // is connected to then: two cycles after the last write they have all gone.
-    if (m_source || !m_portWasOpen || JackGuard::cycleFrames() == 0) return;
-    if (JackGuard::cycles() < m_lastWrite + 2) JackGuard::waitCycles(2);
-    JackGuard::answered();
+    // What the output was given leaves in its own next cycles, to whatever its port is
+    // connected to then: once nothing waits and two of its cycles have run since the last
+    // piece was taken, all of it has gone. (Its client may be missing cycles.)
+    if (m_source || !m_jackOut) return;
+    JackOutput& out = *m_jackOut;
+    awaitOutputCycles([&] { return out.pending() == 0 && out.cycles() >= out.lastTake() + 2; });
+}
+
+bool Wire::awaitOutputCycles(const std::function<bool()>& done) {
+    using Clock = std::chrono::steady_clock;
+    if (!m_jackOut) return false;
+    uint64_t own = m_jackOut->cycles(), clock = JackGuard::cycles();
+    auto ownSince = Clock::now(), clockSince = ownSince;
+    while (!done()) {
+        if (JackGuard::gone()) return false;
+        const auto now = Clock::now();
+        if (const uint64_t c = m_jackOut->cycles(); c != own) {
+            own = c;
+            ownSince = now;
+        }
+        if (const uint64_t c = JackGuard::cycles(); c != clock) {
+            // The server runs: whatever keeps the output waiting is no unanswered call.
+            clock = c;
+            clockSince = now;
+            JackGuard::answered();
+        }
+        if (now - clockSince > JackGuard::kAnswerBound && JackGuard::cycleFrames() != 0) {
+            JackGuard::markGone("the JACK server stopped answering");
+            return false;
+        }
+        if (now - ownSince > JackGuard::kAnswerBound) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 bool Wire::openNow(const std::string& raw) {
@@ -205,11 +246,6 @@ bool Wire::openNow(const std::string& raw) {
     } catch (...) {
         opened = false;
     }
-    // A connection made through PipeWire's libjack carries data only once the server has
-    // set it up, a cycle or so after jack_connect() came back: what is written before is
-    // lost. Two cycles let it settle (on jackd2 it is there at once).
-    if (opened) m_portWasOpen = true;
-    if (opened && isJack(m_api) && JackGuard::cycleFrames() != 0) opened = JackGuard::waitCycles(2);
     if (!opened) closeNow();
     return opened && !(isJack(m_api) && JackGuard::gone());
 }
@@ -231,6 +267,8 @@ void Wire::dropObject() {
     // An input's thread ends with its object: nothing calls back after this.
     m_in.reset();
     m_out.reset();
+    // A JACK output's object stays with the wire: the sender may still look at it.
+    if (m_jackOut) m_jackOut->close();
 }
 
 void Wire::retire() {
@@ -242,17 +280,6 @@ void Wire::retire() {
             return;
         }
         std::lock_guard wire(self->m_wire);
-        if (self->m_out && self->m_portWasOpen && isJack(self->m_api)) {
-            // This RtMidi frees an output's buffer before it stops the output's client, and
-            // a cycle that began before the port closed may still be reading that buffer:
-            // two more cycles let it end. (One whose port never opened was never read.)
-            if (JackGuard::cycleFrames() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            else if (!JackGuard::waitCycles(2)) {
-                JackGuard::leave(new std::shared_ptr<Wire>(self));
-                return;
-            }
-        }
         self->dropObject();
     };
     if (isJack(m_api))
@@ -267,26 +294,32 @@ void Wire::hand(const std::vector<unsigned char>& message) {
         m_deliverTo->hand(QByteArray(reinterpret_cast<const char*>(message.data()), static_cast<qsizetype>(message.size())));
 }
 
-bool Wire::roomFor(qsizetype size) {
-    if (!isJack(m_api)) return true;
-    const uint64_t now = JackGuard::cycles();
-    uint64_t opened;
+void Wire::reconnect() {
+    if (!isJack(m_api)) return;
+    WireState& s = state();
+    bool post = false;
     {
-        std::lock_guard hold(state().lock);
-        opened = m_have.generation;
+        std::lock_guard hold(s.lock);
+        // A choice under way connects anyway; a port that is not open has nothing to keep.
+        if (m_want.generation != m_have.generation || !m_haveOpen || m_want.raw.empty()) return;
+        ++s.behind;
+        ++m_want.generation;
+        m_want.recheck = true;
+        post = !m_queued;
+        m_queued = true;
     }
-    if (now != m_cycle || opened != m_paceGeneration) {
-        m_cycle = now;
-        m_sinceCycle = 0;
-        m_paceGeneration = opened;
-    }
+    if (post) JackGuard::post([self = shared_from_this()] { self->catchUp(); });
+}
+
+bool Wire::roomFor(qsizetype size) {
+    if (!isJack(m_api) || !m_jackOut) return true;  // none made: the send fails at once
+    const size_t pending = m_jackOut->pending();
     const size_t share = std::max<size_t>(JackGuard::cycleFrames(), 64);
-    const size_t need = static_cast<size_t>(size) + kEventHeader;
-    return m_sinceCycle == 0 || m_sinceCycle + need <= share;
+    return pending == 0 || pending + JackOutput::weight(static_cast<size_t>(size)) <= share;
 }
 
 void Wire::awaitRoom(qsizetype size) {
-    if (!roomFor(size)) JackGuard::waitCycles(1);
+    if (!roomFor(size)) awaitOutputCycles([&] { return roomFor(size); });
 }
 
 bool Wire::send(const QByteArray& bytes) {
@@ -299,15 +332,13 @@ bool Wire::send(const QByteArray& bytes) {
     // Nobody changes the port meanwhile: the event loop chooses ports holding the queue's
     // port lock, which the caller holds, and the JACK thread changes one only to catch up.
     std::lock_guard wire(m_wire);
+    if (m_jackOut) return m_jackOut->write(bytes) && !m_jackOut->failed();
     if (!m_out) return false;
-    roomFor(bytes.size());
     try {
         m_out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
     } catch (...) {
         m_failed = true;
     }
-    m_sinceCycle += static_cast<size_t>(bytes.size()) + kEventHeader;
-    if (isJack(m_api)) m_lastWrite = JackGuard::cycles();
     return !m_failed;
 }
 
@@ -336,6 +367,22 @@ bool outputReady(qsizetype size) {
         if (!out || !out->m_haveOpen) return true;
     }
     return out->roomFor(size);
+}
+
+uint64_t lateCycles() { return JackGuard::lateCycles(); }
+
+void awaitDelivered() {
+    WireState& s = state();
+    std::shared_ptr<Wire> out;
+    {
+        std::lock_guard hold(s.lock);
+        out = s.output.lock();
+        if (!out || !out->m_haveOpen || !out->m_jackOut) return;
+    }
+    // A receiver late for the cycle that carried the last piece is noticed by the server
+    // as the next cycle begins: two of the output's own cycles after that piece left.
+    JackOutput& jack = *out->m_jackOut;
+    out->awaitOutputCycles([&] { return jack.pending() == 0 && jack.cycles() >= jack.lastTake() + 2; });
 }
 
 // ---------------------------------------------------------------- pool
@@ -379,6 +426,10 @@ void InputConnection::close() {
     if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
 }
 
+void InputConnection::reconnect() {
+    if (m_wire) m_wire->reconnect();
+}
+
 void InputConnection::hand(QByteArray bytes) {
     QMetaObject::invokeMethod(
         &m_receiver, [this, bytes = std::move(bytes)]() { m_sink(bytes); }, Qt::QueuedConnection);
@@ -395,6 +446,10 @@ bool RtOut::open(const std::string& raw) {
 
 void RtOut::close() {
     if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
+}
+
+void RtOut::reconnect() {
+    if (m_wire) m_wire->reconnect();
 }
 
 bool RtOut::send(const QByteArray& bytes) { return m_wire && m_wire->send(bytes); }

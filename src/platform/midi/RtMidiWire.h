@@ -12,16 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/JackOutput.h"
 #include "platform/midi/RtMidiLayer.h"
 
 namespace RtMidiLayer {
 
 class InputConnection;
 
-// One port the editor opens, in one direction, through one RtMidi object kept for the
-// session: on JACK one client whose one port, once made, stays for the session and is
-// connected to whichever port is chosen (no client open, no port made or unmade: a port
-// unmade under RtMidi's running callback may be read after it has gone).
+// One port the editor opens, in one direction, kept for the session: on JACK one client
+// whose one port, once made, stays for the session and is connected to whichever port is
+// chosen (no client open, no port made or unmade: a port unmade under a running callback
+// may be read after it has gone). An input is an RtMidi object; a JACK output is the
+// editor's own (JackOutput), which loses no piece when its client misses cycles; an
+// output on ALSA is an RtMidi object.
 //
 // The event loop says which port it wants and goes on. On JACK the JACK thread then
 // catches up with the last choice: a port chosen, and chosen away before the JACK
@@ -46,12 +49,17 @@ public:
     // At the end of the wire's use: its port closes and its object goes (on the JACK
     // thread), or, through a JACK server that is gone, is left for the process end.
     void retire();
+    // Where the port chosen is open but its connection is gone (another program removed
+    // it): connected again on the JACK thread, the sender waiting for it as for a choice;
+    // the port's other connections stay. Nothing on ALSA.
+    void reconnect();
 
     // ---- the sender's thread (an output)
-    // Whether `size` bytes may be written now without overfilling what the server takes
-    // in a cycle (always on ALSA).
+    // Whether `size` bytes may be written now: on JACK, while what waits for the output's
+    // own cycles is less than one cycle's share (always on ALSA).
     bool roomFor(qsizetype size);
-    // Until there is room (one cycle at most; bounded, as every wait for the server).
+    // Until there is room: the output's own next cycles (bounded, as every wait for the
+    // server).
     void awaitRoom(qsizetype size);
     // Writes the bytes to the open port at once; false when none is open or it failed.
     bool send(const QByteArray& bytes);
@@ -63,11 +71,16 @@ private:
     struct Choice {
         std::string raw;
         uint64_t generation = 0;
+        bool recheck = false;  // the same port again: connected where its connection is gone
     };
     void catchUp();                          // JACK thread, or where chosen on ALSA
     bool openNow(const std::string& raw);    // under m_wire
     bool connectNow(const std::string& raw); // under m_wire, JACK: the port made, connected to raw alone
+    bool recheckNow(const std::string& raw); // under m_wire, JACK: connected to raw again where it is not
     void drainNow();                         // under m_wire, JACK: what an output was given has left
+    // JACK output: until `done` holds, while the output's client runs its cycles; false
+    // when the server is gone, or the output's client ran no cycle for the bound.
+    bool awaitOutputCycles(const std::function<bool()>& done);
     void closeNow();                         // under m_wire
     bool makeObject();                       // under m_wire
     void dropObject();                       // under m_wire
@@ -82,28 +95,26 @@ private:
     bool m_haveOpen = false;
     bool m_queued = false;  // a catch-up job is posted and has not ended
 
-    // The RtMidi object: made and changed with m_wire held (on JACK by the JACK thread),
+    // The port's object: made and changed with m_wire held (on JACK by the JACK thread),
     // written to by the sender with it held.
     std::mutex m_wire;
     std::unique_ptr<RtMidiIn> m_in;
-    std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<RtMidiOut> m_out;      // ALSA
+    // JACK: made once, before the wire first counts as open, and kept until the wire goes
+    // (closed on the JACK thread when it retires), so the sender may look at it whenever
+    // the wire is open.
+    std::unique_ptr<JackOutput> m_jackOut;
     std::atomic<bool> m_failed{false};
-    bool m_portWasOpen = false;  // an output's port opened at some time (its buffer was read)
     const std::string m_portName;  // this wire's port's own name, one in the process
     std::string m_ownPort;         // JACK: the full name of the port once made
-    std::atomic<uint64_t> m_lastWrite{0};  // JACK: the cycle count when bytes were last written
 
     // An input's receiver, looked at by the service's thread for each message.
     std::mutex m_gate;
     InputConnection* m_deliverTo = nullptr;
 
-    // Pacing, the sender's own: what was written since the cycle counted last.
-    uint64_t m_cycle = 0;
-    size_t m_sinceCycle = 0;
-    uint64_t m_paceGeneration = 0;
-
     friend void awaitOutput(qsizetype);
     friend bool outputReady(qsizetype);
+    friend void awaitDelivered();
 };
 
 // Wires of one direction kept for reuse: whoever opens a port takes one and gives it back
@@ -139,6 +150,8 @@ public:
     // arrives then).
     bool open(const std::string& raw);
     void close();
+    // The port open is connected again where its connection is gone.
+    void reconnect();
     // On the service's thread.
     void hand(QByteArray bytes);
 
@@ -161,6 +174,8 @@ public:
     bool open(const std::string& raw);
     void close();
     bool isOpen() const { return m_wire != nullptr; }
+    // The port open is connected again where its connection is gone.
+    void reconnect();
     // False when the port could not take the bytes. On the sender thread, holding the
     // output queue's port lock: never waits (awaitOutput did the waiting).
     bool send(const QByteArray& bytes);

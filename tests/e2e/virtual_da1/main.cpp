@@ -5,7 +5,8 @@
 // ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
 // SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
-// the edit-buffer dumps and the note-ons, and when, "buffer N" the edit buffer (see below).
+// the edit-buffer dumps and the note-ons, and when, "buffer N" the edit buffer, "edits"
+// the records of the whole edit-buffer dumps in order (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         long long lastAt = 0;
     } dumps, notes;
     QByteArray lastDump;
+    QList<QByteArray> wholeDumps;  // SHA-1 of each whole edit-buffer dump's record, in order
     qsizetype sysexSeen = 0, channelSeen = 0;
 
     // JACK delivers on its own thread; the instrument works on this one.
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
             dumps.lastAt = now();
             if (m.size() != 1182) ++dumps.cut;
             lastDump = m;
+            if (m.size() == 1182)
+                wholeDumps.append(QCryptographicHash::hash(da1test::VirtualDA1::unpack(m.mid(10, 1171)),
+                                                           QCryptographicHash::Sha1)
+                                      .toHex());
         }
         for (; channelSeen < da1.channelLog.size(); ++channelSeen) {
             const QByteArray& m = da1.channelLog[channelSeen];
@@ -101,6 +107,13 @@ int main(int argc, char** argv) {
                                              : QCryptographicHash::hash(record, QCryptographicHash::Sha1)
                                                    .toHex()
                                                    .constData());
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 1 && words[0] == "edits") {
+                // "edits" is answered with "edits" and the SHA-1 of each whole edit-buffer
+                // dump's record received, in order.
+                std::printf("edits %s\n", wholeDumps.join(' ').constData());
                 std::fflush(stdout);
                 continue;
             }

@@ -1,0 +1,166 @@
+// Cycles missed while whole dumps go out, as on a busy machine, on a server whose cycles go
+// on without a late client. The editor's output client misses them (its thread held by a
+// signal whose handler waits): every dump reaches the instrument whole. The instrument's
+// client misses them (the program stopped a while): what those cycles carried is lost to
+// it, and where the server says so (jackd2) each dump that lost a piece goes again whole.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "InstrumentProgram.h"
+#include "JackServer.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
+#include "platform/midi/JackGuard.h"
+#include "support/VirtualDA1.h"
+
+namespace e2e {
+extern JackServer* server;
+}
+
+namespace missedcycles {
+namespace {
+
+using e2e::waitUntil;
+
+const QString kOnline = QString::fromLatin1(MIDI_IO_Core::kOnline);
+
+// A thread that takes this signal waits in its handler while g_hold is set.
+std::atomic<bool> g_hold{false};
+std::atomic<bool> g_held{false};
+const int kHoldSignal = SIGRTMIN + 5;
+
+void holdHere(int) {
+    g_held = true;
+    const timespec pause{0, 1'000'000};
+    while (g_hold.load()) nanosleep(&pause, nullptr);
+    g_held = false;
+}
+
+// The thread of this process that bears the name, or 0.
+pid_t threadNamed(const QByteArray& name) {
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) return task.toInt();
+    }
+    return 0;
+}
+
+// On a server whose cycles go on without a late client, as a desktop's jackd2 and
+// PipeWire's do (the run e2e.jack.desktop and e2e.pipewire).
+// Once the dumps have all gone: each arrived whole, in order (a dump sent again after a
+// late cycle may arrive twice).
+void expectEachWholeInTurn(e2e::InstrumentProgram& instrument, qsizetype before, const QList<QByteArray>& records) {
+    ASSERT_TRUE(waitUntil([] { return MidiOutQueue::instance().waitIdle(0); }, 120000));
+    QList<QByteArray> whole;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            whole = instrument.wholeEditDumps().mid(before);
+            return !whole.isEmpty() && whole.last() == records.last();
+        },
+        30000))
+        << whole.size() << " whole dumps";
+    whole.erase(std::unique(whole.begin(), whole.end()), whole.end());
+    EXPECT_STREQ(whole.join(' ').constData(), records.join(' ').constData());
+}
+
+class JackMissedCycles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::JackServer::lateClientsMiss()) GTEST_SKIP() << "the server waits for late clients";
+        e2e::useRealPorts();
+        MIDI_IO_Core::instance().reset();
+    }
+    void TearDown() override {
+        g_hold = false;
+        e2e::leaveRealPorts();
+        signal(kHoldSignal, SIG_DFL);
+    }
+};
+
+TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) {
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    MIDI_Module::StartMIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+
+    pid_t output = 0;
+    ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
+        << "no thread runs the output's cycles";
+    struct sigaction action {};
+    action.sa_handler = holdHere;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
+
+    const qsizetype before = instrument.wholeEditDumps().size();
+
+    // Whole edit-buffer dumps, each paced over some hundreds of milliseconds, one after
+    // the other; the output's thread is held three times on the way, for longer than
+    // a cycle's share of pieces takes to queue up.
+    constexpr int kDumps = 6;
+    QList<QByteArray> records;
+    for (int i = 0; i < kDumps; ++i) {
+        const QByteArray record = da1test::VirtualDA1::testRecord(100 + i);
+        records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
+        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
+    }
+    int missed = 0;
+    for (int hold = 0; hold < 3; ++hold) {
+        waitUntil([] { return false; }, 250);
+        const uint64_t cyclesBefore = JackGuard::cycles();
+        g_hold = true;
+        ASSERT_EQ(syscall(SYS_tgkill, getpid(), output, kHoldSignal), 0);
+        ASSERT_TRUE(waitUntil([] { return g_held.load(); }, 5000));
+        waitUntil([] { return false; }, 600);
+        missed += static_cast<int>(JackGuard::cycles() - cyclesBefore);
+        g_hold = false;
+        ASSERT_TRUE(waitUntil([] { return !g_held.load(); }, 5000));
+    }
+    // The server's cycles went on while the output's thread was held: it missed them.
+    EXPECT_GE(missed, 6);
+    expectEachWholeInTurn(instrument, before, records);
+}
+
+TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
+    if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    MIDI_Module::StartMIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+    const qsizetype before = instrument.wholeEditDumps().size();
+
+    constexpr int kDumps = 6;
+    QList<QByteArray> records;
+    for (int i = 0; i < kDumps; ++i) {
+        const QByteArray record = da1test::VirtualDA1::testRecord(200 + i);
+        records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
+        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
+    }
+    // Three stops of the instrument while the dumps go out, each some cycles long, far
+    // enough apart that a dump sent again goes through.
+    const uint64_t late = JackGuard::lateCycles();
+    for (int stop = 0; stop < 3; ++stop) {
+        waitUntil([] { return false; }, stop == 0 ? 200 : 1500);
+        instrument.pause();
+        waitUntil([] { return false; }, 250);
+        instrument.resume();
+    }
+    EXPECT_GT(JackGuard::lateCycles(), late) << "the server noticed no late cycle";
+    expectEachWholeInTurn(instrument, before, records);
+}
+
+}  // namespace
+}  // namespace missedcycles

@@ -1,0 +1,136 @@
+// A late cycle noticed while a message went out: a SysEx message in several pieces goes
+// again whole, after an F7; a held output's message does not, and its sender hears so.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "midi/MidiFixture.h"
+#include "midi/MidiOutQueue.h"
+
+using miditest::hex;
+using miditest::MidiTest;
+
+namespace {
+
+// An output on the sender's own thread that records what it took, and where a late
+// cycle is noticed after the attempts the test names (0: the first time a message has
+// gone, 1: its first repeat...).
+class LatePort {
+public:
+    explicit LatePort(std::vector<bool> lateAfter) : m_lateAfter(std::move(lateAfter)) {}
+    MidiOutQueue::Port port() {
+        MidiOutQueue::Port p;
+        p.isOpen = [] { return true; };
+        p.send = [this](const QByteArray& bytes, bool) {
+            std::lock_guard hold(m_lock);
+            m_sent += bytes;
+            return true;
+        };
+        p.lateCycles = [this] { return m_late.load(); };
+        p.awaitDelivered = [this] {
+            std::lock_guard hold(m_lock);
+            if (m_delivered < m_lateAfter.size() && m_lateAfter[m_delivered]) ++m_late;
+            ++m_delivered;
+        };
+        return p;
+    }
+    QByteArray sent() {
+        std::lock_guard hold(m_lock);
+        return m_sent;
+    }
+    size_t deliveries() {
+        std::lock_guard hold(m_lock);
+        return m_delivered;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<bool> m_lateAfter;
+    size_t m_delivered = 0;
+    std::atomic<uint64_t> m_late{0};
+    QByteArray m_sent;
+};
+
+class OutputQueueLateCycles : public MidiTest {
+protected:
+    MidiOutQueue& out = MidiOutQueue::instance();
+    void TearDown() override {
+        out.shutDown(5000);
+        MidiTest::TearDown();
+    }
+    bool waitFor(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+};
+
+QByteArray dump() {
+    QByteArray m(60, '\x22');  // 60 bytes: sent in 3-byte pieces
+    m[0] = '\xF0';
+    m[59] = '\xF7';
+    return m;
+}
+
+struct Case {
+    const char* name;
+    std::vector<bool> lateAfter;
+    bool held;
+    QByteArray expected;  // what the output took
+    bool sent;            // what the sender heard
+};
+
+TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWhole) {
+    const QByteArray d = dump();
+    const QByteArray f7 = hex("F7");
+    const Case cases[] = {
+        {"no late cycle: once", {false}, false, d, true},
+        {"late once: closed and sent again", {true, false}, false, d + f7 + d, true},
+        {"late every time: two repeats, then said", {true, true, true, true}, false, d + f7 + d + f7 + d, false},
+        {"a held output's message: not repeated", {true}, true, d, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LatePort late(c.lateAfter);
+        out.setPort(late.port());
+        int owner = 0;
+        if (c.held) {
+            ASSERT_TRUE(out.hold(&owner));
+        }
+        MidiOutQueue::Ticket ticket;
+        {
+            MidiOutQueue::OwnerScope scope(&owner);
+            ticket = MIDI_Module::Send_sysex(d);
+        }
+        ASSERT_NE(ticket, 0u);
+        int heard = -1;
+        out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(out.waitIdle(30000));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+        EXPECT_EQ(late.sent(), c.expected);
+        EXPECT_EQ(heard == 1, c.sent);
+        EXPECT_EQ(printed.find("may have arrived cut") != std::string::npos, !c.sent) << printed;
+        if (c.held) out.release(&owner);
+        ASSERT_TRUE(out.shutDown(5000));
+    }
+}
+
+// Only a SysEx message in several pieces can arrive cut: one in a single piece, and
+// channel messages, are lost whole or not at all, and go once.
+TEST_F(OutputQueueLateCycles, MessagesInOnePieceGoOnce) {
+    LatePort late({true, true, true});
+    out.setPort(late.port());
+    MIDI_Module::Send_sysex(hex("F000400500000108100EF7"));
+    MIDI_Module::Send_NRPN(300, 200);
+    ASSERT_TRUE(out.waitIdle(30000));
+    EXPECT_EQ(late.sent(), hex("F000400500000108100EF7B06302B0622CB00601B02648"));
+    EXPECT_EQ(late.deliveries(), 0u);
+}
+
+}  // namespace
