@@ -126,6 +126,8 @@ void e2e::useRealPorts() {
     Program_Module::InstallMidiHooks();
     Declarations::MACX = true;
     Declaration_Module::offline = false;
+    // The status an earlier test left (ON-LINE) is no answer to this start.
+    MIDI_IO_Core::instance().StatC_Open();
     for (auto& bank : Declaration_Module::EVL_PROG)
         for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
     MIDI_OSX_Module::SetPlatform(nullptr);
