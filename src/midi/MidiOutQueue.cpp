@@ -82,13 +82,18 @@ void MidiOutQueue::PiMutex::unlock() { pthread_mutex_unlock(&m_mutex); }
 bool MidiOutQueue::PiMutex::try_lock() { return pthread_mutex_trylock(&m_mutex) == 0; }
 
 MidiOutQueue& MidiOutQueue::instance() {
-    static MidiOutQueue queue;
-    return queue;
+    static auto* queue = new MidiOutQueue;
+    // Its own sender stops where a destroyed queue's would have: before the statics it
+    // may use go.
+    static const struct StopAtExit {
+        ~StopAtExit() { queue->stopSenderAtExit(); }
+    } stop;
+    return *queue;
 }
 
 MidiOutQueue::MidiOutQueue() = default;
 
-MidiOutQueue::~MidiOutQueue() {
+void MidiOutQueue::stopSenderAtExit() {
     {
         std::lock_guard lock(m_mutex);
         m_items.clear();

@@ -88,6 +88,8 @@ public:
     using Owner = const void*;
     using Clock = std::chrono::steady_clock;
 
+    // The one queue. It is never destroyed: a sender thread left at quit (see shutDown)
+    // may still use it after main() returns. Its running sender is stopped at exit.
     static MidiOutQueue& instance();
 
     // ---- senders' side
@@ -168,7 +170,7 @@ public:
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
 
-    ~MidiOutQueue();
+    ~MidiOutQueue() = delete;  // see instance()
 
 private:
     MidiOutQueue();
@@ -206,6 +208,7 @@ private:
         bool sent;
     };
 
+    void stopSenderAtExit();
     Ticket enqueue(Item item);
     static Item sysexItem(const QByteArray& message);
     // The newest waiting edit-buffer dump that a new one of this owner may replace.
