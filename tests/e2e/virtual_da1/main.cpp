@@ -4,14 +4,15 @@
 // Options: --stall-after N (program requests above N go unanswered); --name NAME (its
 // ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
-// SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
-// the edit-buffer dumps and the note-ons, and when (see below).
+// SysEx messages received with manufacturer byte N, "edit", "note" and "note K" what
+// arrived of the edit-buffer dumps, the note-ons and those of key K, and when (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 #include "JackPeer.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         int cut = 0;
         long long lastAt = 0;
     } dumps, notes;
+    std::map<int, Arrivals> notesOfKey;
     QByteArray lastDump;
     qsizetype sysexSeen = 0, channelSeen = 0;
 
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
             if ((uint8_t(m[0]) & 0xF0) != 0x90 || uint8_t(m[2]) == 0) continue;
             ++notes.count;
             notes.lastAt = now();
+            Arrivals& key = notesOfKey[uint8_t(m[1])];
+            ++key.count;
+            key.lastAt = notes.lastAt;
         }
     });
     poll.start();
@@ -105,6 +110,15 @@ int main(int argc, char** argv) {
                 // "note" is answered with "note", the count of note-ons received and when
                 // the last arrived.
                 std::printf("note %d %lld\n", notes.count, notes.lastAt);
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "note") {
+                // "note K" is answered with "note K", the count of note-ons of key K received
+                // and when the last arrived.
+                const int k = words[1].toInt();
+                const Arrivals a = notesOfKey.count(k) ? notesOfKey[k] : Arrivals{};
+                std::printf("note %d %d %lld\n", k, a.count, a.lastAt);
                 std::fflush(stdout);
                 continue;
             }
