@@ -47,21 +47,51 @@ bool insideSysexAfter(const std::vector<QByteArray>& messages, bool inside) {
     return inside;
 }
 
-// Whether every message is one whole channel message that a later edit-buffer dump
-// supersedes or commutes with (control and program changes, pressure, pitch bend), or
-// clock or active sensing. Notes are not: a note played after a change sounds with it.
+// The length of a whole channel message with this status (0: none), or of clock or
+// active sensing, the only system messages that a dump may be moved past or put before.
+qsizetype channelLength(unsigned char status) {
+    if (status >= 0x80 && status <= 0xBF) return 3;        // notes, pressure on a key, control change
+    if (status >= 0xC0 && status <= 0xDF) return 2;        // program change, channel pressure
+    if (status >= 0xE0 && status <= 0xEF) return 3;        // pitch bend
+    if (status == 0xF8 || status == 0xFE) return 1;        // clock, active sensing
+    return 0;
+}
+
+bool wholeChannelMessage(const QByteArray& m) {
+    if (m.isEmpty()) return false;
+    const qsizetype length = channelLength(static_cast<unsigned char>(m[0]));
+    if (length == 0 || m.size() != length) return false;
+    for (qsizetype i = 1; i < m.size(); ++i)
+        if (static_cast<unsigned char>(m[i]) >= 0x80) return false;
+    return true;
+}
+
+// Whether every message is one that a later edit-buffer dump supersedes or commutes with
+// (control and program changes, pressure, pitch bend, clock, active sensing), so that
+// the dump may be moved past it. Notes are not: a note played after a change sounds with it.
 bool passable(const std::vector<QByteArray>& messages) {
     for (const QByteArray& m : messages) {
-        if (m.isEmpty()) return false;
+        if (!wholeChannelMessage(m)) return false;
+        const auto kind = static_cast<unsigned char>(m[0]) & 0xF0;
+        if (kind == 0x80 || kind == 0x90) return false;
+    }
+    return !messages.empty();
+}
+
+// Whether every message leaves the instrument's edit buffer as it is, so that a later
+// dump may go before it: notes, pressure, pitch bend, clock, active sensing, and of the
+// control changes only the modulation wheel (1), the sustain pedal (64) and all notes
+// off (123). Every other controller may be a parameter of the instrument's (NRPN, bank
+// select, or one a controller keyboard maps), and keeps its place after the dump.
+bool neutral(const std::vector<QByteArray>& messages) {
+    for (const QByteArray& m : messages) {
+        if (!wholeChannelMessage(m)) return false;
         const auto status = static_cast<unsigned char>(m[0]);
-        qsizetype length = 0;
-        if (status >= 0xA0 && status <= 0xBF) length = 3;        // pressure on a key, control change
-        else if (status >= 0xC0 && status <= 0xDF) length = 2;   // program change, channel pressure
-        else if (status >= 0xE0 && status <= 0xEF) length = 3;   // pitch bend
-        else if (status == 0xF8 || status == 0xFE) length = 1;   // clock, active sensing
-        if (length == 0 || m.size() != length) return false;
-        for (qsizetype i = 1; i < m.size(); ++i)
-            if (static_cast<unsigned char>(m[i]) >= 0x80) return false;
+        if ((status & 0xF0) == 0xC0) return false;  // a program change loads the edit buffer
+        if ((status & 0xF0) == 0xB0) {
+            const auto controller = static_cast<unsigned char>(m[1]);
+            if (controller != 1 && controller != 64 && controller != 123) return false;
+        }
     }
     return !messages.empty();
 }
@@ -84,13 +114,18 @@ void MidiOutQueue::PiMutex::unlock() { pthread_mutex_unlock(&m_mutex); }
 bool MidiOutQueue::PiMutex::try_lock() { return pthread_mutex_trylock(&m_mutex) == 0; }
 
 MidiOutQueue& MidiOutQueue::instance() {
-    static MidiOutQueue queue;
-    return queue;
+    static auto* queue = new MidiOutQueue;
+    // Its own sender stops where a destroyed queue's would have: before the statics it
+    // may use go.
+    static const struct StopAtExit {
+        ~StopAtExit() { queue->stopSenderAtExit(); }
+    } stop;
+    return *queue;
 }
 
 MidiOutQueue::MidiOutQueue() = default;
 
-MidiOutQueue::~MidiOutQueue() {
+void MidiOutQueue::stopSenderAtExit() {
     {
         std::lock_guard lock(m_mutex);
         m_items.clear();
@@ -113,7 +148,7 @@ MidiOutQueue::Ticket MidiOutQueue::sysex(const QByteArray& message) { return enq
 
 MidiOutQueue::Ticket MidiOutQueue::editBufferDump(const QByteArray& message) {
     Item item = sysexItem(message);
-    item.kind = Kind::EditBuffer;
+    item.editBuffer = true;
     return enqueue(std::move(item));
 }
 
@@ -140,14 +175,16 @@ MidiOutQueue::Ticket MidiOutQueue::shortMessages(const std::vector<QByteArray>& 
     Item item;
     item.messages = messages;
     item.shortMessage = true;
-    item.kind = passable(messages) ? Kind::Passable : Kind::Barrier;
+    item.passable = passable(messages);
+    item.neutral = neutral(messages);
     return enqueue(std::move(item));
 }
 
 MidiOutQueue::Ticket MidiOutQueue::block(const QByteArray& bytes) {
     Item item;
     item.messages.push_back(bytes);
-    item.kind = passable(item.messages) ? Kind::Passable : Kind::Barrier;
+    item.passable = passable(item.messages);
+    item.neutral = neutral(item.messages);
     return enqueue(std::move(item));
 }
 
@@ -166,25 +203,19 @@ std::vector<QByteArray> MidiOutQueue::Item::pieces() const {
 MidiOutQueue::Ticket MidiOutQueue::enqueue(Item item) {
     item.owner = s_owner;
     bool drainInline = false;
+    Ticket id = 0;
     {
         std::lock_guard lock(m_mutex);
         if (item.messages.empty() || (m_holder && m_holder != item.owner) || m_failed || !m_port.isOpen ||
             !m_port.isOpen())
             return 0;
-        item.id = ++m_lastId;
-        if (item.kind == Kind::EditBuffer && !m_holder) {
-            const auto old = replaceableDumpLocked(item.owner);
-            if (old != m_items.end()) {
-                item.replaced = std::move(old->replaced);
-                item.replaced.push_back(old->id);
-                item.callbacks = std::move(old->callbacks);
-                m_items.erase(old);
-            }
-        }
-        m_items.push_back(std::move(item));
+        id = item.id = ++m_lastId;
+        if (item.editBuffer && !m_holder)
+            placeDumpLocked(std::move(item));
+        else
+            m_items.push_back(std::move(item));
         drainInline = m_port.drainInline;
     }
-    const Ticket id = m_lastId;
     if (drainInline) {
         runInline();
     } else {
@@ -194,14 +225,40 @@ MidiOutQueue::Ticket MidiOutQueue::enqueue(Item item) {
     return id;
 }
 
-std::deque<MidiOutQueue::Item>::iterator MidiOutQueue::replaceableDumpLocked(Owner owner) {
-    for (auto it = m_items.end(); it != m_items.begin();) {
-        --it;
-        if (it->owner != owner) break;
-        if (it->kind == Kind::EditBuffer) return it;
-        if (it->kind != Kind::Passable) break;
+void MidiOutQueue::placeDumpLocked(Item dump) {
+    const auto ownDump = [&](const Item& i) { return i.editBuffer && i.owner == dump.owner; };
+    const auto supersedes = [&](const Item& i) { return ownDump(i) || (i.passable && i.owner == dump.owner); };
+    // The run at the end that leaves the edit buffer as it is (the owner's dumps in it
+    // are replaced): the new dump may go anywhere before it, and the notes in it then
+    // sound with the new dump, a later change than the one they followed.
+    size_t run = m_items.size();
+    while (run > 0 && (m_items[run - 1].neutral || ownDump(m_items[run - 1]))) --run;
+    // Dumps further back are replaced only across what the new dump supersedes (the
+    // owner's parameter and program changes): a parameter change after the new dump
+    // would undo it, a note before it would sound without the dump it followed.
+    size_t from = run;
+    while (from > 0 && supersedes(m_items[from - 1])) --from;
+    // The new dump goes as late as it may: past what it supersedes, before the first
+    // note (or other item that needs the dumps queued before it) of the run.
+    size_t at = run;
+    while (at < m_items.size() && supersedes(m_items[at])) ++at;
+
+    bool any = false;
+    for (size_t i = from; i < m_items.size();) {
+        if (!ownDump(m_items[i])) {
+            ++i;
+            continue;
+        }
+        Item& old = m_items[i];
+        dump.replaced.insert(dump.replaced.end(), old.replaced.begin(), old.replaced.end());
+        dump.replaced.push_back(old.id);
+        for (Callback& c : old.callbacks) dump.callbacks.push_back(std::move(c));
+        m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        if (i < at) --at;
+        any = true;
     }
-    return m_items.end();
+    const size_t place = any ? at : m_items.size();
+    m_items.insert(m_items.begin() + std::ptrdiff_t(place), std::move(dump));
 }
 
 // ------------------------------------------------------------------ asking
@@ -212,13 +269,9 @@ const MidiOutQueue::Item* MidiOutQueue::itemOfLocked(Ticket ticket) const {
         return i.id == ticket || std::find(i.replaced.begin(), i.replaced.end(), ticket) != i.replaced.end();
     };
     if (m_busy && answers(m_current)) return &m_current;
-    // Ids grow along the queue; a replaced dump's ticket is older than the one that took its place.
-    auto it = std::lower_bound(m_items.begin(), m_items.end(), ticket,
-                               [](const Item& i, Ticket t) { return i.id < t; });
-    if (it != m_items.end() && it->id == ticket) return &*it;
-    for (; it != m_items.end(); ++it)
-        if (it->kind == Kind::EditBuffer && answers(*it)) return &*it;
-    return nullptr;
+    // A dump may stand before items queued earlier than itself: ids do not grow along the queue.
+    const auto it = std::find_if(m_items.begin(), m_items.end(), answers);
+    return it != m_items.end() ? &*it : nullptr;
 }
 
 bool MidiOutQueue::isPending(Ticket ticket) const {
@@ -632,7 +685,7 @@ bool MidiOutQueue::keepToSysexEnd(Item& item) {
                 bytes.append('\xF7');
                 item.messages.resize(m + 1);
                 item.cutShort = true;
-                item.kind = Kind::Barrier;  // no longer a whole dump
+                item.editBuffer = false;  // no longer a whole dump
             }
             return true;
         }

@@ -35,18 +35,22 @@
 //   - OwnerScope: messages sent while one is alive are queued under its owner, any
 //     pointer that names the sender (usually the window's `this`).
 //   - editBufferDump(message): a whole edit-buffer dump, queued so that dumps sent at a
-//     user's speed (a slider dragged, a key held) never pile up. When it is queued, the
-//     newest edit-buffer dump still waiting (not yet on the wire) is taken out and the
-//     new one goes at the end in its place, provided nothing queued after the old one
-//     depends on it: everything between must be the same owner's, and be a channel
-//     message other than a note (control and program changes, pressure, pitch bend) or
-//     clock or active sensing; the newer dump supersedes those or commutes with them.
-//     Notes, every other SysEx message (a request's answer must show the change), other
-//     system messages and another owner's items stay where they are, and nothing is
-//     taken out while someone holds the output. So a note played after a change still
-//     sounds with it, and whatever is queued after a drag waits behind one dump at most.
-//     A dump taken out hands its ticket to the one that took its place: isPending and
-//     whenSent answer for that one.
+//     user's speed (a slider dragged, a key held) never pile up, notes played meanwhile
+//     or not: the owner's dumps still waiting (not yet on the wire) are taken out and the
+//     new one takes their place, where the order of what was sent allows it:
+//       - between a dump taken out and the new one behind it may lie only what the new
+//         dump supersedes or commutes with: the owner's own control and program changes,
+//         pressure, pitch bend, clock and active sensing (no note: a note played after a
+//         change sounds with it);
+//       - after the new dump may lie only what leaves the edit buffer as it is, whoever
+//         sent it: notes, pressure, pitch bend, the modulation wheel (CC 1), the sustain
+//         pedal (CC 64), all notes off (CC 123), clock and active sensing (a parameter
+//         change there would undo the dump); those notes then sound with a later change.
+//     So a parameter change, a request, every other SysEx message, other system messages
+//     and another owner's dump keep the dumps queued before them, nothing is taken out
+//     while someone holds the output, the instrument ends on the last dump, and whatever
+//     is queued after a drag waits behind about one dump at most. A dump taken out hands
+//     its ticket to the one that took its place: isPending and whenSent answer for that one.
 //   - isPending(ticket): the item has not wholly left yet (queued or on the wire).
 //   - whenSent(ticket, context, done): done(true) once the item's last byte was handed
 //     to the port, done(false) when it was cancelled or dropped; always called later
@@ -88,6 +92,8 @@ public:
     using Owner = const void*;
     using Clock = std::chrono::steady_clock;
 
+    // The one queue. It is never destroyed: a sender thread left at quit (see shutDown)
+    // may still use it after main() returns. Its running sender is stopped at exit.
     static MidiOutQueue& instance();
 
     // ---- senders' side
@@ -179,7 +185,7 @@ public:
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
 
-    ~MidiOutQueue();
+    ~MidiOutQueue() = delete;  // see instance()
 
 private:
     MidiOutQueue();
@@ -191,15 +197,12 @@ private:
             if (!bound || context) done(sent);
         }
     };
-    enum class Kind : uint8_t {
-        Barrier,     // stays where it was queued
-        Passable,    // a later edit-buffer dump may be moved past it
-        EditBuffer,  // a whole edit-buffer dump, replaced by a later one while it waits
-    };
     struct Item {
         Ticket id = 0;
         Owner owner = nullptr;
-        Kind kind = Kind::Barrier;
+        bool editBuffer = false;  // a whole edit-buffer dump
+        bool passable = false;    // a later dump of the owner may be moved past it (see editBufferDump)
+        bool neutral = false;     // leaves the edit buffer as it is: a later dump may go before it
         // Tickets of the dumps this one replaced: they leave (or are dropped) with it.
         std::vector<Ticket> replaced;
         // Messages sent one after the other; each is cut into pieces of `slice` bytes
@@ -217,10 +220,12 @@ private:
         bool sent;
     };
 
+    void stopSenderAtExit();
     Ticket enqueue(Item item);
     static Item sysexItem(const QByteArray& message);
-    // The newest waiting edit-buffer dump that a new one of this owner may replace.
-    std::deque<Item>::iterator replaceableDumpLocked(Owner owner);
+    // Queues a new edit-buffer dump in the place of the owner's waiting dumps that it may
+    // replace (see editBufferDump), or at the end.
+    void placeDumpLocked(Item dump);
     // The item that answers for a ticket (queued, on the wire, or replaced by one of
     // those); null when none does.
     const Item* itemOfLocked(Ticket ticket) const;

@@ -25,9 +25,10 @@ public:
     // byte is maker.
     QByteArray sysexDigest(int maker);
     // What arrived of the edit-buffer dumps ("COUNT CUT LAST_NS SHA1", see its main())
-    // and of the note-ons ("COUNT LAST_NS").
+    // and of the note-ons, all or of one key ("COUNT LAST_NS").
     QByteArray editDumps() { return ask("edit"); }
     QByteArray noteOns() { return ask("note"); }
+    QByteArray noteOns(int key) { return ask("note " + QByteArray::number(key)); }
     // "SHA1 VALUE": the edit buffer's record and its byte index.
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
     // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.

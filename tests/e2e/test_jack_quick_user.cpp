@@ -1,12 +1,16 @@
 // The assembled editor over a real JACK server, driven faster than the wire takes whole
-// edit buffers: a morpher drag and a transmit shortcut typed again and again. The
-// instrument ends on the last value within about a second of the user's last move, a
-// key pressed then sounds as soon, and no dump arrives cut.
+// edit buffers: a morpher drag and a transmit shortcut typed again and again, with notes
+// played meanwhile or not. The instrument ends on the last value within about a second
+// of the user's last move, the last note sounds as soon, and no dump arrives cut.
 #include <gtest/gtest.h>
+
+#include <rtmidi/RtMidi.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "InstrumentProgram.h"
 #include "JackServer.h"
@@ -23,9 +27,109 @@ constexpr long long kBoundNs = 2'000'000'000;
 struct Case {
     const char* name;
     QByteArray command;
-    QByteArray answer;  // the editor's line once the user's last move is made
+    QByteArray answer;        // the editor's line once the user's last move is made
+    int controllerNotes = 0;  // played by the keyboard controller from "pressed" on, 150 ms apart
 };
 
+// The editor started and driven (see jack_editor/Drive.h), with what it has sent so far gone.
+void startDriven(QProcess& editor, const QTemporaryDir& home) {
+    e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
+    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
+}
+
+// A short note of the keyboard controller. Its keys are a semitone above the piano's
+// octave, so that the piano key "z" tells when it sounds.
+constexpr unsigned char kControllerKeys[] = {61, 73};
+constexpr unsigned char kTryKey = 97;  // tried until the keyboard sounds
+
+void play(RtMidiOut& controller, unsigned char key) {
+    const unsigned char on[] = {0x90, key, 100}, off[] = {0x80, key, 0};
+    controller.sendMessage(on, sizeof on);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    controller.sendMessage(off, sizeof off);
+}
+
+// One case: the user's moves, then, once the last key pressed has sounded, when the last
+// dump and that note arrived.
+void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, RtMidiOut* controller = nullptr) {
+    SCOPED_TRACE(c.name);
+    const auto controllerHeard = [&] {
+        int heard = 0;
+        for (unsigned char k : kControllerKeys) heard += instrument.noteOns(k).split(' ').value(0).toInt();
+        return heard;
+    };
+    const int heardBefore = controllerHeard();
+    editor.write(c.command + '\n');
+    if (c.command.startsWith("morpher")) {
+        ASSERT_TRUE(e2e::readLineOf(editor, 60000).startsWith("pressed "));
+        // A note every 150 ms while the slider moves, as a player plays along.
+        ASSERT_TRUE(controller || c.controllerNotes == 0);
+        const auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < c.controllerNotes; ++n) {
+            std::this_thread::sleep_until(start + n * std::chrono::milliseconds(150));
+            play(*controller, kControllerKeys[n % 2]);
+        }
+    }
+    const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');
+    ASSERT_EQ(last.size(), 4) << last.join(' ').constData();
+    ASSERT_EQ(last[0], c.answer) << last.join(' ').constData();
+    const long long lastMoveAt = last[1].toLongLong();
+    const QByteArray endsOn = last[2];
+    const QList<QByteArray> key = e2e::readLineOf(editor, 10000).split(' ');
+    ASSERT_EQ(key.size(), 3) << key.join(' ').constData();
+    ASSERT_EQ(key[0], "key");
+    const long long keyAt = key[1].toLongLong();
+
+    // The key is queued after the last dump and every note before it: once it has
+    // sounded, they are in. PipeWire drops the MIDI of a client that missed its cycle, as
+    // a loaded machine makes it: there, enough of the controller's notes to have come
+    // between the dumps.
+    const bool lossy = e2e::JackServer::pipeWire();
+    QList<QByteArray> sounded;
+    int heard = 0;
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            sounded = instrument.noteOns(key[2].toInt()).split(' ');
+            heard = controllerHeard() - heardBefore;
+            return sounded.size() == 2 && sounded[1].toLongLong() > keyAt && (lossy || heard >= c.controllerNotes);
+        },
+        60000))
+        << "the last key did not sound, or " << heard << " of the controller's " << c.controllerNotes
+        << " notes did";
+    const QList<QByteArray> dumps = instrument.editDumps().split(' ');
+    ASSERT_EQ(dumps.size(), 4);
+    const long long dumpLate = dumps[2].toLongLong() - lastMoveAt;
+    const long long noteLate = sounded[1].toLongLong() - keyAt;
+    std::printf("      %s (%s ms): %d dumps so far; the last arrived %.2f s after the last move, the last note "
+                "%.2f s after its key\n",
+                c.name, last[3].constData(), dumps[0].toInt(), double(dumpLate) / 1e9, double(noteLate) / 1e9);
+    EXPECT_EQ(dumps[3], endsOn) << "the instrument does not end on the last value";
+    EXPECT_EQ(dumps[1].toInt(), 0) << "dumps arrived cut";
+    EXPECT_LT(dumpLate, kBoundNs) << "the last dump came late";
+    EXPECT_LT(noteLate, kBoundNs) << "the last note came late";
+    EXPECT_GE(heard, lossy ? c.controllerNotes / 2 : c.controllerNotes) << "notes of the controller were lost";
+}
+
+void quit(QProcess& editor) {
+    editor.terminate();
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0);
+}
+
+// A case that failed leaves the editor running: it is ended as a session is, not
+// killed, since a synchronous jackd then waits out its client timeout cycle after cycle
+// and the test's own client would wait minutes to close.
+struct EndedOnEveryPath {
+    QProcess& editor;
+    ~EndedOnEveryPath() {
+        if (editor.state() == QProcess::NotRunning) return;
+        editor.terminate();
+        editor.waitForFinished(60000);
+    }
+};
 
 TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
     e2e::InstrumentProgram instrument;
@@ -33,56 +137,56 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess editor;
-    e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
-    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
-
+    const EndedOnEveryPath ended{editor};
+    ASSERT_NO_FATAL_FAILURE(startDriven(editor, home));
     const Case cases[] = {
         {"a morpher drag of 50 steps, one every 10 ms", "morpher 50 10", "released"},
         {"Ctrl+T typed 35 times, 40 ms apart", "transmit 35 40", "typed"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QList<QByteArray> notesBefore = instrument.noteOns().split(' ');
-        ASSERT_EQ(notesBefore.size(), 2);
-        editor.write(c.command + '\n');
-        const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');
-        ASSERT_EQ(last.size(), 4) << last.join(' ').constData();
-        ASSERT_EQ(last[0], c.answer) << last.join(' ').constData();
-        const long long lastMoveAt = last[1].toLongLong();
-        const QByteArray endsOn = last[2];
-        const QList<QByteArray> key = e2e::readLineOf(editor, 10000).split(' ');
-        ASSERT_EQ(key.size(), 2) << key.join(' ').constData();
-        ASSERT_EQ(key[0], "key");
-        const long long keyAt = key[1].toLongLong();
+    for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(run(c, editor, instrument));
+    quit(editor);
+}
 
-        // The note is queued after the last dump: once it has sounded, the dumps are in.
-        QList<QByteArray> notes;
-        ASSERT_TRUE(e2e::waitUntil(
+// Notes played while the dumps go out, from a controller keyboard through MIDI Setup's
+// keyboard controller port, or from the piano keys: they bring back no backlog of dumps.
+TEST(JackQuickUser, NotesPlayedMeanwhileBringBackNoBacklog) {
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    RtMidiOut controller(RtMidi::UNIX_JACK, "keyboard");
+    controller.openVirtualPort("keys");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess editor;
+    const EndedOnEveryPath ended{editor};
+    ASSERT_NO_FATAL_FAILURE(startDriven(editor, home));
+    // The player chooses the keyboard and tries it until it sounds. Through PipeWire's
+    // libjack, now and then, the editor's lister does not find the keyboard port the
+    // editor has just made, and the port is closed again while the box shows it active:
+    // the player then activates it again, as a user who hears nothing would.
+    int tries = 0, activations = 0;
+    bool sounds = false;
+    while (!sounds && activations < 3) {
+        ++activations;
+        editor.write("keyboard keyboard:keys\n");
+        const QByteArray chosen = e2e::readLineOf(editor, 60000);
+        ASSERT_EQ(chosen, "keyboard") << chosen.constData();
+        sounds = e2e::waitUntil(
             [&] {
-                notes = instrument.noteOns().split(' ');
-                return notes.size() == 2 && notes[0].toInt() > notesBefore[0].toInt();
+                ++tries;
+                play(controller, kTryKey);
+                return instrument.noteOns(kTryKey).split(' ').value(0).toInt() > 0;
             },
-            60000))
-            << "the key did not sound";
-        const QList<QByteArray> dumps = instrument.editDumps().split(' ');
-        ASSERT_EQ(dumps.size(), 4);
-        const long long dumpLate = dumps[2].toLongLong() - lastMoveAt;
-        const long long noteLate = notes[1].toLongLong() - keyAt;
-        std::printf("      %s (%s ms): %d dumps so far; the last arrived %.2f s after the last move, the note "
-                    "%.2f s after the key\n",
-                    c.name, last[3].constData(), dumps[0].toInt(), double(dumpLate) / 1e9, double(noteLate) / 1e9);
-        EXPECT_EQ(dumps[3], endsOn) << "the instrument does not end on the last value";
-        EXPECT_EQ(dumps[1].toInt(), 0) << "dumps arrived cut";
-        EXPECT_LT(dumpLate, kBoundNs) << "the last dump came late";
-        EXPECT_LT(noteLate, kBoundNs) << "the note came late";
+            10000);
     }
-
-    editor.terminate();
-    ASSERT_TRUE(editor.waitForFinished(60000));
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.exitCode(), 0);
+    ASSERT_TRUE(sounds) << "the keyboard controller's notes do not reach the instrument";
+    std::printf("      the keyboard controller sounded after %d notes, %d activation(s)\n", tries, activations);
+    const Case cases[] = {
+        {"a morpher drag of 48 steps, one every 100 ms, and 30 notes of the keyboard controller", "morpher 48 100",
+         "released", 30},
+        {"Ctrl+T and the piano key z typed in turn, 30 times, 150 ms apart, then x", "transmit 30 150 key", "typed"},
+    };
+    for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(run(c, editor, instrument, &controller));
+    quit(editor);
 }
 
 }  // namespace quickuser

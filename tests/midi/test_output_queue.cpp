@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/MidiStop.h"
@@ -243,32 +244,36 @@ TEST_F(OutputQueue, QuitSendsWhatWaitsOrDropsItAtTheBound) {
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(told[dumps[i]], i < whole) << i;
 }
 
-// An output whose first piece is held until the test lets it go: what is queued
-// meanwhile waits behind it, as it does behind a dump on a real wire.
+// An output whose first piece (or each piece of the given numbers, counted from 0) is
+// held until the test lets it go: what is queued meanwhile waits behind it, as it does
+// behind a dump on a real wire.
 class GatedPort {
 public:
+    explicit GatedPort(std::set<int> holds = {0}) : m_holds(std::move(holds)) {}
     MidiOutQueue::Port port() {
         MidiOutQueue::Port p;
         p.isOpen = [] { return true; };
         p.send = [this](const QByteArray& bytes, bool) {
             std::unique_lock hold(m_lock);
             m_sent += bytes;
-            if (!m_entered) {
-                m_entered = true;
+            if (m_holds.count(m_pieces++)) {
+                m_held = true;
                 m_changed.notify_all();
-                m_changed.wait(hold, [&] { return m_open; });
+                m_changed.wait(hold, [&] { return !m_held; });
             }
             return true;
         };
         return p;
     }
+    // Until a piece is held.
     bool waitEntered() {
         std::unique_lock hold(m_lock);
-        return m_changed.wait_for(hold, std::chrono::seconds(30), [&] { return m_entered; });
+        return m_changed.wait_for(hold, std::chrono::seconds(30), [&] { return m_held; });
     }
+    // The piece held goes.
     void open() {
         std::lock_guard hold(m_lock);
-        m_open = true;
+        m_held = false;
         m_changed.notify_all();
     }
     QByteArray sent() {
@@ -279,7 +284,9 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
-    bool m_entered = false, m_open = false;
+    const std::set<int> m_holds;
+    int m_pieces = 0;
+    bool m_held = false;
     QByteArray m_sent;
 };
 
@@ -306,6 +313,8 @@ const std::vector<Message>& messages() {
         {"d1", hex("F07D0301F7"), dump(1)},
         {"d2", hex("F07D0302F7"), dump(2)},
         {"d3", hex("F07D0303F7"), dump(3)},
+        {"d4", hex("F07D0304F7"), dump(4)},
+        {"d5", hex("F07D0305F7"), dump(5)},
         {"xd", hex("F07D0309F7"), otherOwner(dump(9))},
         // The same bytes as a dump, sent as any SysEx message: no dump to the queue.
         {"sx", hex("F07D0308F7"), [] { return MIDI_Module::Send_sysex(hex("F07D0308F7")); }},
@@ -319,6 +328,12 @@ const std::vector<Message>& messages() {
         {"start", hex("FA"), [] { return MIDI_Module::Send_Short(hex("FA")); }},
         {"on", hex("903C64"), [] { return MIDI_Module::Send_CC(0x90, 60, 100); }},
         {"off", hex("803C00"), [] { return MIDI_Module::Send_CC(0x80, 60, 0); }},
+        {"xon", hex("903E64"), otherOwner([] { return MIDI_Module::Send_CC(0x90, 62, 100); })},
+        // Controllers and pressure that leave the edit buffer as it is.
+        {"mod", hex("B00140"), [] { return MIDI_Module::Send_CC(0xB0, 1, 64); }},
+        {"sus", hex("B04040"), [] { return MIDI_Module::Send_CC(0xB0, 64, 64); }},
+        {"ano", hex("B07B00"), [] { return MIDI_Module::Send_CC(0xB0, 123, 0); }},
+        {"press", hex("D020"), [] { return MIDI_Module::Send_Short(hex("D020")); }},
     };
     return all;
 }
@@ -344,25 +359,49 @@ QByteArray names(QByteArray bytes) {
     return out.join(' ');
 }
 
+// Sends the named messages behind a dump on the wire (d0), with the output held by
+// their sender or not, and names what left after d0.
+std::string leavesBehindADump(MidiOutQueue& out, const QByteArrayList& sent, bool held = false) {
+    static int window = 0;
+    GatedPort gate;
+    out.setPort(gate.port());
+    MidiOutQueue::OwnerScope scope(&window);
+    if (held) {
+        EXPECT_TRUE(out.hold(&window));
+    }
+    message("d0").send();
+    EXPECT_TRUE(gate.waitEntered());
+    for (const QByteArray& name : sent)
+        if (!name.isEmpty()) message(name).send();
+    gate.open();
+    EXPECT_TRUE(out.waitIdle(30000));
+    out.release(&window);
+    const QByteArray left = names(gate.sent());
+    return left.startsWith("d0") ? left.mid(2).trimmed().toStdString() : "? " + left.toStdString();
+}
+
+struct Interleaving {
+    const char* waiting;   // queued behind a dump on the wire (d0)
+    const char* then;      // queued next
+    const char* leaves;    // what goes out after d0
+    bool held = false;     // the sender holds the output meanwhile
+};
+
+void expectLeaves(MidiOutQueue& out, const Interleaving& c) {
+    SCOPED_TRACE(testing::Message() << "[" << c.waiting << "] + " << c.then << (c.held ? ", held" : ""));
+    EXPECT_EQ(leavesBehindADump(out, QByteArray(c.waiting).split(' ') << c.then, c.held), c.leaves);
+}
+
 // Dumps queued faster than the wire takes them: one still waiting is replaced by a
 // newer one, as long as nothing that depends on it lies between them.
 TEST_F(OutputQueue, AWaitingEditBufferDumpIsReplacedOnlyWhereNothingDependsOnIt) {
-    struct Case {
-        const char* waiting;   // queued behind a dump on the wire (d0)
-        const char* then;      // queued next
-        const char* leaves;    // what goes out after d0
-        bool held = false;     // the sender holds the output meanwhile
-    };
-    const Case table[] = {
+    const Interleaving table[] = {
         {"d1", "d2", "d2"},
         {"", "d1", "d1"},
         {"d1 d2", "d3", "d3"},  // never more than one waits
         {"d1 cc nrpn pc bend clock", "d2", "cc nrpn pc bend clock d2"},
-        {"d1 on", "d2", "d1 on d2"},
-        {"d1 off", "d2", "d1 off d2"},
         {"d1 req", "d2", "d1 req d2"},
         {"d1 start", "d2", "d1 start d2"},
-        {"d1 on d2 cc", "d3", "d1 on cc d3"},
         {"d1 xcc", "d2", "d1 xcc d2"},
         {"xd", "d2", "xd d2"},
         {"d1", "xd", "d1 xd"},
@@ -371,58 +410,183 @@ TEST_F(OutputQueue, AWaitingEditBufferDumpIsReplacedOnlyWhereNothingDependsOnIt)
         {"d1 cc", "req", "d1 cc req"},
         {"d1", "d2", "d1 d2", true},
     };
-    int window = 0;
-    for (const Case& c : table) {
-        SCOPED_TRACE(testing::Message() << "[" << c.waiting << "] + " << c.then << (c.held ? ", held" : ""));
-        GatedPort gate;
-        out.setPort(gate.port());
-        MidiOutQueue::OwnerScope scope(&window);
-        if (c.held) {
-            ASSERT_TRUE(out.hold(&window));
+    for (const Interleaving& c : table) expectLeaves(out, c);
+}
+
+// Notes played while dumps go out (a drag with a keyboard, Ctrl+T and a piano key in
+// turn): a newer dump takes the place of the waiting one before the notes, which then
+// sound with a later change; a parameter change keeps the dump it was sent after, and
+// never ends up before the new one.
+TEST_F(OutputQueue, NotesBetweenDumpsKeepNoBacklogAndParameterChangesKeepTheirOrder) {
+    const Interleaving table[] = {
+        {"d1 on", "d2", "d2 on"},
+        {"d1 off", "d2", "d2 off"},
+        {"d1 on off d2 on off d3 on off", "d4", "d4 on off on off on off"},
+        {"d1 on mod sus ano bend press clock", "d2", "d2 on mod sus ano bend press clock"},
+        {"d1 mod", "d2", "mod d2"},
+        {"d1 xon", "d2", "d2 xon"},                   // another sender's note
+        {"d1 nrpn on", "d2", "nrpn d2 on"},           // past the parameter change, before the note
+        {"d1 pc on off", "d2", "pc d2 on off"},
+        {"d1 on nrpn", "d2", "d1 on nrpn d2"},        // the note needs d1, the change must stay before d2
+        {"d1 on cc", "d2", "d1 on cc d2"},            // any other controller may be a parameter
+        {"d1 on pc", "d2", "d1 on pc d2"},
+        {"d1 on req", "d2", "d1 on req d2"},
+        {"d1 on sx", "d2", "d1 on sx d2"},
+        {"d1 on start", "d2", "d1 on start d2"},
+        {"d1 on xd", "d2", "d1 on xd d2"},
+        {"d1 on xcc", "d2", "d1 on xcc d2"},
+        {"d1 on nrpn d2 on", "d3", "d1 on nrpn d3 on"},
+        {"d1 on d2 cc", "d3", "d2 on cc d3"},
+        {"on", "d1", "on d1"},                        // no dump waits: the new one goes last
+        {"d1 on", "d2", "d1 on d2", true},
+    };
+    for (const Interleaving& c : table) expectLeaves(out, c);
+}
+
+// Every interleaving of up to five dumps, notes, neutral controllers, parameter changes
+// and requests, checked against what the instrument must hear, not against a list:
+// everything but the dumps leaves once and in order, the dumps that leave are in order
+// and the last one is among them; a note sounds with every change sent before it, or a
+// dump sent later; a request is answered with exactly the dumps sent before it; the
+// instrument ends as the sent order leaves it; and without parameter changes and
+// requests, one dump at most waits.
+TEST_F(OutputQueue, EveryInterleavingOfDumpsNotesAndChangesLeavesWhatTheInstrumentMustHear) {
+    const QByteArrayList kinds = {"d", "on", "mod", "nrpn", "req"};
+    struct Sent {
+        QByteArray name;
+        int at;  // place in the sent order
+    };
+    int cases = 0;
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<int> digits(size_t(length), 0);
+        for (;;) {
+            QByteArrayList sent;
+            int dumps = 0;
+            for (int d : digits) sent << (kinds[d] == "d" ? "d" + QByteArray::number(++dumps) : kinds[d]);
+            const std::string left = leavesBehindADump(out, sent);
+            ++cases;
+            SCOPED_TRACE(testing::Message() << "[" << sent.join(' ').constData() << "] -> [" << left << "]");
+            // What left, each with its place in the sent order (the k-th non-dump is the k-th sent).
+            std::vector<Sent> order;
+            std::vector<int> others;
+            for (int i = 0; i < sent.size(); ++i)
+                if (!sent[i].startsWith('d')) others.push_back(i);
+            size_t nextOther = 0;
+            bool ok = true;
+            for (const QByteArray& name : QByteArray::fromStdString(left).split(' ')) {
+                if (name.isEmpty()) continue;
+                if (name.startsWith('d')) {
+                    order.push_back({name, int(sent.indexOf(name))});
+                } else if (nextOther < others.size() && sent[others[nextOther]] == name) {
+                    order.push_back({name, others[nextOther++]});
+                } else {
+                    ok = false;
+                }
+            }
+            ASSERT_TRUE(ok && nextOther == others.size()) << "not every message but the dumps left once, in order";
+            const auto isChange = [&](int i) { return sent[i].startsWith('d') || sent[i] == "nrpn"; };
+            int lastDump = -1, previous = -1;
+            for (const Sent& s : order)
+                if (s.name.startsWith('d')) {
+                    ASSERT_GT(s.at, previous) << "dumps out of order";
+                    previous = lastDump = s.at;
+                }
+            if (dumps > 0) {
+                ASSERT_GE(lastDump, 0) << "no dump left";
+                ASSERT_EQ(sent[lastDump], "d" + QByteArray::number(dumps)) << "the last dump did not leave";
+            }
+            for (size_t k = 0; k < order.size(); ++k) {
+                const int at = order[k].at;
+                // Changes before it in the sent order, and what came before it on the wire.
+                std::set<int> before;
+                int newestDumpBefore = -1;
+                for (size_t j = 0; j < k; ++j) {
+                    before.insert(order[j].at);
+                    if (order[j].name.startsWith('d')) newestDumpBefore = std::max(newestDumpBefore, order[j].at);
+                }
+                for (int c = 0; c < at; ++c) {
+                    if (!isChange(c)) continue;
+                    if (order[k].name == "on") {
+                        ASSERT_TRUE(before.count(c) || newestDumpBefore > c)
+                            << "the note at " << at << " sounds without the change at " << c;
+                    }
+                    if (order[k].name == "req" && sent[c].startsWith('d')) {
+                        ASSERT_TRUE(before.count(c) || newestDumpBefore > c) << "the request at " << at << " misses a dump";
+                    }
+                }
+                if (order[k].name == "req") {
+                    for (int j : before) ASSERT_LT(j, at) << "a dump sent after the request at " << at << " is answered";
+                }
+                // A parameter change never comes after a newer dump sent after it.
+                if (sent[at] == "nrpn") {
+                    ASSERT_LT(newestDumpBefore, at) << "the change at " << at << " undoes a later dump";
+                }
+            }
+            // The instrument ends as the sent order leaves it: the last dump, then the
+            // parameter changes sent after it.
+            QByteArrayList endsSent, endsLeft;
+            for (int i = std::max(lastDump, 0); i < sent.size(); ++i)
+                if (isChange(i)) endsSent << sent[i];
+            bool afterLast = lastDump < 0;
+            for (const Sent& s : order) {
+                if (s.at == lastDump) afterLast = true;
+                if (afterLast && isChange(s.at)) endsLeft << s.name;
+            }
+            EXPECT_EQ(endsLeft, endsSent) << "the instrument does not end as sent";
+            if (!sent.contains("nrpn") && !sent.contains("req")) {
+                int waiting = 0;
+                for (const Sent& s : order) waiting += s.name.startsWith('d');
+                EXPECT_LE(waiting, 1) << "dumps piled up";
+            }
+            if (HasFailure()) return;
+            // The next interleaving.
+            size_t i = 0;
+            while (i < digits.size() && ++digits[i] == int(kinds.size())) digits[i++] = 0;
+            if (i == digits.size()) break;
         }
-        message("d0").send();
-        ASSERT_TRUE(gate.waitEntered());
-        for (const QByteArray& name : QByteArray(c.waiting).split(' '))
-            if (!name.isEmpty()) message(name).send();
-        message(c.then).send();
-        gate.open();
-        idle();
-        out.release(&window);
-        EXPECT_EQ(names(gate.sent()).toStdString(), "d0 " + std::string(c.leaves));
     }
+    std::printf("      %d interleavings\n", cases);
 }
 
 // A replaced dump's ticket goes with the dump that took its place: pending while that
-// one is, and sent or dropped as that one is.
+// one is, and sent or dropped as that one is. The notes it now stands before answer
+// for themselves, before it leaves and after.
 TEST_F(OutputQueue, AReplacedDumpsTicketAnswersForTheDumpThatTookItsPlace) {
     int window = 0;
     for (const bool cancelled : {false, true}) {
         SCOPED_TRACE(cancelled ? "the newer dump cancelled" : "the newer dump sent");
-        GatedPort gate;
+        GatedPort gate({0, 2});  // d0, and the first note
         out.setPort(gate.port());
         MidiOutQueue::OwnerScope scope(&window);
         message("d0").send();
         ASSERT_TRUE(gate.waitEntered());
-        const MidiOutQueue::Ticket first = message("d1").send();
         std::map<MidiOutQueue::Ticket, bool> told;
-        out.whenSent(first, nullptr, [&told, first](bool sent) { told[first] = sent; });
-        const MidiOutQueue::Ticket second = message("d2").send();
-        const MidiOutQueue::Ticket third = message("d3").send();
-        out.whenSent(second, nullptr, [&told, second](bool sent) { told[second] = sent; });
-        out.whenSent(third, nullptr, [&told, third](bool sent) { told[third] = sent; });
-        EXPECT_TRUE(out.isPending(first));
-        EXPECT_TRUE(out.isPending(second));
+        std::vector<MidiOutQueue::Ticket> dumps, notes;
+        for (const char* name : {"d1", "on", "d2", "on", "d3"}) {
+            const MidiOutQueue::Ticket t = message(name).send();
+            (name[0] == 'd' ? dumps : notes).push_back(t);
+            out.whenSent(t, nullptr, [&told, t](bool sent) { told[t] = sent; });
+        }
+        for (const MidiOutQueue::Ticket t : dumps) EXPECT_TRUE(out.isPending(t)) << t;
+        for (const MidiOutQueue::Ticket t : notes) EXPECT_TRUE(out.isPending(t)) << t;
         if (cancelled) out.cancel(&window);
         gate.open();
+        if (!cancelled) {
+            // d3 has left in the place of d1; the first note is on the wire, the second waits.
+            ASSERT_TRUE(gate.waitEntered());
+            for (const MidiOutQueue::Ticket t : dumps) EXPECT_FALSE(out.isPending(t)) << t;
+            for (const MidiOutQueue::Ticket t : notes) EXPECT_TRUE(out.isPending(t)) << t;
+            gate.open();
+        }
         idle();
-        EXPECT_FALSE(out.isPending(first));
-        EXPECT_FALSE(out.isPending(second));
-        EXPECT_EQ(names(gate.sent()).toStdString(), cancelled ? "d0" : "d0 d3");
-        ASSERT_TRUE(waitFor([&] { return told.size() == 3; }));
-        for (const MidiOutQueue::Ticket t : {first, second, third}) EXPECT_EQ(told[t], !cancelled) << t;
+        for (const MidiOutQueue::Ticket t : dumps) EXPECT_FALSE(out.isPending(t)) << t;
+        for (const MidiOutQueue::Ticket t : notes) EXPECT_FALSE(out.isPending(t)) << t;
+        EXPECT_EQ(names(gate.sent()).toStdString(), cancelled ? "d0" : "d0 d3 on on");
+        ASSERT_TRUE(waitFor([&] { return told.size() == 5; }));
+        for (const auto& [t, sent] : told) EXPECT_EQ(sent, !cancelled) << t;
         // Asked once all is over.
         bool answered = false, sent = cancelled;
-        out.whenSent(first, nullptr, [&](bool s) { sent = s, answered = true; });
+        out.whenSent(dumps[0], nullptr, [&](bool s) { sent = s, answered = true; });
         ASSERT_TRUE(waitFor([&] { return answered; }));
         EXPECT_EQ(sent, !cancelled);
     }

@@ -25,12 +25,14 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
 #include "midi/win/MIDI_IO.h"
+#include "performance/Key_Piano_Module.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/params/Group_Class.h"
 #include "ui/params/ParamControls.h"
 #include "ui/params/VekVirCont.h"
 #include "ui/toolkit/ScrollBars.h"
+#include "ui/toolkit/Switches.h"
 
 namespace drive {
 namespace {
@@ -72,17 +74,18 @@ bool showAndActivate(EditX* window, int page) {
     return QTest::qWaitForWindowActive(window);
 }
 
-// The piano key "z", pressed and, a moment later, let go.
-void playKey() {
+// A piano key ("z" unless said), pressed and, a moment later, let go: "key NS NOTE".
+void playKey(Qt::Key key = Qt::Key_Z) {
     QWidget* target = keyTarget();
     if (!target) {
         say("failed no window has the focus");
         return;
     }
-    QTest::keyPress(target, Qt::Key_Z);
-    say("key " + now());
-    after(100, [] {
-        if (QWidget* t = keyTarget()) QTest::keyRelease(t, Qt::Key_Z);
+    const int note = int(Key_Piano_Module::octave) + Key_Piano_Module::Semitone(QChar(key).toLower().unicode());
+    QTest::keyPress(target, key);
+    say("key " + now() + ' ' + QByteArray::number(note));
+    after(100, [key] {
+        if (QWidget* t = keyTarget()) QTest::keyRelease(t, key);
     });
 }
 
@@ -116,6 +119,21 @@ private:
     QElapsedTimer m_took;
 };
 
+// f once the condition holds, looked at every 20 ms; `failed` when it has not within 30 s.
+void when(std::function<bool()> holds, std::function<void()> f, QByteArray failed, int triesLeft = 1500) {
+    if (holds()) return f();
+    if (triesLeft <= 0) return say("failed " + failed);
+    after(20, [holds = std::move(holds), f = std::move(f), failed = std::move(failed), triesLeft]() mutable {
+        when(std::move(holds), std::move(f), std::move(failed), triesLeft - 1);
+    });
+}
+
+// A click at a point of a widget, on whatever lies there.
+void clickAt(QWidget* widget, QPoint pos) {
+    const auto [target, local] = under(widget, pos);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, local);
+}
+
 // The intro panel covers the window and takes every click while it shows: a user waits
 // until it has gone.
 void whenIntroGone(EditX* window, std::function<void()> f) {
@@ -138,6 +156,7 @@ void dragMorpher(EditX* window, int steps, int ms) {
     if (grabber != slider)
         return say(QByteArray("failed the slider's thumb is covered by a ") + grabber->metaObject()->className());
     QTest::mousePress(grabber, Qt::LeftButton, Qt::NoModifier, local);
+    say("pressed " + now());
     const int direction = slider->Value + steps <= slider->Max ? 1 : -1;
     auto x = std::make_shared<int>(local.x());
     const int y = local.y();
@@ -157,20 +176,64 @@ void dragMorpher(EditX* window, int steps, int ms) {
         });
 }
 
-void typeTransmit(EditX* window, int count, int ms) {
+void typeTransmit(EditX* window, int count, int ms, bool withKey) {
     if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
     QAction* item = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
     if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for Transmit Current Program");
     const QKeySequence shortcut = item->shortcut();
     new Steps(
         count, ms,
-        [shortcut] {
-            if (QWidget* target = keyTarget()) QTest::keySequence(target, shortcut);
+        [shortcut, withKey, ms] {
+            QWidget* target = keyTarget();
+            if (!target) return;
+            QTest::keySequence(target, shortcut);
+            if (!withKey) return;
+            // The piano key in turn with the shortcut, let go halfway to the next.
+            QTest::keyPress(target, Qt::Key_Z);
+            after(ms / 2, [] {
+                if (QWidget* t = keyTarget()) QTest::keyRelease(t, Qt::Key_Z);
+            });
         },
-        [](qint64 took) {
+        [withKey](qint64 took) {
             say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took));
-            playKey();
+            // Another key than the one played in turn, so that it tells when the last sounds.
+            playKey(withKey ? Qt::Key_X : Qt::Key_Z);
         });
+}
+
+// MIDI Setup opened by its shortcut, the row NAME of its "MIDI IN - KEYBOARD CONTROLLER"
+// list clicked, "Activate MIDI Controller port" ticked, and the window left with OK.
+void chooseKeyboard(EditX* window, const QString& name) {
+    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
+    QAction* item = MenuBars::item(window, QStringLiteral("meuMIDISet"));
+    if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for MIDI Setup");
+    QTest::keySequence(keyTarget(), item->shortcut());
+    when([] { return MIDI_IO::exists() && QApplication::activeWindow() == &MIDI_IO::instance(); },
+         [name] {
+             MIDI_IO& setup = MIDI_IO::instance();
+             clickAt(setup.MSButton2(), setup.MSButton2()->rect().center());
+             toolkit::ListBox* list = setup.cbk();
+             if (!list->isVisible()) return say("failed the keyboard controller's list is not shown");
+             int row = -1;
+             QStringList listed;
+             for (int i = 0; i < list->model()->rowCount(); ++i) {
+                 listed << list->model()->index(i, 1).data().toString();
+                 if (listed.last() == name) row = i;
+             }
+             if (row < 0)
+                 return say("failed no keyboard controller named " + name.toUtf8() + " in " +
+                            listed.join(QLatin1Char('|')).toUtf8());
+             const QModelIndex index = list->model()->index(row, 1);
+             list->scrollTo(index);
+             clickAt(list->viewport(), list->visualRect(index).center());
+             // Ticked already (a user who heard nothing tries again): unticked first.
+             if (setup.ChKbd()->mValue) clickAt(setup.ChKbd(), setup.ChKbd()->rect().center());
+             clickAt(setup.ChKbd(), setup.ChKbd()->rect().center());
+             if (!setup.ChKbd()->mValue) return say("failed the keyboard controller did not open");
+             clickAt(setup.Welcl(), setup.Welcl()->rect().center());
+             say("keyboard");
+         },
+         "MIDI Setup did not open");
 }
 
 // The event loop's longest stall from start() on, as the lateness of a 10 ms timer.
@@ -319,8 +382,13 @@ void listen(EditX* window) {
                 chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
             else if (words.size() == 1 && words[0] == "answer")
                 whenIntroGone(window, [=] { answerAfterKnob(window); });
-            else if (words.size() == 3 && words[0] == "transmit")
-                whenIntroGone(window, [=] { typeTransmit(window, words[1].toInt(), words[2].toInt()); });
+            else if ((words.size() == 3 || (words.size() == 4 && words[3] == "key")) && words[0] == "transmit")
+                whenIntroGone(window,
+                              [=] { typeTransmit(window, words[1].toInt(), words[2].toInt(), words.size() == 4); });
+            else if (words.size() >= 2 && words[0] == "keyboard")
+                whenIntroGone(window, [window, name = QString::fromUtf8(line->left(end).trimmed().mid(9))] {
+                    chooseKeyboard(window, name);
+                });
             else
                 say("failed unknown command " + line->left(end));
         }

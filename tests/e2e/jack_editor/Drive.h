@@ -6,12 +6,19 @@ class EditX;
 // widget under the pointer or with the focus, on commands read from standard input, one
 // a line. Each answers with lines on standard output; times are on the steady clock that
 // every process of the machine shares, in nanoseconds.
-//   "morpher STEPS MS"  the morpher page's amount slider dragged STEPS values on, one
-//                       every MS ms, and let go; then the piano key "z" pressed:
-//                       "released NS SHA1" (the edit buffer's record the editor ends on),
-//                       then "key NS" once the key's press has been handled
+//   "morpher STEPS MS"  the morpher page's amount slider pressed ("pressed NS"), dragged
+//                       STEPS values on, one every MS ms, and let go; then the piano key
+//                       "z" pressed: "released NS SHA1 TOOK_MS" (the edit buffer's record
+//                       the editor ends on), then "key NS NOTE" once the key's press has
+//                       been handled (NOTE: the note it plays)
 //   "transmit COUNT MS" the shortcut of "Transmit Current Program" typed COUNT times, MS
-//                       ms apart, on the voice page; then "z": "typed NS SHA1", "key NS"
+//                       ms apart, on the voice page; then "z": "typed NS SHA1 TOOK_MS",
+//                       "key NS NOTE"
+//   "transmit COUNT MS key"  the same with "z" pressed after each shortcut and let go
+//                       halfway to the next, and "x" in place of the last "z"
+//   "keyboard NAME"     MIDI Setup opened by its shortcut, the row NAME chosen in its
+//                       "MIDI IN - KEYBOARD CONTROLLER" list and activated (unticked first
+//                       when ticked already), the window left with OK: "keyboard"
 //   "send"              the MIDI Setup window opened, then the shortcut of "Transmit Current
 //                       Program" typed once in the editor window: "sending"; from then on
 //                       the event loop's stalls are watched (a 10 ms timer's lateness,

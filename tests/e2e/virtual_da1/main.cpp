@@ -4,15 +4,16 @@
 // Options: --stall-after N (program requests above N go unanswered); --name NAME (its
 // ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
-// SysEx messages received with manufacturer byte N, "edit" and "note" what arrived of
-// the edit-buffer dumps and the note-ons, and when, "buffer N" the edit buffer, "edits"
-// the records of the whole edit-buffer dumps in order (see below).
+// SysEx messages received with manufacturer byte N, "edit", "note" and "note K" what
+// arrived of the edit-buffer dumps, the note-ons and those of key K, and when, "buffer N"
+// the edit buffer, "edits" the records of the whole edit-buffer dumps in order (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 #include "JackPeer.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         int cut = 0;
         long long lastAt = 0;
     } dumps, notes;
+    std::map<int, Arrivals> notesOfKey;
     QByteArray lastDump;
     QList<QByteArray> wholeDumps;  // SHA-1 of each whole edit-buffer dump's record, in order
     qsizetype sysexSeen = 0, channelSeen = 0;
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
             if ((uint8_t(m[0]) & 0xF0) != 0x90 || uint8_t(m[2]) == 0) continue;
             ++notes.count;
             notes.lastAt = now();
+            Arrivals& key = notesOfKey[uint8_t(m[1])];
+            ++key.count;
+            key.lastAt = notes.lastAt;
         }
     });
     poll.start();
@@ -132,6 +137,15 @@ int main(int argc, char** argv) {
                 std::printf("buffer %d %s %d\n", index,
                             QCryptographicHash::hash(da1.editBuffer, QCryptographicHash::Sha1).toHex().constData(),
                             int(uint8_t(da1.editBuffer[index])));
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "note") {
+                // "note K" is answered with "note K", the count of note-ons of key K received
+                // and when the last arrived.
+                const int k = words[1].toInt();
+                const Arrivals a = notesOfKey.count(k) ? notesOfKey[k] : Arrivals{};
+                std::printf("note %d %d %lld\n", k, a.count, a.lastAt);
                 std::fflush(stdout);
                 continue;
             }
