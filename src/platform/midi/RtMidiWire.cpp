@@ -241,7 +241,7 @@ bool Wire::openNow(const std::string& raw) {
             JackGuard::answered();
             opened = rt->isPortOpen() && !m_failed;
             // On JACK the port stays for the session; later choices connect it elsewhere.
-            if (opened && isJack(m_api)) opened = !(m_ownPort = jackOwnPort(m_portName)).empty();
+            if (opened && isJack(m_api)) opened = !(m_ownPort = jackOwnPort(m_portName, raw)).empty();
         }
     } catch (...) {
         opened = false;
