@@ -1,4 +1,5 @@
 #include "support/MidiStop.h"
+#include <gtest/gtest.h>
 #include "InstrumentProgram.h"
 #include "JackServer.h"
 
@@ -39,6 +40,13 @@ void startJackEditor(QProcess& editor, const JackServer& server, const QString& 
     editor.setProcessEnvironment(env);
     editor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), hold});
+}
+
+void startDrivenEditor(QProcess& editor, const JackServer& server, const QString& home) {
+    startJackEditor(editor, server, home, QStringLiteral("drive"));
+    ASSERT_EQ(readLineOf(editor, 60000), "shown");
+    ASSERT_TRUE(readLineOf(editor, 90000).startsWith("stall "));
+    ASSERT_TRUE(readLineOf(editor, 90000).startsWith("started "));
 }
 
 QByteArray readLineOf(QProcess& editor, int timeoutMs) {

@@ -57,6 +57,9 @@ bool waitUntil(const std::function<bool()>& done, int ms);
 // The assembled editor (da1_jack_editor, see its main()) started on a JACK server with its
 // kept files in `home`, as "--hold HOLD"; its standard error goes to the test's.
 void startJackEditor(QProcess& editor, const JackServer& server, const QString& home, const QString& hold);
+// The same as "--hold drive", waited for until it is shown and has started its work
+// (fails the test where it does not come).
+void startDrivenEditor(QProcess& editor, const JackServer& server, const QString& home);
 // Its next line of standard output, trimmed; empty when none came in time.
 QByteArray readLineOf(QProcess& editor, int timeoutMs);
 

@@ -23,10 +23,7 @@ TEST(JackAnswers, AKnobTurnedAfterTheRequestOutlivesTheAnswer) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess editor;
-    e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
-    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
+    ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
 
     const QList<QByteArray> notesBefore = instrument.noteOns().split(' ');
     ASSERT_EQ(notesBefore.size(), 2);

@@ -32,13 +32,6 @@ struct Case {
 };
 
 // The editor started and driven (see jack_editor/Drive.h), with what it has sent so far gone.
-void startDriven(QProcess& editor, const QTemporaryDir& home) {
-    e2e::startJackEditor(editor, *e2e::server, home.path(), QStringLiteral("drive"));
-    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
-    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
-}
-
 // A short note of the keyboard controller. Its keys are a semitone above the piano's
 // octave, so that the piano key "z" tells when it sounds.
 constexpr unsigned char kControllerKeys[] = {61, 73};
@@ -138,7 +131,7 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
     ASSERT_TRUE(home.isValid());
     QProcess editor;
     const EndedOnEveryPath ended{editor};
-    ASSERT_NO_FATAL_FAILURE(startDriven(editor, home));
+    ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
     const Case cases[] = {
         {"a morpher drag of 50 steps, one every 10 ms", "morpher 50 10", "released"},
         {"Ctrl+T typed 35 times, 40 ms apart", "transmit 35 40", "typed"},
@@ -158,7 +151,7 @@ TEST(JackQuickUser, NotesPlayedMeanwhileBringBackNoBacklog) {
     ASSERT_TRUE(home.isValid());
     QProcess editor;
     const EndedOnEveryPath ended{editor};
-    ASSERT_NO_FATAL_FAILURE(startDriven(editor, home));
+    ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
     // The player chooses the keyboard and tries it until it sounds. Through PipeWire's
     // libjack, now and then, the editor's lister does not find the keyboard port the
     // editor has just made, and the port is closed again while the box shows it active:
