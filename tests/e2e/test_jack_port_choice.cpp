@@ -168,9 +168,9 @@ struct Destination {
 };
 
 // On a server whose cycles go on without a late client, as a desktop's jackd2 does (the
-// run e2e.jack.desktop; and PipeWire's): with a client that never runs a cycle upstream
-// of the editor's input, jackd2 takes up a changed graph only at its client timeout, many
-// cycles after the change was asked for.
+// run e2e.jack.desktop): with a client that never runs a cycle upstream of the editor's
+// input, jackd2 takes up a changed graph only at its client timeout, many cycles after the
+// change was asked for. (PipeWire's takes it up at once: the run there leaves it out.)
 class JackPortChange : public JackPortChoice {
 protected:
     void SetUp() override {
