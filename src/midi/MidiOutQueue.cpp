@@ -238,10 +238,17 @@ void MidiOutQueue::placeDumpLocked(Item dump) {
     // would undo it, a note before it would sound without the dump it followed.
     size_t from = run;
     while (from > 0 && supersedes(m_items[from - 1])) --from;
-    // The new dump goes as late as it may: past what it supersedes, before the first
-    // note (or other item that needs the dumps queued before it) of the run.
+    // The new dump takes the place of the oldest of the owner's dumps waiting in the run:
+    // what was queued before that one (notes played meanwhile) goes before it still, or
+    // a drag's dumps would keep the notes waiting until it ends. Without one there, it
+    // goes past what it supersedes, before the first note (or other item that needs the
+    // dumps queued before it) of the run.
     size_t at = run;
-    while (at < m_items.size() && supersedes(m_items[at])) ++at;
+    while (at < m_items.size() && !ownDump(m_items[at])) ++at;
+    if (at == m_items.size()) {
+        at = run;
+        while (at < m_items.size() && supersedes(m_items[at])) ++at;
+    }
 
     bool any = false;
     for (size_t i = from; i < m_items.size();) {

@@ -64,6 +64,14 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, Rt
             std::this_thread::sleep_until(start + n * std::chrono::milliseconds(150));
             play(*controller, kControllerKeys[n % 2]);
         }
+        // The drag goes on: the notes played longer than the bound ago have sounded
+        // meanwhile, not held back until the drag ends.
+        if (c.controllerNotes > 0) {
+            const int early = c.controllerNotes - int(kBoundNs / 150'000'000) - 1;
+            const int heardMeanwhile = controllerHeard() - heardBefore;
+            EXPECT_GE(heardMeanwhile, e2e::JackServer::pipeWire() ? early / 2 : early)
+                << "the controller's notes waited for the drag to end";
+        }
     }
     const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');
     ASSERT_EQ(last.size(), 4) << last.join(' ').constData();

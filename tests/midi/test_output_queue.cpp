@@ -423,7 +423,7 @@ TEST_F(OutputQueue, NotesBetweenDumpsKeepNoBacklogAndParameterChangesKeepTheirOr
         {"d1 off", "d2", "d2 off"},
         {"d1 on off d2 on off d3 on off", "d4", "d4 on off on off on off"},
         {"d1 on mod sus ano bend press clock", "d2", "d2 on mod sus ano bend press clock"},
-        {"d1 mod", "d2", "mod d2"},
+        {"d1 mod", "d2", "d2 mod"},
         {"d1 xon", "d2", "d2 xon"},                   // another sender's note
         {"d1 nrpn on", "d2", "nrpn d2 on"},           // past the parameter change, before the note
         {"d1 pc on off", "d2", "pc d2 on off"},
@@ -516,6 +516,19 @@ TEST_F(OutputQueue, EveryInterleavingOfDumpsNotesAndChangesLeavesWhatTheInstrume
                 }
                 if (order[k].name == "req") {
                     for (int j : before) ASSERT_LT(j, at) << "a dump sent after the request at " << at << " is answered";
+                }
+                // A note waits behind no dump sent after it, but the one that took the
+                // place of a dump sent before it (a drag's dumps never hold notes back).
+                if (order[k].name == "on") {
+                    int later = 0;
+                    for (size_t j = 0; j < k; ++j) later += order[j].name.startsWith('d') && order[j].at > at;
+                    bool replacedBefore = false;
+                    for (int c = 0; c < at; ++c)
+                        if (sent[c].startsWith('d') && !std::any_of(order.begin(), order.end(), [&](const Sent& s) {
+                                return s.at == c;
+                            }))
+                            replacedBefore = true;
+                    ASSERT_LE(later, replacedBefore ? 1 : 0) << "the note at " << at << " waits behind newer dumps";
                 }
                 // A parameter change never comes after a newer dump sent after it.
                 if (sent[at] == "nrpn") {
