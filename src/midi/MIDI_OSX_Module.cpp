@@ -273,6 +273,7 @@ void UseOutputQueue() {
         port.ready = RtMidiLayer::outputReady;
         port.lateCycles = RtMidiLayer::lateCycles;
         port.awaitDelivered = RtMidiLayer::awaitDelivered;
+        port.lateSpell = RtMidiLayer::lateSpell;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

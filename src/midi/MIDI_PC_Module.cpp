@@ -50,6 +50,7 @@ void useOutputQueue() {
         port.ready = RtMidiLayer::outputReady;
         port.lateCycles = RtMidiLayer::lateCycles;
         port.awaitDelivered = RtMidiLayer::awaitDelivered;
+        port.lateSpell = RtMidiLayer::lateSpell;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

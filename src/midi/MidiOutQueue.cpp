@@ -28,6 +28,8 @@ constexpr int kCloseWaitMs = 500;
 constexpr int kReadyRounds = 8;
 // How often a SysEx message that a late cycle may have cut goes again.
 constexpr int kRepeats = 2;
+// How long a repeat waits at most for a receiver that stays away.
+constexpr int kSpellWaitMs = 3000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -605,6 +607,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     Owner owner;
     std::function<uint64_t()> lateCycles;
     std::function<void()> awaitDelivered;
+    std::function<bool()> lateSpell;
     bool sysex;
     qsizetype bytes = 0;
     {
@@ -615,6 +618,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         owner = m_current.owner;
         lateCycles = m_port.lateCycles;
         awaitDelivered = m_port.awaitDelivered;
+        lateSpell = m_port.lateSpell;
         sysex = std::any_of(m_current.messages.begin(), m_current.messages.end(),
                             [](const QByteArray& m) { return m.contains('\xF0'); });
         for (const QByteArray& m : m_current.messages) bytes += m.size();
@@ -625,13 +629,16 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     bool whole = true;
     bool left = false;
     for (int round = 0;; ++round) {
+        // A receiver noticed late just before may still be away: the server does not say
+        // so again at once.
+        const bool inSpell = checked && lateSpell && lateSpell();
         const uint64_t mark = checked ? lateCycles() : 0;
         result = sendPieces(pieces, shortMessage, paced, onClock, left);
         if (left) return;
         if (result != Piece::Sent || !checked) break;
         awaitDelivered();
         if (leftAtQuit()) return;
-        if (lateCycles() == mark) break;
+        if (lateCycles() == mark && !inSpell) break;
         bool repeat;
         {
             std::lock_guard lock(m_mutex);
@@ -645,6 +652,18 @@ void MidiOutQueue::sendCurrent(bool onClock) {
                          static_cast<long long>(bytes));
             std::fflush(stderr);
             break;
+        }
+        // Sent again only once the receiver is back, or it would miss that too unnoticed.
+        if (lateSpell) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSpellWaitMs);
+            while (lateSpell() && std::chrono::steady_clock::now() < until) {
+                if (leftAtQuit()) return;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_closing) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         // The receiver may still be inside the message that lost a piece: it is closed,
         // then the whole message goes again.

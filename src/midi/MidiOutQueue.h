@@ -161,6 +161,10 @@ public:
         // it was not sent.
         std::function<uint64_t()> lateCycles;
         std::function<void()> awaitDelivered;
+        // Whether a notice came so lately that a receiver may still be missing cycles
+        // (one that stays away is not noticed again at once). Such a message, and one that
+        // began in such a spell, goes again only once the spell is over (waited for, bounded).
+        std::function<bool()> lateSpell;
     };
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is

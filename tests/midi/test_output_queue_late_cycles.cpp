@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ public:
         p.isOpen = [] { return true; };
         p.send = [this](const QByteArray& bytes, bool) {
             std::lock_guard hold(m_lock);
+            if (inSpell()) m_sentInSpell += bytes;
             m_sent += bytes;
             return true;
         };
+        p.lateSpell = [this] { return inSpell(); };
         p.lateCycles = [this] { return m_late.load(); };
         p.awaitDelivered = [this] {
             std::lock_guard hold(m_lock);
@@ -45,6 +48,12 @@ public:
         std::lock_guard hold(m_lock);
         return m_delivered;
     }
+    // A late cycle was noticed just now, and the receiver stays away this long.
+    void spell(std::chrono::milliseconds length) { m_spellUntil = std::chrono::steady_clock::now() + length; }
+    QByteArray sentInSpell() {
+        std::lock_guard hold(m_lock);
+        return m_sentInSpell;
+    }
 
 private:
     std::mutex m_lock;
@@ -52,6 +61,9 @@ private:
     size_t m_delivered = 0;
     std::atomic<uint64_t> m_late{0};
     QByteArray m_sent;
+    QByteArray m_sentInSpell;
+    std::chrono::steady_clock::time_point m_spellUntil{};
+    bool inSpell() const { return std::chrono::steady_clock::now() < m_spellUntil; }
 };
 
 class OutputQueueLateCycles : public MidiTest {
@@ -117,6 +129,47 @@ TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWhol
         EXPECT_EQ(heard == 1, c.sent);
         EXPECT_EQ(printed.find("may have arrived cut") != std::string::npos, !c.sent) << printed;
         if (c.held) out.release(&owner);
+        ASSERT_TRUE(out.shutDown(5000));
+    }
+}
+
+// A receiver noticed late just before a message began may still be away (the server
+// says so again only at its client timeout): the message goes again once the spell is
+// over, and not before; one that never ends holds the sender only to its bound.
+TEST_F(OutputQueueLateCycles, AMessageBegunInALateSpellGoesAgainOnceTheSpellIsOver) {
+    const QByteArray d = dump();
+    const QByteArray f7 = hex("F7");
+    {
+        LatePort late({false, false});
+        out.setPort(late.port());
+        late.spell(std::chrono::milliseconds(300));
+        const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
+        int heard = -1;
+        out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+        ASSERT_TRUE(out.waitIdle(30000));
+        ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+        EXPECT_EQ(late.sent(), d + f7 + d);
+        EXPECT_EQ(late.sentInSpell(), d) << "sent again while the receiver was still away";
+        EXPECT_EQ(heard, 1);
+        ASSERT_TRUE(out.shutDown(5000));
+    }
+    {
+        LatePort late({false, false, false});
+        out.setPort(late.port());
+        late.spell(std::chrono::hours(1));
+        const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
+        int heard = -1;
+        out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+        testing::internal::CaptureStderr();
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(out.waitIdle(30000));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_LT(t.elapsed(), 15000);
+        ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+        EXPECT_EQ(late.sent(), d + f7 + d + f7 + d);
+        EXPECT_EQ(heard, 0);
+        EXPECT_NE(printed.find("may have arrived cut"), std::string::npos) << printed;
         ASSERT_TRUE(out.shutDown(5000));
     }
 }

@@ -128,8 +128,10 @@ Generations& generations() {
 }
 
 std::atomic<uint64_t> g_late{0};
+std::atomic<int64_t> g_lateAt{0};  // steady clock, ns; 0: no notice yet
 
 int onLateCycle(void*) {
+    g_lateAt.store(now(), std::memory_order_release);
     g_late.fetch_add(1, std::memory_order_acq_rel);
     return 0;
 }
@@ -342,6 +344,12 @@ uint32_t cycleFrames() { return g_frames; }
 
 uint64_t lateCycles() { return g_late.load(std::memory_order_acquire); }
 
+bool lateWithin(std::chrono::milliseconds span) {
+    const int64_t at = g_lateAt.load(std::memory_order_acquire);
+    if (at == 0) return false;
+    return now() - at < std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+}
+
 uint64_t clientGeneration(const std::string& clientName) {
     Generations& g = generations();
     std::lock_guard hold(g.lock);
@@ -359,6 +367,7 @@ uint64_t cycles() { return 0; }
 bool waitCycles(int) { return false; }
 uint32_t cycleFrames() { return 0; }
 uint64_t lateCycles() { return 0; }
+bool lateWithin(std::chrono::milliseconds) { return false; }
 uint64_t clientGeneration(const std::string&) { return 0; }
 
 #endif

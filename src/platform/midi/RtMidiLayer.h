@@ -51,6 +51,9 @@ bool outputReady(qsizetype size);
 // notice about the cycles that carried it would have come (nothing to wait for on ALSA).
 uint64_t lateCycles();
 void awaitDelivered();
+// Whether a late cycle was noticed so lately that a receiver may still be missing cycles:
+// while one stays late the server says so again only at its client timeout.
+bool lateSpell();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through
