@@ -29,7 +29,7 @@ constexpr int kReadyRounds = 8;
 // How often a SysEx message that a late cycle may have cut goes again.
 constexpr int kRepeats = 2;
 // How long a repeat waits at most for a receiver that stays away.
-constexpr int kSpellWaitMs = 3000;
+constexpr int kSpellWaitMs = 2000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -629,16 +629,13 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     bool whole = true;
     bool left = false;
     for (int round = 0;; ++round) {
-        // A receiver noticed late just before may still be away: the server does not say
-        // so again at once.
-        const bool inSpell = checked && lateSpell && lateSpell();
         const uint64_t mark = checked ? lateCycles() : 0;
         result = sendPieces(pieces, shortMessage, paced, onClock, left);
         if (left) return;
         if (result != Piece::Sent || !checked) break;
         awaitDelivered();
         if (leftAtQuit()) return;
-        if (lateCycles() == mark && !inSpell) break;
+        if (lateCycles() == mark) break;
         bool repeat;
         {
             std::lock_guard lock(m_mutex);

@@ -162,8 +162,8 @@ public:
         std::function<uint64_t()> lateCycles;
         std::function<void()> awaitDelivered;
         // Whether a notice came so lately that a receiver may still be missing cycles
-        // (one that stays away is not noticed again at once). Such a message, and one that
-        // began in such a spell, goes again only once the spell is over (waited for, bounded).
+        // (one that stays away is not noticed again at once): a message goes again only
+        // once the spell is over (waited for, bounded), or it would be lost unnoticed too.
         std::function<bool()> lateSpell;
     };
     void setPort(Port port);

@@ -35,7 +35,10 @@ public:
         p.lateCycles = [this] { return m_late.load(); };
         p.awaitDelivered = [this] {
             std::lock_guard hold(m_lock);
-            if (m_delivered < m_lateAfter.size() && m_lateAfter[m_delivered]) ++m_late;
+            if (m_delivered < m_lateAfter.size() && m_lateAfter[m_delivered]) {
+                ++m_late;
+                m_spellUntil = std::chrono::steady_clock::now() + m_spell;
+            }
             ++m_delivered;
         };
         return p;
@@ -48,8 +51,8 @@ public:
         std::lock_guard hold(m_lock);
         return m_delivered;
     }
-    // A late cycle was noticed just now, and the receiver stays away this long.
-    void spell(std::chrono::milliseconds length) { m_spellUntil = std::chrono::steady_clock::now() + length; }
+    // How long the receiver stays away after each late cycle noticed.
+    void spell(std::chrono::milliseconds length) { m_spell = length; }
     QByteArray sentInSpell() {
         std::lock_guard hold(m_lock);
         return m_sentInSpell;
@@ -62,6 +65,7 @@ private:
     std::atomic<uint64_t> m_late{0};
     QByteArray m_sent;
     QByteArray m_sentInSpell;
+    std::chrono::milliseconds m_spell{0};
     std::chrono::steady_clock::time_point m_spellUntil{};
     bool inSpell() const { return std::chrono::steady_clock::now() < m_spellUntil; }
 };
@@ -133,30 +137,30 @@ TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWhol
     }
 }
 
-// A receiver noticed late just before a message began may still be away (the server
-// says so again only at its client timeout): the message goes again once the spell is
-// over, and not before; one that never ends holds the sender only to its bound.
-TEST_F(OutputQueueLateCycles, AMessageBegunInALateSpellGoesAgainOnceTheSpellIsOver) {
+// A receiver that stays away after a late cycle is not noticed again at once: the
+// message goes again only once the spell is over; one that never ends holds the sender
+// only to its bound, and the sender hears the message may not have arrived.
+TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
     const QByteArray d = dump();
     const QByteArray f7 = hex("F7");
     {
-        LatePort late({false, false});
-        out.setPort(late.port());
+        LatePort late({true, false});
         late.spell(std::chrono::milliseconds(300));
+        out.setPort(late.port());
         const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
         int heard = -1;
         out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
         ASSERT_TRUE(out.waitIdle(30000));
         ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
         EXPECT_EQ(late.sent(), d + f7 + d);
-        EXPECT_EQ(late.sentInSpell(), d) << "sent again while the receiver was still away";
+        EXPECT_EQ(late.sentInSpell(), QByteArray()) << "sent again while the receiver was still away";
         EXPECT_EQ(heard, 1);
         ASSERT_TRUE(out.shutDown(5000));
     }
     {
-        LatePort late({false, false, false});
-        out.setPort(late.port());
+        LatePort late({true, true, true});
         late.spell(std::chrono::hours(1));
+        out.setPort(late.port());
         const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
         int heard = -1;
         out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
