@@ -90,11 +90,17 @@ TEST_F(BankTransfer, ReceivingAllUserBanksRequests495InOrder) {
 TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
     da1.stallAfterProgram = 10;
     QElapsedTimer sinceRequest;
+    QElapsedTimer sincePrevious;
     qint64 waited = -1;
+    qint64 waitedSincePrevious = -1;
     QString question;
-    link().onSent = [&](const QByteArray&) { sinceRequest.start(); };
+    link().onSent = [&](const QByteArray&) {
+        sincePrevious = sinceRequest;
+        sinceRequest.start();
+    };
     ProtocolHooks::askMOK = [&](const QString& text, bool cancel, bool ok, bool no) {
         waited = sinceRequest.elapsed();
+        waitedSincePrevious = sincePrevious.elapsed();
         question = text;
         EXPECT_TRUE(cancel && ok && !no);
         da1.stallAfterProgram = -1;  // the instrument is back
@@ -104,9 +110,10 @@ TEST_F(BankTransfer, StallTimesOutAsksAndRequestsTheSameProgramAgain) {
     rec.StartCom_Action();
     ASSERT_TRUE(waitFor([&] { return !rec.isShown(); }, 15000));
     EXPECT_EQ(question, "Data not received or received incomplete - request again?");
-    // The stopwatch starts when the request has left, a moment after the time-out was
-    // armed, so allow for whole-millisecond rounding.
-    EXPECT_GE(waited, 1195);
+    // The time-out is armed once the answer to the request before has come, and the
+    // request it guards leaves a moment later (later still on a busy machine): from the
+    // request before it is the bound from below, from the request itself from above.
+    EXPECT_GE(waitedSincePrevious, 1200);
     EXPECT_LT(waited, 6000);
     ASSERT_EQ(da1.programRequests.size(), 100);
     EXPECT_EQ(da1.programRequests[11], qMakePair(2, 11));
