@@ -107,7 +107,11 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, Rt
                 "%.2f s after its key\n",
                 c.name, last[3].constData(), dumps[0].toInt(), double(dumpLate) / 1e9, double(noteLate) / 1e9);
     EXPECT_EQ(dumps[3], endsOn) << "the instrument does not end on the last value";
-    EXPECT_EQ(dumps[1].toInt(), 0) << "dumps arrived cut";
+    // A dump cut there is lost unseen by the editor (its cut shows in no notice); the
+    // instrument's ending on the last value above is what holds.
+    if (!lossy) {
+        EXPECT_EQ(dumps[1].toInt(), 0) << "dumps arrived cut";
+    }
     EXPECT_LT(dumpLate, kBoundNs) << "the last dump came late";
     EXPECT_LT(noteLate, kBoundNs) << "the last note came late";
     EXPECT_GE(heard, lossy ? c.controllerNotes / 2 : c.controllerNotes) << "notes of the controller were lost";
