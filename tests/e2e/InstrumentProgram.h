@@ -24,6 +24,8 @@ public:
     // "count bytes sha1" of the complete SysEx messages received whose manufacturer
     // byte is maker.
     QByteArray sysexDigest(int maker);
+    // The SysEx messages so far count no more in sysexDigest().
+    bool forgetSysex() { return ask("forget") == "1"; }
     // What arrived of the edit-buffer dumps ("COUNT CUT LAST_NS SHA1", see its main())
     // and of the note-ons, all or of one key ("COUNT LAST_NS").
     QByteArray editDumps() { return ask("edit"); }

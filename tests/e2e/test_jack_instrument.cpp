@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
+#include "platform/midi/JackGuard.h"
 #include "prefs/OSTransfer.h"
 #include "platform/AppPaths.h"
 #include "protocol/BankTransmit.h"
@@ -201,14 +203,30 @@ TEST_F(JackInstrument, AnOSUpdateArrivesWholeAndAlone) {
         for (int i = 0; i < 1534; ++i) update += char((m * 17 + i) & 0x7F);
         update += char(0xF7);
     }
-    OSTransfer transfer;
-    bool done = false, ok = false;
-    QObject::connect(&transfer, &OSTransfer::finished, [&](bool good) { done = true, ok = good; });
-    ASSERT_TRUE(transfer.start(update));
-    // A send from elsewhere while the update holds the output goes nowhere.
-    EXPECT_EQ(MIDI_Module::Send_sysex(QByteArray::fromHex("F07D0102F7")), 0u);
-    ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
-    EXPECT_TRUE(ok) << qPrintable(transfer.failure());
+    // Where the server tells of a late cycle (on this one, with no loss, a driver late on a
+    // busy machine) the update stops and the user is asked to repeat it: it is, twice at most.
+    std::unique_ptr<OSTransfer> attempt;
+    for (int round = 0;; ++round) {
+        attempt = std::make_unique<OSTransfer>();
+        const uint64_t late = JackGuard::lateCycles();
+        bool done = false, ok = false;
+        QObject::connect(attempt.get(), &OSTransfer::finished, [&](bool good) { done = true, ok = good; });
+        ASSERT_TRUE(attempt->start(update));
+        // A send from elsewhere while the update holds the output goes nowhere.
+        EXPECT_EQ(MIDI_Module::Send_sysex(QByteArray::fromHex("F07D0102F7")), 0u);
+        ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
+        QObject::disconnect(attempt.get(), &OSTransfer::finished, nullptr, nullptr);
+        if (!ok && round < 2 && JackGuard::lateCycles() != late &&
+            attempt->failure().startsWith(QStringLiteral("The MIDI output was lost"))) {
+            attempt->release();
+            waitUntil([] { return false; }, 500);
+            ASSERT_TRUE(instrument.forgetSysex());
+            continue;
+        }
+        EXPECT_TRUE(ok) << qPrintable(attempt->failure());
+        break;
+    }
+    OSTransfer& transfer = *attempt;
     EXPECT_EQ(transfer.bytesSent(), update.size());
     // The hold lasts beyond the last byte, until the transfer lets go.
     EXPECT_EQ(MidiOutQueue::instance().holder(), &transfer);

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     QByteArray lastDump;
     QList<QByteArray> wholeDumps;  // SHA-1 of each whole edit-buffer dump's record, in order
     qsizetype sysexSeen = 0, channelSeen = 0;
+    qsizetype sysexFrom = 0;  // where "sysex N" starts counting
 
     // JACK delivers on its own thread; the instrument works on this one.
     qsizetype seen = 0;
@@ -149,6 +150,13 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 continue;
             }
+            if (words.size() == 1 && words[0] == "forget") {
+                // The SysEx messages so far count no more in "sysex N".
+                sysexFrom = da1.sysexLog.size();
+                std::printf("forget 1\n");
+                std::fflush(stdout);
+                continue;
+            }
             if (words.size() == 2 && words[0] == "sysex") {
                 // "sysex N" is answered with "sysex N", the count of complete SysEx
                 // messages whose manufacturer byte is N, their bytes and their SHA-1.
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
                 QCryptographicHash hash(QCryptographicHash::Sha1);
                 int count = 0;
                 qsizetype bytes = 0;
-                for (const QByteArray& m : da1.sysexLog)
+                for (const QByteArray& m : da1.sysexLog.mid(sysexFrom))
                     if (m.size() > 1 && uint8_t(m[1]) == maker) {
                         ++count;
                         bytes += m.size();
