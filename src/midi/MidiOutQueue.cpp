@@ -270,6 +270,21 @@ void MidiOutQueue::placeDumpLocked(Item dump) {
     m_items.insert(m_items.begin() + std::ptrdiff_t(place), std::move(dump));
 }
 
+bool MidiOutQueue::handOnToNewerDumpLocked(Item& dump) {
+    if (!dump.editBuffer) return false;
+    for (Item& next : m_items) {
+        if (next.editBuffer && next.owner == dump.owner) {
+            next.replaced.insert(next.replaced.end(), dump.replaced.begin(), dump.replaced.end());
+            next.replaced.push_back(dump.id);
+            for (Callback& c : dump.callbacks) next.callbacks.push_back(std::move(c));
+            dump.callbacks.clear();
+            return true;
+        }
+        if (!next.neutral) return false;
+    }
+    return false;
+}
+
 // ------------------------------------------------------------------ asking
 
 const MidiOutQueue::Item* MidiOutQueue::itemOfLocked(Ticket ticket) const {
@@ -639,6 +654,14 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         bool repeat;
         {
             std::lock_guard lock(m_mutex);
+            // A newer dump of the sender that waits with nothing but notes and the like
+            // before it sets the whole edit buffer again: it answers for this one.
+            if (handOnToNewerDumpLocked(m_current)) {
+                m_busy = false;
+                m_current = Item();
+                m_idle.notify_all();
+                return;
+            }
             repeat = round < kRepeats && !m_closing && !(m_holder && m_holder == owner);
         }
         if (!repeat) {

@@ -230,6 +230,9 @@ private:
     // Queues a new edit-buffer dump in the place of the owner's waiting dumps that it may
     // replace (see editBufferDump), or at the end.
     void placeDumpLocked(Item dump);
+    // An edit-buffer dump that may have arrived cut, where the owner's next dump waits
+    // with only neutral items before it: that one takes its ticket and callbacks (true).
+    bool handOnToNewerDumpLocked(Item& dump);
     // The item that answers for a ticket (queued, on the wire, or replaced by one of
     // those); null when none does.
     const Item* itemOfLocked(Ticket ticket) const;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "midi/MidiFixture.h"
@@ -34,6 +35,7 @@ public:
         p.lateSpell = [this] { return inSpell(); };
         p.lateCycles = [this] { return m_late.load(); };
         p.awaitDelivered = [this] {
+            if (m_delivered == 0 && m_firstDelivery) m_firstDelivery();
             std::lock_guard hold(m_lock);
             if (m_delivered < m_lateAfter.size() && m_lateAfter[m_delivered]) {
                 ++m_late;
@@ -51,6 +53,8 @@ public:
         std::lock_guard hold(m_lock);
         return m_delivered;
     }
+    // Run on the sender's thread as the first message waits to be delivered.
+    std::function<void()> m_firstDelivery;
     // How long the receiver stays away after each late cycle noticed.
     void spell(std::chrono::milliseconds length) { m_spell = length; }
     QByteArray sentInSpell() {
@@ -176,6 +180,40 @@ TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
         EXPECT_NE(printed.find("may have arrived cut"), std::string::npos) << printed;
         ASSERT_TRUE(out.shutDown(5000));
     }
+}
+
+// An edit-buffer dump that may have arrived cut, while the sender's next dump already
+// waits behind notes alone: that one sets the whole edit buffer again, so the first does
+// not go again (no wait, no repeat) and its ticket answers with the next one's.
+TEST_F(OutputQueueLateCycles, ADumpWhoseNextDumpWaitsIsNotRepeated) {
+    const QByteArray first = hex("F07D03") + QByteArray(60, '\x11') + hex("F7");
+    const QByteArray next = hex("F07D03") + QByteArray(60, '\x22') + hex("F7");
+    const QByteArray note = hex("903C64");
+    LatePort late({true, false});
+    late.spell(std::chrono::hours(1));
+    std::atomic<bool> delivering{false}, queued{false};
+    late.m_firstDelivery = [&] {
+        delivering = true;
+        while (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    out.setPort(late.port());
+    const MidiOutQueue::Ticket ticket = MIDI_Module::Send_Edit_Dump(first);
+    ASSERT_TRUE(waitFor([&] { return delivering.load(); }));
+    MIDI_Module::Send_Short(note);
+    MIDI_Module::Send_Edit_Dump(next);
+    queued = true;
+    int heard = -1;
+    out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+    testing::internal::CaptureStderr();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(out.waitIdle(30000));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_LT(t.elapsed(), 1500) << "waited for the receiver to come back";
+    ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+    EXPECT_EQ(late.sent(), first + note + next);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(printed.find("may have arrived cut"), std::string::npos) << printed;
 }
 
 // Only a SysEx message in several pieces can arrive cut: one in a single piece, and
