@@ -71,6 +71,9 @@ void expectEachWholeInTurn(e2e::InstrumentProgram& instrument, qsizetype before,
         30000))
         << whole.size() << " whole dumps";
     whole.erase(std::unique(whole.begin(), whole.end()), whole.end());
+    // A dump of the editor's own (its edit buffer, sent as it came on-line) may arrive
+    // after the count was taken: what came before the test's first dump is not its own.
+    whole.erase(whole.begin(), std::find(whole.begin(), whole.end(), records.first()));
     EXPECT_STREQ(whole.join(' ').constData(), records.join(' ').constData());
 }
 
