@@ -21,8 +21,10 @@ extern JackServer* server;
 
 namespace quickuser {
 
-// "about 1 s", with room for a loaded two-core machine running sanitizer builds.
-constexpr long long kBoundNs = 2'000'000'000;
+// "about 1 s", with room for a loaded two-core machine running sanitizer builds and for
+// one repeat of the last dump after a late cycle the server told of (it waits 750 ms for
+// the receiver to be back, then goes whole again). A backlog takes far longer.
+constexpr long long kBoundNs = 3'000'000'000;
 
 struct Case {
     const char* name;
