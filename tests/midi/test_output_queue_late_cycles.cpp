@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,6 +81,28 @@ protected:
     void TearDown() override {
         out.shutDown(5000);
         MidiTest::TearDown();
+    }
+    // Waits until the queue is idle and the sender of the ticket has heard: what it heard
+    // (1 sent, 0 not), what stderr said meanwhile and how long the queue took.
+    struct Outcome {
+        int heard = -1;
+        std::string printed;
+        qint64 ms = 0;
+    };
+    Outcome finish(MidiOutQueue::Ticket ticket) {
+        Outcome o;
+        auto heard = std::make_shared<int>(-1);  // the answer may come after a failed wait
+        out.whenSent(ticket, nullptr, [heard](bool sent) { *heard = sent; });
+        testing::internal::CaptureStderr();
+        QElapsedTimer t;
+        t.start();
+        const bool idle = out.waitIdle(30000);
+        o.printed = testing::internal::GetCapturedStderr();
+        o.ms = t.elapsed();
+        EXPECT_TRUE(idle);
+        EXPECT_TRUE(waitFor([&] { return *heard >= 0; }));
+        o.heard = *heard;
+        return o;
     }
     bool waitFor(const std::function<bool()>& done) {
         QElapsedTimer t;
@@ -165,19 +188,11 @@ TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
         LatePort late({true, true, true});
         late.spell(std::chrono::hours(1));
         out.setPort(late.port());
-        const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
-        int heard = -1;
-        out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
-        testing::internal::CaptureStderr();
-        QElapsedTimer t;
-        t.start();
-        ASSERT_TRUE(out.waitIdle(30000));
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_LT(t.elapsed(), 15000);
-        ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+        const Outcome o = finish(MIDI_Module::Send_sysex(d));
+        EXPECT_LT(o.ms, 15000);
         EXPECT_EQ(late.sent(), d + f7 + d + f7 + d);
-        EXPECT_EQ(heard, 0);
-        EXPECT_NE(printed.find("may have arrived cut"), std::string::npos) << printed;
+        EXPECT_EQ(o.heard, 0);
+        EXPECT_NE(o.printed.find("may have arrived cut"), std::string::npos) << o.printed;
         ASSERT_TRUE(out.shutDown(5000));
     }
 }
@@ -202,18 +217,11 @@ TEST_F(OutputQueueLateCycles, ADumpWhoseNextDumpWaitsIsNotRepeated) {
     MIDI_Module::Send_Short(note);
     MIDI_Module::Send_Edit_Dump(next);
     queued = true;
-    int heard = -1;
-    out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
-    testing::internal::CaptureStderr();
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(out.waitIdle(30000));
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_LT(t.elapsed(), 1500) << "waited for the receiver to come back";
-    ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+    const Outcome o = finish(ticket);
+    EXPECT_LT(o.ms, 1500) << "waited for the receiver to come back";
     EXPECT_EQ(late.sent(), first + note + next);
-    EXPECT_EQ(heard, 1);
-    EXPECT_EQ(printed.find("may have arrived cut"), std::string::npos) << printed;
+    EXPECT_EQ(o.heard, 1);
+    EXPECT_EQ(o.printed.find("may have arrived cut"), std::string::npos) << o.printed;
 }
 
 // Only a SysEx message in several pieces can arrive cut: one in a single piece, and
