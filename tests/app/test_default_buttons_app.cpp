@@ -617,26 +617,31 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
     }
 }
 
-// Return held on a transmit question ("This will replace U-1 ... Are you sure?"): Yes,
-// and the transmit window that opens meanwhile takes none of the repeats: Start waits
-// for the user and nothing is sent.
+// Return held on the question whose OK sends the factory banks ("Send Banks to Vavede
+// DA-1? "): OK, and the transmit window that opens meanwhile takes none of the repeats:
+// Start waits for the user and nothing is sent.
 TEST(DefaultButtons, AHeldReturnLeavesTheTransmitWindowItOpensAlone) {
     Rig rig;
+    Openers open{rig, {}};
+    QWidget* lib = open.librarian();
+    ASSERT_NE(lib, nullptr);
     for (const auto& [form, name] : kRepeatForms) {
         SCOPED_TRACE(name);
         rig.instrument().clear();
         apptest::HeldKey held(Qt::Key_Return, kReturnText, form);
         M_TRN& trn = M_TRN::instance();
         bool startWaits = false;
-        Steps steps({{[] { return inFront<QMessageBox>(); }, [&] { held.start(); }},
+        Steps steps({{[] { return questionInFront(kReplaceFactory); },
+                      [] { clickButton(questionInFront(kReplaceFactory)->cmdOK[1]); }},
+                     {[] { return questionInFront(kSendBanks); }, [&] { held.start(); }},
                      {[&] { return held.released(); },
                       [&] {
                           startWaits = trn.isVisible() && trn.StartCom->isEnabled() &&
                                        QApplication::activeWindow() == &trn;
-                          if (auto* box = inFront<QMessageBox>()) box->done(QDialog::Rejected);
+                          if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &trn)
+                              d->done(QDialog::Rejected);
                       }}});
-        Rig::activate(rig.window());
-        EXPECT_TRUE(Rig::chooseMenuItem(rig.window(), QStringLiteral("Transmit_ProgramBank")));
+        open.menu(lib, "FileReplaceFactory");
         ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
         EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
         EXPECT_TRUE(startWaits) << "the transmit window was not in front with Start to press";
@@ -754,4 +759,102 @@ TEST(DefaultButtons, WriteProgramCancelsWithSpaceOnCancel) {
         EXPECT_TRUE(apptest::waitFor([&] { return wrote(rig, bank, 3) && gone(window); })) << "Return did not write";
         if (window) Rig::closeBox(window);
     });
+}
+
+// A bank transfer opened by the librarian's keys, as a stray key may meet it: the
+// "Are you sure?" box opens on No, where Space and Return answer No; the transmit and
+// receive windows open on Close at every opening, after a finished transfer too, so that
+// a Space closes them with nothing sent or requested; Return presses Start.
+TEST(DefaultButtons, AStraySpaceStartsNoTransfer) {
+    Rig rig;
+    Openers open{rig, {}};
+    QWidget* lib = open.librarian();
+    ASSERT_NE(lib, nullptr);
+    VirtualDA1& da1 = rig.instrument().da1;
+    M_TRN& trn = M_TRN::instance();
+    M_REC& rec = M_REC::instance();
+    const auto typeIn = [&](const QKeySequence& keys) {
+        Rig::activate(lib);
+        Rig::type(keys);
+    };
+    const QKeySequence transmit(Qt::CTRL | Qt::Key_T), receive(Qt::CTRL | Qt::Key_R);
+    const auto nothingWent = [&] {
+        QCoreApplication::processEvents();
+        return writes(rig) == 0 && da1.programRequests.isEmpty();
+    };
+    const auto clear = [&] {
+        rig.instrument().clear();
+        da1.programRequests.clear();
+    };
+
+    // The question before a bank is replaced: a key typed where it opens answers No.
+    for (int typed : {int(Qt::Key_Space), int(Qt::Key_Space), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(QKeySequence(typed).toString().toStdString());
+        clear();
+        QWidget* focus = nullptr;
+        QAbstractButton* no = nullptr;
+        withModals([&] { typeIn(transmit); },
+                   {[&](QDialog& d) {
+                       auto& box = static_cast<QMessageBox&>(d);
+                       no = box.button(QMessageBox::No);
+                       focus = QApplication::focusWidget();
+                       Rig::type(typed);
+                   }});
+        EXPECT_TRUE(focus && focus == no) << "the box opened with the focus elsewhere";
+        EXPECT_FALSE(trn.isVisible()) << "answered Yes";
+        EXPECT_TRUE(nothingWent());
+    }
+
+    // Answered Yes by the mouse, the transmit window waits on Close.
+    const auto openTransmit = [&]() -> QWidget* {
+        FirstFocus<M_TRN> opened;
+        withModals([&] { typeIn(transmit); },
+                   {[&](QDialog& d) {
+                       QAbstractButton* yes = static_cast<QMessageBox&>(d).button(QMessageBox::Yes);
+                       Rig::click(yes, yes->rect().center());
+                   }});
+        EXPECT_TRUE(apptest::waitFor([&] { return trn.isVisible() && QApplication::activeWindow() == &trn; }));
+        return opened.focus();
+    };
+    const auto openReceive = [&]() -> QWidget* {
+        FirstFocus<M_REC> opened;
+        typeIn(receive);
+        EXPECT_TRUE(apptest::waitFor([&] { return rec.isVisible() && QApplication::activeWindow() == &rec; }));
+        return opened.focus();
+    };
+    struct Transfer {
+        const char* name;
+        std::function<QWidget*()> open;
+        QDialog& window;
+        QPushButton* close;
+        std::function<bool()> done;  // Start pressed, the transfer has ended
+    };
+    const Transfer transfers[] = {
+        {"transmit", openTransmit, trn, trn.PushButton1, [&] { return writes(rig) == 99 && !trn.isVisible(); }},
+        {"receive", openReceive, rec, rec.PushButton1,
+         [&] { return da1.programRequests.size() >= 99 && !rec.isVisible(); }},
+    };
+    for (const Transfer& t : transfers) {
+        SCOPED_TRACE(t.name);
+        // Fresh, and again after a Space closed it.
+        for (int opening = 0; opening < 2; ++opening) {
+            clear();
+            EXPECT_EQ(t.open(), t.close) << "opening " << opening;
+            Rig::type(Qt::Key_Space);
+            EXPECT_TRUE(apptest::waitFor([&] { return !t.window.isVisible(); })) << "Space did not press Close";
+            EXPECT_TRUE(nothingWent());
+        }
+        // Return starts it, whatever has the focus, and it runs to its end.
+        clear();
+        EXPECT_EQ(t.open(), t.close);
+        Rig::type(Qt::Key_Return);
+        EXPECT_TRUE(apptest::waitFor(t.done)) << "Return did not press Start";
+        if (t.window.isVisible()) clickButton(t.close);
+        // After a finished transfer it opens on Close again.
+        clear();
+        EXPECT_EQ(t.open(), t.close) << "after a finished transfer";
+        Rig::type(Qt::Key_Space);
+        EXPECT_TRUE(apptest::waitFor([&] { return !t.window.isVisible(); }));
+        EXPECT_TRUE(nothingWent());
+    }
 }

@@ -45,6 +45,15 @@ void centre(QWidget& w) {
     if (QScreen* s = QGuiApplication::primaryScreen()) w.move(s->availableGeometry().center() - w.rect().center());
 }
 
+// Every opening starts on Close, the first of the focus order, also for a window kept
+// for the run: a stray Space then starts nothing (Return still presses Start).
+void open(QDialog& w, QPushButton* close) {
+    centre(w);
+    close->setFocus();
+    w.show();
+    w.raise();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ receive
@@ -171,15 +180,11 @@ namespace ProtocolUi {
 void install() {
     QObject::connect(&BankReceive::instance(), &BankReceive::showRequested, [] {
         M_REC& w = M_REC::instance();
-        centre(w);
-        w.show();
-        w.raise();
+        open(w, w.PushButton1);
     });
     QObject::connect(&BankTransmit::instance(), &BankTransmit::showRequested, [] {
         M_TRN& w = M_TRN::instance();
-        centre(w);
-        w.show();
-        w.raise();
+        open(w, w.PushButton1);
     });
     if (!ProtocolHooks::messageBox)
         ProtocolHooks::messageBox = [](const QString& text) {
@@ -189,6 +194,8 @@ void install() {
     if (!ProtocolHooks::askYesNo)
         ProtocolHooks::askYesNo = [](const QString& text) {
             QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No);
+            // Before a transfer that replaces a bank: Return, Space and Escape answer No.
+            box.setDefaultButton(QMessageBox::No);
             toolkit::runModal(box);
             return box.clickedButton() == box.button(QMessageBox::Yes);
         };
