@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <utility>
 
 // After Qt: Xlib's macros (KeyPress, Bool, None...) would clash with Qt's names.
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
@@ -51,20 +52,35 @@ std::optional<bool> isDown(int qtKey) {
 #endif
 }
 
-std::optional<int> longestRepeatGapMs() {
+namespace {
+// The keyboard's repeat delay and interval, as the X server has them.
+std::optional<std::pair<int, int>> repeatTimes() {
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
     Display* display = xDisplay();
     if (!display) return std::nullopt;
     XkbDescPtr keyboard = XkbAllocKeyboard();
     if (!keyboard) return std::nullopt;
-    std::optional<int> gap;
+    std::optional<std::pair<int, int>> times;
     if (XkbGetControls(display, XkbRepeatKeysMask, keyboard) == Success && keyboard->ctrls)
-        gap = std::max<int>(keyboard->ctrls->repeat_delay, keyboard->ctrls->repeat_interval);
+        times = std::pair<int, int>(keyboard->ctrls->repeat_delay, keyboard->ctrls->repeat_interval);
     XkbFreeKeyboard(keyboard, 0, True);
-    return gap;
+    return times;
 #else
     return std::nullopt;
 #endif
+}
+}  // namespace
+
+std::optional<int> longestRepeatGapMs() {
+    const auto times = repeatTimes();
+    if (!times) return std::nullopt;
+    return std::max(times->first, times->second);
+}
+
+std::optional<int> repeatDelayMs() {
+    const auto times = repeatTimes();
+    if (!times) return std::nullopt;
+    return times->first;
 }
 
 }  // namespace KeyRepeat

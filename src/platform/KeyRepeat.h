@@ -20,4 +20,8 @@ std::optional<bool> isDown(int qtKey);
 // nothing where it cannot be asked (not X).
 std::optional<int> longestRepeatGapMs();
 
+// The delay before a held key's first repeat, in milliseconds of the events' time: no
+// repeat comes sooner after the key went down; nothing where it cannot be asked (not X).
+std::optional<int> repeatDelayMs();
+
 }  // namespace KeyRepeat

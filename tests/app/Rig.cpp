@@ -168,7 +168,7 @@ void HeldKey::tick() {
     if (!window || !window->isExposed()) return;
     if (!m_pressed) {
         m_pressed = Rig::keyAt(QEvent::KeyPress, m_key, m_text, m_time);
-        m_time += 500;  // the delay before the first repeat
+        m_time += 660;  // the delay before the first repeat (X's default)
         return;
     }
     if (m_repeats >= kMostRepeats || m_inARow >= kInARow) {

@@ -576,14 +576,17 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
         if (M_TRN::instance().isVisible()) clickButton(M_TRN::instance().PushButton1);
     }
     // The release of a Return that went down in the first question never comes: it went
-    // up while no window of ours had the keyboard. The next Return, pressed seconds later
-    // or soon after the editor came back from another application, answers the second.
+    // up while no window of ours had the keyboard (a quick tap, released while the second
+    // question was on its way). The next Return answers the second: a quick second tap,
+    // sooner than any repeat could come, one seconds later, or one soon after the editor
+    // came back from another application.
     struct Lost {
         const char* name;
         bool away;
         quint64 later;  // ms from the lost press to the next
     };
-    for (const Lost& lost : {Lost{"seconds later", false, 5000}, Lost{"after the editor was away", true, 300}}) {
+    for (const Lost& lost : {Lost{"156 ms later", false, 156}, Lost{"400 ms later", false, 400},
+                             Lost{"seconds later", false, 5000}, Lost{"after the editor was away", true, 300}}) {
         SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name);
         rig.instrument().clear();
         static quint64 time = 900'000'000;

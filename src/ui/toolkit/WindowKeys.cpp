@@ -30,7 +30,9 @@ bool isReturn(const QKeyEvent& e) {
 // partly unmarked (an X server that can't). A key pressed at the moment it was
 // released is held; so is one pressed while it is down, unless its last press lies
 // further back than a held key goes without a repeat: then its release was lost (it
-// went up while no window of ours had the keyboard) and this press is new. On coming
+// went up while no window of ours had the keyboard) and this press is new. A press
+// sooner after the key went down than the repeat delay is new too, lost release or
+// not: no repeat comes that soon (a quick second tap whose first release was lost). On coming
 // back from another application the state is asked of the window system, or, where it
 // can't be asked (every repeat is marked there), the key is taken as up.
 class ReturnKeys final : public QObject {
@@ -66,6 +68,7 @@ public:
 private:
     struct Key {
         bool down = false;
+        quint64 wentDownAt = 0;  // timestamp of its last press that was no repeat, 0 none
         quint64 pressedAt = 0;   // timestamp of its last press or repeat, 0 none
         quint64 releasedAt = 0;  // timestamp of its last release, 0 none
     };
@@ -100,10 +103,14 @@ private:
         bool wentDown = false;
         if (e.type() == QEvent::KeyPress) {
             const bool releaseLost = time != 0 && k->pressedAt != 0 && time > k->pressedAt + m_repeatGapMs;
-            const bool held = (k->down && !releaseLost) || (time != 0 && time == k->releasedAt);
+            // Later than the press that went down (the same time is the same press).
+            const bool tooSoonForARepeat =
+                time != 0 && k->wentDownAt != 0 && time > k->wentDownAt && time < k->wentDownAt + m_repeatDelayMs;
+            const bool held = !tooSoonForARepeat && ((k->down && !releaseLost) || (time != 0 && time == k->releasedAt));
             wentDown = !e.isAutoRepeat() && !held;
             k->down = true;
             k->pressedAt = time;
+            if (wentDown) k->wentDownAt = time;
         } else {
             k->down = false;
             k->releasedAt = time;
@@ -116,16 +123,20 @@ private:
         for (int qtKey : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
             Key* k = keyOf(qtKey);
             k->down = KeyRepeat::isDown(qtKey).value_or(false);
+            k->wentDownAt = 0;
             k->pressedAt = 0;
             k->releasedAt = 0;
         }
         // The server stamps each repeat when it makes it: a little over the gap is
         // enough. Where it can't be asked, more than any usual repeat delay.
         m_repeatGapMs = quint64(KeyRepeat::longestRepeatGapMs().value_or(1000)) + 250;
+        // Where it can't be asked, every repeat is marked: X's own default then.
+        m_repeatDelayMs = quint64(KeyRepeat::repeatDelayMs().value_or(660));
     }
 
     std::array<Key, 2> m_keys{};
     quint64 m_repeatGapMs = 1250;
+    quint64 m_repeatDelayMs = 660;
     std::array<Seen, 8> m_seen{};
     size_t m_next = 0;
     static inline QPointer<ReturnKeys> s_current;  // goes with its application object
