@@ -61,9 +61,10 @@ public:
         if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && target->isWindowType()) {
             const auto* key = static_cast<QKeyEvent*>(e);
             if (key->key() == Qt::Key_Return)
-                say(QStringLiteral("Return %1%2")
-                        .arg(e->type() == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("release"),
-                             key->isAutoRepeat() ? QStringLiteral(" marked") : QString()));
+                say(QStringLiteral("Return %1 at %2%3")
+                        .arg(e->type() == QEvent::KeyPress ? QStringLiteral("press") : QStringLiteral("release"))
+                        .arg(key->timestamp())
+                        .arg(key->isAutoRepeat() ? QStringLiteral(" marked") : QString()));
         }
         auto* box = qobject_cast<QuestionBox*>(target);
         if (box && e->type() == QEvent::WindowActivate) {

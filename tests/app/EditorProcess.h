@@ -58,8 +58,9 @@ public:
         // Replace Factory is chosen, and its questions wait in their windows for keys
         // (no other box waits). Says on stdout which question comes in front and which
         // button has the focus there ("editor process: question: <text> | focus: <button>"),
-        // each Return the window system delivers ("editor process: Return press",
-        // "... release", with " marked" for Qt's auto-repeat mark), and each answer
+        // each Return the window system delivers ("editor process: Return press at <time>",
+        // "... release at <time>", the window system's time in ms, with " marked" for
+        // Qt's auto-repeat mark), and each answer
         // ("editor process: answered <0 Cancel, 1 OK, 2 NO>").
         bool replaceFactoryQuestions = false;
         // On X: the editor's connection is set back to repeat a held key as

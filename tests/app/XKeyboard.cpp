@@ -7,6 +7,10 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #endif
+#if DA1_TEST_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 #if DA1_TEST_XTEST
 #include <X11/extensions/XTest.h>
 #endif
@@ -55,6 +59,27 @@ bool xReturnKey(const QString& display, bool press) {
     (void)display;
     (void)press;
     return false;
+#endif
+}
+
+std::optional<unsigned long> xServerTime(const QString& display) {
+#if DA1_TEST_X11
+    // The server stamps the notice of a property change with its time.
+    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d) return std::nullopt;
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, w, PropertyChangeMask);
+    const Atom name = XInternAtom(d, "DA1_TEST_TIME", False);
+    XChangeProperty(d, w, name, XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(""), 0);
+    XEvent e;
+    XWindowEvent(d, w, PropertyChangeMask, &e);
+    const unsigned long time = e.xproperty.time;
+    XDestroyWindow(d, w);
+    XCloseDisplay(d);
+    return time;
+#else
+    (void)display;
+    return std::nullopt;
 #endif
 }
 

@@ -18,4 +18,8 @@ bool setXRepeatsWithPressesOnly(bool pressesOnly);
 // server. False when it could not be sent.
 bool xReturnKey(const QString& display, bool press);
 
+// The X server's time now on the given display (the time it stamps events with, in
+// milliseconds); nothing when it could not be asked.
+std::optional<unsigned long> xServerTime(const QString& display);
+
 }  // namespace apptest

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -81,6 +82,19 @@ qsizetype count(const QStringList& lines, const QString& text) {
     return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
 }
 
+// The time of the last Return the editor process told of, when that was a `kind`
+// ("press" or "release").
+std::optional<unsigned long> lastReturn(const QString& output, const QString& kind) {
+    const QStringList returns = output.split(QLatin1Char('\n')).filter(QStringLiteral("editor process: Return "));
+    if (returns.isEmpty()) return std::nullopt;
+    const QString prefix = QStringLiteral("editor process: Return %1 at ").arg(kind);
+    const QString& last = returns.last();
+    if (!last.startsWith(prefix)) return std::nullopt;
+    bool ok = false;
+    const unsigned long time = last.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toULong(&ok);
+    return ok ? std::optional<unsigned long>(time) : std::nullopt;
+}
+
 }  // namespace
 
 // Return held through the X server itself (XTest), long enough for the server to repeat
@@ -115,11 +129,21 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
                 return count(linesAfter(out, second), press) >= 4 || count(linesAfter(out, first), press) >= 30;
             },
             30000);
+        // The release, told from the releases of repeat pairs by its time: the server
+        // stamps it at or after the time it had just before.
+        const std::optional<unsigned long> beforeRelease = apptest::xServerTime(x.display());
+        ASSERT_TRUE(beforeRelease);
         ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
-        // The release itself: the last line that tells of Return.
+        const std::optional<unsigned long> afterRelease = apptest::xServerTime(x.display());
+        ASSERT_TRUE(afterRelease);
+        std::optional<unsigned long> released;
         ASSERT_TRUE(editor.waitUntil(
-            [&] { return editor.output().split(QLatin1Char('\n')).contains(QStringLiteral("editor process: Return release")); },
-            30000));
+            [&] {
+                released = lastReturn(editor.output(), QStringLiteral("release"));
+                return released && *released >= *beforeRelease;
+            },
+            30000))
+            << editor.output().toStdString();
         const QString out = editor.output();
         const QStringList held = linesAfter(out, first);
         EXPECT_GE(count(held, press), 5) << "the server did not repeat the key:\n" << out.toStdString();
@@ -131,7 +155,15 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         const QStringList secondOpened = out.split(QLatin1Char('\n')).filter(second);
         EXPECT_TRUE(!secondOpened.isEmpty() && secondOpened.first().endsWith(QStringLiteral("| focus: &Cancel")))
             << out.toStdString();
-        // The next Return goes down in the second question: it answers it.
+        // The next Return goes down in the second question: it answers it. Pressed once
+        // the server's clock has moved past the release, or it could be stamped with the
+        // release's time, as the two halves of a repeat pair are.
+        ASSERT_TRUE(editor.waitUntil(
+            [&] {
+                const std::optional<unsigned long> now = apptest::xServerTime(x.display());
+                return now && *now > *afterRelease;
+            },
+            30000));
         ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
         ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
         EXPECT_TRUE(editor.waitUntil(
