@@ -84,14 +84,9 @@ void BankTransmit::StartCom_Click() {
 void BankTransmit::TimerSend_Action() {
     const int t = MIDI_Module::Receive_TYPE;
     if (t < 1 || t > 12) return;
-    // One dump at a time: the next goes only when the one before has left.
-    MidiOutQueue& out = MidiOutQueue::instance();
-    if (out.isPending(m_waitFor) || out.isPending(m_inFlight)) return;
+    // One dump at a time: the next goes only once the queue has said the one before left.
+    if (m_inFlight || MidiOutQueue::instance().isPending(m_waitFor)) return;
     m_waitFor = 0;
-    if (m_inFlight) {
-        dumpLeft();
-        if (!m_timerSend.isActive()) return;
-    }
     const int64_t n = VEZ_Format::Q_BANK_SYX.size();
     if (TRNINcR > n || TRNINcR < 1) {
         finish();
@@ -117,7 +112,11 @@ void BankTransmit::TimerSend_Action() {
         return;
     }
     TRZ_program& slot = Declaration_Module::EVL_PROG[b][p];
+    m_slotBank = b;
+    m_slotProgram = p;
+    m_slotBefore.reset();
     if (d.size() == 1024) {
+        m_slotBefore = slot;
         slot.SetData(d);
         m_written.insert(b);
     }
@@ -129,21 +128,46 @@ void BankTransmit::TimerSend_Action() {
         m_status = QStringLiteral("Transmiting Program:") + bankName + QStringLiteral(" :") + twoDigits(p + 1) + ' ' + name;
     else
         m_status = QStringLiteral("Transmiting Program: ") + bankName + ' ' + twoDigits(p + 1) + ' ' + name;
+    MidiOutQueue::Ticket ticket;
     {
         MidiOutQueue::OwnerScope owner(this);
-        m_inFlight = MidiOut::sysex(m);
+        ticket = MidiOut::sysex(m);
     }
-    if (!out.isPending(m_inFlight)) dumpLeft();
+    if (ticket == 0) {
+        notSent();
+        return;
+    }
+    m_inFlight = ticket;
+    MidiOutQueue::instance().whenSent(ticket, this, [this, ticket](bool sent) {
+        if (ticket != m_inFlight) return;  // of a run closed or started again since
+        if (sent)
+            dumpLeft();
+        else
+            notSent();
+    });
     emit changed();
 }
 
 void BankTransmit::dumpLeft() {
     m_inFlight = 0;
+    m_slotBefore.reset();
     ++m_progress;
     if (!Program_Module::Receive_ON) {
         m_timerSend.stop();
         m_startEnabled = true;
     }
+    emit changed();
+}
+
+void BankTransmit::notSent() {
+    m_inFlight = 0;
+    m_timerSend.stop();
+    m_startEnabled = true;
+    // The slot holds again what it held before: the instrument was not sent the copy whole.
+    if (m_slotBefore) Declaration_Module::EVL_PROG[m_slotBank][m_slotProgram] = *m_slotBefore;
+    m_slotBefore.reset();
+    m_status = QStringLiteral("Program ") + Window_Menus::GetBankProgram(m_slotBank, m_slotProgram) +
+               QStringLiteral(" was not sent.");
     emit changed();
 }
 
@@ -164,6 +188,7 @@ void BankTransmit::Close() {
     // Dumps not yet on their way stay unsent; one already leaving finishes whole.
     MidiOutQueue::instance().cancel(this);
     m_inFlight = m_waitFor = 0;
+    m_slotBefore.reset();
     const bool wasShown = m_shown;
     m_shown = false;
     // Redraw the banks this window actually wrote into.

@@ -3,12 +3,17 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <optional>
 #include <set>
+
+#include "core/TRZ_program.h"
 
 // The bank transmit cycle behind the "Transmit" window: sends the queued program dumps
 // one at a time on its 10 ms tick, each only once the one before has left the MIDI
 // output, copies each into the bank slot it writes, and closes 300 ms after the last
-// has left. The window only mirrors this state.
+// has left. A dump the output did not send stops the cycle (Start enabled, the progress
+// kept), names the program, and puts its slot back as it was. The window only mirrors
+// this state.
 class BankTransmit : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +49,9 @@ private:
     void finish();
     // The dump on its way has wholly left: count it.
     void dumpLeft();
+    // The dump on its way did not go (the output failed or is closed, or it may have
+    // arrived cut): stop and say which.
+    void notSent();
 
     QTimer m_timerSend;
     QTimer m_timerClose;
@@ -56,4 +64,9 @@ private:
     std::set<int> m_written;  // banks that took a program in this window's runs
     uint64_t m_inFlight = 0;  // output ticket of the dump leaving now
     uint64_t m_waitFor = 0;   // a dump of an earlier run still leaving
+    // The slot the dump on its way writes, and what it held before the window copied
+    // the dump into it (none when nothing was copied).
+    int m_slotBank = 0;
+    int m_slotProgram = 0;
+    std::optional<TRZ_program> m_slotBefore;
 };

@@ -225,3 +225,40 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
     expectTheQuitEnds(editor, server, quit);
 }
 
+
+// A server that stops while a bank goes out: the program whose dump did not go is named,
+// the Transmit window stays with Start to press again, and "Sent!" never shows.
+TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
+    e2e::JackServer server(false);
+    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess editor;
+    ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, server, home.path()));
+
+    editor.write("bank\n");
+    const QByteArray transmitting = e2e::readLineOf(editor, 60000);
+    ASSERT_TRUE(transmitting.startsWith("transmitting ")) << transmitting.constData();
+    server.stop();
+    instrument.kill();
+    const QByteArray said = e2e::readLineOf(editor, 130000);
+    // "transmit VISIBLE START PROGRESS SENT STATUS"
+    const QList<QByteArray> words = said.split(' ');
+    ASSERT_TRUE(said.startsWith("transmit ") && words.size() > 5) << said.constData();
+    std::printf("      the Transmit window: %s\n", said.constData());
+    const int progress = words[3].toInt();
+    EXPECT_EQ(words[1], "1") << "the window closed";
+    EXPECT_EQ(words[2], "1") << "Start is not enabled";
+    EXPECT_EQ(words[4], "0") << "\"Sent!\" showed";
+    EXPECT_GE(progress, 2);
+    EXPECT_LT(progress, 99);
+    EXPECT_EQ(words.mid(5).join(' ').toStdString(),
+              QStringLiteral("Program U-1: %1 was not sent.").arg(progress + 1, 2, 10, QLatin1Char('0')).toStdString());
+
+    editor.terminate();
+    QElapsedTimer quit;
+    quit.start();
+    expectTheQuitEnds(editor, server, quit);
+}

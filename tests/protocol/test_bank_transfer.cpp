@@ -10,6 +10,7 @@
 #include "files/VEZ_FileL_Module.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
+#include "midi/MIDI_OSX_Module.h"
 #include "platform/AppPaths.h"
 #include "platform/BundleData.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -305,6 +306,118 @@ TEST_F(BankTransfer, TransmitFollowsTheWire) {
     }
     EXPECT_EQ(progressBefore, 3);
     EXPECT_EQ(steps.back().status, "Program Banks Sent!");
+}
+
+// The output breaks during a transmit: the dump it did not send stops the transfer and is
+// named, the window waits with Start enabled and no "Sent!", the editor's bank slot of
+// that dump holds what it held before, and Start sends the whole queue again from the
+// first dump.
+TEST_F(BankTransfer, ADumpTheOutputDidNotSendStopsTheTransmitAndStartSendsAgain) {
+    enum class Break {
+        Fails,   // sends fail: the dump is queued, then reported not sent
+        Closed,  // the output is closed: the dump is not even queued
+    };
+    struct Case {
+        const char* name;
+        Break how;
+        int atDump;  // 0-based: the first dump that does not go
+        int type;    // the transfer type, and the bank and slots it sends
+        int bank;
+        int firstSlot;
+        bool clocked;
+        const char* stopped;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"fails at the first dump", Break::Fails, 0, 1, 0, 0, false, "Program U-1: 01 was not sent.",
+         "Program Bank U-1 Sent!"},
+        {"closed at the first dump", Break::Closed, 0, 1, 0, 0, false, "Program U-1: 01 was not sent.",
+         "Program Bank U-1 Sent!"},
+        {"fails mid-bank", Break::Fails, 4, 1, 0, 0, false, "Program U-1: 05 was not sent.", "Program Bank U-1 Sent!"},
+        {"closed mid-bank, all user banks", Break::Closed, 3, 11, 2, 40, false, "Program U-3: 44 was not sent.",
+         "Program Banks Sent!"},
+        {"fails mid-bank, paced on the sender thread", Break::Fails, 2, 7, 6, 0, true,
+         "Program F-2: 03 was not sent.", "Program Bank F-2 Sent!"},
+    };
+    constexpr int kDumps = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linkPtr.reset();
+        linkPtr = std::make_unique<da1test::SimLink>(da1, true, c.clocked);
+        VEZ_Format::Clear();
+        QList<QByteArray> records;
+        QList<QByteArray> before;
+        for (int i = 0; i < kDumps; ++i) {
+            TRZ_program program;
+            records << VirtualDA1::testRecord(3000 + 10 * c.type + i);
+            program.SetData(records.last());
+            VEZ_Format::Format_Program_Set(program, c.bank, c.firstSlot + i);
+            before << VirtualDA1::testRecord(4000 + 10 * c.type + i);
+            Declaration_Module::EVL_PROG[c.bank][c.firstSlot + i].SetData(before.last());
+        }
+        const auto instrumentBefore = da1.banks[c.bank];
+        const auto breakOutput = [&] {
+            if (c.how == Break::Fails) {
+                LoopbackMidi::Bus::instance().failSends = true;
+            } else {
+                MIDI_Module::MIDI_OUT_NUMBER = -1;
+                MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+            }
+        };
+        MIDI_Module::Receive_TYPE = c.type;
+        trn.Open();
+        QStringList statuses;
+        QObject scope;
+        bool broken = false;
+        QObject::connect(&trn, &BankTransmit::changed, &scope, [&] {
+            statuses << trn.status();
+            // Once the dumps before it have left, the output breaks under the next one.
+            if (!broken && trn.isSending() && trn.progress() == c.atDump && c.atDump > 0) {
+                broken = true;
+                breakOutput();
+            }
+        });
+        if (c.atDump == 0) {
+            broken = true;
+            breakOutput();
+        }
+        trn.StartCom_Click();
+        ASSERT_TRUE(waitFor([&] { return trn.startEnabled(); }, 30000)) << trn.status().toStdString();
+        EXPECT_EQ(trn.status(), c.stopped);
+        EXPECT_FALSE(trn.isSending());
+        EXPECT_FALSE(trn.isClosing());
+        EXPECT_TRUE(trn.isShown());
+        EXPECT_EQ(trn.progress(), c.atDump);
+        EXPECT_FALSE(statuses.join('|').contains("Sent!"));
+        // The instrument parses what reached it from the event loop, a moment after the wire.
+        waitFor([&] { return link().sent.size() >= c.atDump; });
+        EXPECT_EQ(link().sent.size(), c.atDump);
+        for (int i = 0; i < kDumps; ++i) {
+            const int slot = c.firstSlot + i;
+            const bool left = i < c.atDump;
+            EXPECT_TRUE(Declaration_Module::EVL_PROG[c.bank][slot].Data == (left ? records[i] : before[i]))
+                << "the editor's slot of dump " << i << (left ? " does not hold it" : " does not hold what it held");
+            EXPECT_TRUE(da1.banks[c.bank][slot] == (left ? records[i] : instrumentBefore[slot]))
+                << "the instrument's slot of dump " << i << (left ? " does not hold it" : " changed");
+        }
+
+        // The output back, Start sends from the first dump on, and this time says "Sent!".
+        linkPtr.reset();
+        linkPtr = std::make_unique<da1test::SimLink>(da1, true, c.clocked);
+        trn.StartCom_Click();
+        EXPECT_EQ(trn.TRNINcR, 1);
+        EXPECT_EQ(trn.progress(), 0);
+        ASSERT_TRUE(waitFor([&] { return trn.isClosing(); }, 30000)) << trn.status().toStdString();
+        EXPECT_EQ(trn.status(), c.sent);
+        waitFor([&] { return link().sent.size() >= kDumps; });
+        ASSERT_EQ(link().sent.size(), kDumps);
+        EXPECT_TRUE(link().sent.first() == VEZ_Format::Q_BANK_SYX.first()) << "the first dump did not go first";
+        for (int i = 0; i < kDumps; ++i) {
+            EXPECT_TRUE(Declaration_Module::EVL_PROG[c.bank][c.firstSlot + i].Data == records[i]) << i;
+            EXPECT_TRUE(da1.banks[c.bank][c.firstSlot + i] == records[i]) << i;
+        }
+        trn.Close();
+    }
 }
 
 // Quit while a bank goes out: the dump on its way leaves whole, the rest stays unsent,

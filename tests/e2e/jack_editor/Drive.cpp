@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +30,8 @@
 #include "midi/MidiOutQueue.h"
 #include "midi/win/MIDI_IO.h"
 #include "performance/Key_Piano_Module.h"
+#include "protocol/BankTransmit.h"
+#include "protocol/win/BankWindows.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/menus/MenuBars.h"
 #include "ui/params/Group_Class.h"
@@ -359,6 +365,43 @@ void answerAfterKnob(EditX* window) {
         "the editor did not settle after its activation");
 }
 
+// ---- "bank": a bank transmit under way
+
+void transmitBank(EditX* window) {
+    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
+    QAction* item = MenuBars::item(window, QStringLiteral("Transmit_ProgramBank"), 0);
+    if (!item) return say("failed no item Transmit Program Bank U-1");
+    const auto transmitWindow = [] { return qobject_cast<M_TRN*>(QApplication::activeWindow()); };
+    when([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [] {
+             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr;
+             if (!yes) return say("failed the question has no Yes");
+             clickAt(yes, yes->rect().center());
+         },
+         "no question before the transmit");
+    when([transmitWindow] { return transmitWindow() && transmitWindow()->StartCom->isEnabled(); },
+         [transmitWindow] {
+             M_TRN& trn = *transmitWindow();
+             auto sentShown = std::make_shared<bool>(false);
+             QObject::connect(&BankTransmit::instance(), &BankTransmit::changed, &trn, [&trn, sentShown] {
+                 if (trn.Stat->text().endsWith(QLatin1String("Sent!"))) *sentShown = true;
+             });
+             clickAt(trn.StartCom, trn.StartCom->rect().center());
+             when([&trn] { return trn.PBar->value() >= 2; },
+                  [&trn] { say("transmitting " + QByteArray::number(trn.PBar->value())); }, "no program left");
+             when([&trn] { return !trn.isVisible() || trn.StartCom->isEnabled(); },
+                  [&trn, sentShown] {
+                      say("transmit " + QByteArray::number(trn.isVisible()) + ' ' +
+                          QByteArray::number(trn.StartCom->isEnabled()) + ' ' + QByteArray::number(trn.PBar->value()) +
+                          ' ' + QByteArray::number(*sentShown) + ' ' + trn.Stat->text().toUtf8());
+                  },
+                  "the transmit went on", 6000);
+         },
+         "no Transmit window with Start to press");
+    item->trigger();
+}
+
 }  // namespace
 
 void listen(EditX* window) {
@@ -380,6 +423,8 @@ void listen(EditX* window) {
                 whenIntroGone(window, [=] { sendWithSetupOpen(window); });
             else if (words.size() >= 2 && words[0] == "choose")
                 chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
+            else if (words.size() == 1 && words[0] == "bank")
+                whenIntroGone(window, [=] { transmitBank(window); });
             else if (words.size() == 1 && words[0] == "answer")
                 whenIntroGone(window, [=] { answerAfterKnob(window); });
             else if ((words.size() == 3 || (words.size() == 4 && words[3] == "key")) && words[0] == "transmit")

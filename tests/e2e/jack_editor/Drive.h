@@ -31,6 +31,12 @@ class EditX;
 //                       the OSC 1 level knob, all at once; once the answer has come in:
 //                       "answered NS SHA1 VALUE BEFORE" (the edit buffer's record, the knob's
 //                       value on screen and before the turn), then the piano key "z": "key NS"
+//   "bank"              "Transmit Program Bank U-1" chosen, its question answered Yes and Start
+//                       clicked in the Transmit window: "transmitting N" once N >= 2 programs
+//                       have left; then, once Start is enabled again or the window has gone,
+//                       "transmit VISIBLE START PROGRESS SENT STATUS" (1 or 0 for the window
+//                       shown and Start enabled, the progress bar's value, 1 when the status
+//                       line ever ended in "Sent!", and the status line as shown)
 // A command that cannot be done answers "failed WHY".
 namespace drive {
 void listen(EditX* window);
