@@ -259,8 +259,15 @@ bool awaitGraph(jack_port_t* port, const std::string& other, const std::vector<s
 
 bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource) {
     if (!g_lister || JackGuard::gone() || own.empty()) return false;
-    jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
-    if (!port) return false;
+    // A port just made reaches the lister's view of the graph a moment later on PipeWire:
+    // looked for again for a while.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    jack_port_t* port = nullptr;
+    while (!(port = jack_port_by_name(g_lister, own.c_str()))) {
+        if (JackGuard::gone() || std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        JackGuard::answered();
+    }
     bool connected = false;
     std::vector<std::string> removed;
     if (const char** to = jack_port_get_all_connections(g_lister, port)) {
