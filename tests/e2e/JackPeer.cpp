@@ -1,31 +1,115 @@
 #include "JackPeer.h"
 
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace e2e {
 
+namespace {
+constexpr size_t kRing = 1 << 18;  // a few whole banks
+}
+
+JackSender::JackSender(const std::string& clientName, const std::string& portName) {
+    m_client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+    if (!m_client) return;
+    m_ring = jack_ringbuffer_create(kRing);
+    m_port = jack_port_register(m_client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(m_client, &JackSender::onProcess, this);
+    if (!m_ring || !m_port || jack_activate(m_client) != 0) {
+        jack_client_close(m_client);
+        m_client = nullptr;
+    }
+}
+
+JackSender::~JackSender() {
+    if (m_client) {
+        jack_deactivate(m_client);
+        jack_client_close(m_client);
+    }
+    if (m_ring) jack_ringbuffer_free(static_cast<jack_ringbuffer_t*>(m_ring));
+}
+
+void JackSender::send(const QByteArray& bytes) {
+    auto* ring = static_cast<jack_ringbuffer_t*>(m_ring);
+    if (!m_client || bytes.isEmpty()) return;
+    const auto size = static_cast<uint32_t>(bytes.size());
+    std::lock_guard hold(m_writing);
+    // As RtMidi's output: waits for room (the cycles make it), here a few seconds at most.
+    for (int waited = 0; jack_ringbuffer_write_space(ring) < sizeof size + size; ++waited) {
+        if (waited > 5000) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(ring, bytes.constData(), size);
+}
+
+int JackSender::onProcess(jack_nframes_t frames, void* self) {
+    auto* sender = static_cast<JackSender*>(self);
+    auto* ring = static_cast<jack_ringbuffer_t*>(sender->m_ring);
+    void* buffer = jack_port_get_buffer(sender->m_port, frames);
+    jack_midi_clear_buffer(buffer);
+    for (;;) {
+        uint32_t size = 0;
+        if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&size), sizeof size) != sizeof size) break;
+        if (jack_ringbuffer_read_space(ring) < sizeof size + size) break;
+        jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, size);
+        if (!data && jack_midi_max_event_size(buffer) >= size) break;  // the next cycle takes it
+        jack_ringbuffer_read_advance(ring, sizeof size);
+        if (data)
+            jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), size);
+        else
+            jack_ringbuffer_read_advance(ring, size);  // larger than a whole cycle's buffer
+    }
+    return 0;
+}
+
 JackPeer::JackPeer(const std::string& name) {
-    m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, name);
-    m_in->ignoreTypes(false, false, false);
-    m_in->setCallback(&JackPeer::onMessage, this);
-    m_in->openVirtualPort(name);
-    m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name);
-    m_out->openVirtualPort(name);
+    m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (m_client) {
+        m_port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(m_client, &JackPeer::onProcess, this);
+        if (!m_port || jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    m_out = std::make_unique<JackSender>(name, name);
 }
 
 JackPeer::~JackPeer() {
-    m_in->cancelCallback();
-    m_in->closePort();
-    m_out->closePort();
+    m_out.reset();
+    if (m_client) {
+        jack_deactivate(m_client);
+        jack_client_close(m_client);
+    }
 }
 
-void JackPeer::send(const QByteArray& bytes) {
-    m_out->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-}
+void JackPeer::send(const QByteArray& bytes) { m_out->send(bytes); }
 
-void JackPeer::onMessage(double, std::vector<unsigned char>* message, void* self) {
+int JackPeer::onProcess(jack_nframes_t frames, void* self) {
     auto* peer = static_cast<JackPeer*>(self);
-    std::lock_guard<std::mutex> guard(peer->m_lock);
-    peer->m_received.append(reinterpret_cast<const char*>(message->data()), static_cast<qsizetype>(message->size()));
-    ++peer->m_messages;
+    void* buffer = jack_port_get_buffer(peer->m_port, frames);
+    const uint32_t count = jack_midi_get_event_count(buffer);
+    for (uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        // Messages are handed on whole, as RtMidi's input makes them up: a SysEx message at
+        // its F7, with the real-time bytes that came between its events.
+        if (!peer->m_inSysex) peer->m_message.resize(0);
+        peer->m_message.append(reinterpret_cast<const char*>(event.buffer), static_cast<qsizetype>(event.size));
+        const unsigned char first = event.buffer[0];
+        if (first == 0xF0 || (peer->m_inSysex && first != 0xF1 && first != 0xF8 && first != 0xFE))
+            peer->m_inSysex = event.buffer[event.size - 1] != 0xF7;
+        if (peer->m_inSysex) continue;
+        std::lock_guard<std::mutex> guard(peer->m_lock);
+        peer->m_received.append(peer->m_message);
+        ++peer->m_messages;
+    }
+    return 0;
 }
 
 QByteArray JackPeer::received() const {

@@ -1,13 +1,39 @@
 #pragma once
-#include <rtmidi/RtMidi.h>
+#include <jack/jack.h>
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace e2e {
+
+// A client of the run's server with one MIDI output port, as a device or a controller
+// keyboard has: what is sent goes out whole in the next cycles, in order.
+//
+// Its port is made before the client is active, and the client stops before it closes:
+// jackd2's libjack walks a client's list of ports, unguarded, on its notification thread
+// whenever the graph changes, and a port made or unmade meanwhile on another thread can
+// free what that walk reads (RtMidi's ports on JACK are made and unmade that way).
+class JackSender {
+public:
+    JackSender(const std::string& clientName, const std::string& portName);
+    ~JackSender();
+    JackSender(const JackSender&) = delete;
+    JackSender& operator=(const JackSender&) = delete;
+    bool ok() const { return m_client != nullptr; }
+    // From any thread.
+    void send(const QByteArray& bytes);
+
+private:
+    static int onProcess(jack_nframes_t frames, void* self);
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    void* m_ring = nullptr;  // jack_ringbuffer_t
+    std::mutex m_writing;
+};
 
 // A device on the JACK graph: one client with an input port and one with an output
 // port, both named as given, so the second client gets JACK's "-01" suffix.
@@ -16,15 +42,20 @@ public:
     explicit JackPeer(const std::string& name);
     ~JackPeer();
     void send(const QByteArray& bytes);
-    // Every byte received so far, joined, and the number of messages they came in.
+    // Every byte received so far, joined, and the number of messages they came in (a
+    // SysEx message is one however many events carried it).
     QByteArray received() const;
     int messages() const;
     void clear();
 
 private:
-    static void onMessage(double, std::vector<unsigned char>* message, void* self);
-    std::unique_ptr<RtMidiIn> m_in;
-    std::unique_ptr<RtMidiOut> m_out;
+    static int onProcess(jack_nframes_t frames, void* self);
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    // The client's thread: the message being made up.
+    QByteArray m_message;
+    bool m_inSysex = false;
+    std::unique_ptr<JackSender> m_out;
     mutable std::mutex m_lock;
     QByteArray m_received;
     int m_messages = 0;

@@ -4,8 +4,6 @@
 // of the user's last move, the last note sounds as soon, and no dump arrives cut.
 #include <gtest/gtest.h>
 
-#include <rtmidi/RtMidi.h>
-
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "InstrumentProgram.h"
+#include "JackPeer.h"
 #include "JackServer.h"
 
 namespace e2e {
@@ -39,16 +38,16 @@ struct Case {
 constexpr unsigned char kControllerKeys[] = {61, 73};
 constexpr unsigned char kTryKey = 97;  // tried until the keyboard sounds
 
-void play(RtMidiOut& controller, unsigned char key) {
-    const unsigned char on[] = {0x90, key, 100}, off[] = {0x80, key, 0};
-    controller.sendMessage(on, sizeof on);
+void play(e2e::JackSender& controller, unsigned char key) {
+    const char on[] = {char(0x90), char(key), 100}, off[] = {char(0x80), char(key), 0};
+    controller.send(QByteArray(on, sizeof on));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    controller.sendMessage(off, sizeof off);
+    controller.send(QByteArray(off, sizeof off));
 }
 
 // One case: the user's moves, then, once the last key pressed has sounded, when the last
 // dump and that note arrived.
-void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, RtMidiOut* controller = nullptr) {
+void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2e::JackSender* controller = nullptr) {
     SCOPED_TRACE(c.name);
     const auto controllerHeard = [&] {
         int heard = 0;
@@ -159,8 +158,8 @@ TEST(JackQuickUser, EditBufferDumpsSentAtAUsersSpeedNeverPileUp) {
 TEST(JackQuickUser, NotesPlayedMeanwhileBringBackNoBacklog) {
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start());
-    RtMidiOut controller(RtMidi::UNIX_JACK, "keyboard");
-    controller.openVirtualPort("keys");
+    e2e::JackSender controller("keyboard", "keys");
+    ASSERT_TRUE(controller.ok());
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess editor;

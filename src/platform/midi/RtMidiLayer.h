@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// The face of the MIDI layer over RtMidi (and, for JACK's output, libjack itself): what the
+// The face of the MIDI layer over RtMidi (and, for JACK's ports, libjack itself): what the
 // rest of the editor uses of RtMidiService (which service runs, its ports and their names)
 // and RtMidiWire (the ports opened, the pacing of what goes out, and the waits for them).
 // The two front ends over it, packet style and device style, are in RtMidiLayer.cpp.

@@ -230,37 +230,6 @@ void closeJackLister() {
 }
 
 #ifdef DA1_HAVE_JACK
-std::string jackOwnPort(const std::string& portName, const std::string& connectedTo) {
-    if (!g_lister || JackGuard::gone()) return {};
-    const QString pattern = QStringLiteral("^%1(-[0-9]+)?:%2$")
-                                .arg(QRegularExpression::escape(kClientName), QRegularExpression::escape(
-                                                                                  QString::fromStdString(portName)));
-    // A port just made reaches the lister's view of the graph a moment later on PipeWire,
-    // and another editor on the server may have a port of the same name: looked at again
-    // for a while, and among several the one connected to `connectedTo` is ours.
-    using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        std::vector<std::string> found;
-        if (const char** names = jack_get_ports(g_lister, pattern.toUtf8().constData(), JACK_DEFAULT_MIDI_TYPE, 0)) {
-            for (const char** n = names; *n; ++n) found.emplace_back(*n);
-            jack_free(names);
-        }
-        if (found.size() == 1) return found.front();
-        if (found.size() > 1 && !connectedTo.empty()) {
-            std::vector<std::string> connected;
-            for (const std::string& f : found)
-                if (jack_port_t* port = jack_port_by_name(g_lister, f.c_str());
-                    port && jack_port_connected_to(port, connectedTo.c_str()))
-                    connected.push_back(f);
-            if (connected.size() == 1) return connected.front();
-        }
-        if (JackGuard::gone() || Clock::now() > until) return {};  // none is known for sure
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        JackGuard::answered();
-    }
-}
-
 namespace {
 
 // Until the graph in effect, which the server's cycles use, shows the port connected to
@@ -290,8 +259,15 @@ bool awaitGraph(jack_port_t* port, const std::string& other, const std::vector<s
 
 bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource) {
     if (!g_lister || JackGuard::gone() || own.empty()) return false;
-    jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
-    if (!port) return false;
+    // A port just made reaches the lister's view of the graph a moment later on PipeWire:
+    // looked for again for a while.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    jack_port_t* port = nullptr;
+    while (!(port = jack_port_by_name(g_lister, own.c_str()))) {
+        if (JackGuard::gone() || std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        JackGuard::answered();
+    }
     bool connected = false;
     std::vector<std::string> removed;
     if (const char** to = jack_port_get_all_connections(g_lister, port)) {
@@ -332,7 +308,6 @@ bool jackReconnect(const std::string& own, const std::string& other, bool ownIsS
     return (result == 0 || result == EEXIST) && awaitGraph(port, other, {});
 }
 #else
-std::string jackOwnPort(const std::string&, const std::string&) { return {}; }
 bool jackConnectAlone(const std::string&, const std::string&, bool) { return false; }
 bool jackReconnect(const std::string&, const std::string&, bool, bool& made) {
     made = false;

@@ -69,10 +69,6 @@ bool isOwnPort(const std::string& raw);
 
 // The client that lists JACK's ports and counts its cycles is closed (on the JACK thread).
 void closeJackLister();
-// On the JACK thread, through that client: the full name of the editor's own port of this
-// (port) name just made and connected to `connectedTo`, empty when none is known for sure
-// within a moment.
-std::string jackOwnPort(const std::string& portName, const std::string& connectedTo);
 // On the JACK thread: the editor's port `own` connected to `other` alone (an output to a
 // destination, an input from a source), or to nothing when `other` is empty, once the
 // server's cycles use that connection. False when the connection could not be made, or

@@ -140,7 +140,7 @@ void Wire::catchUp() {
 
 bool Wire::makeObject() {
     if (m_in || m_out) return true;
-    if (isJack(m_api) && !m_source) return false;  // JACK's output is the editor's own
+    if (isJack(m_api)) return false;  // JACK's ports are the editor's own
     try {
         // RtMidi opens its client as it makes the object, and says so on std::cerr when
         // that fails, before an error callback can be set.
@@ -164,9 +164,11 @@ bool Wire::makeObject() {
 }
 
 bool Wire::connectNow(const std::string& raw) {
-    if (m_source && m_ownPort.empty()) {
-        // The first: RtMidi makes the input's port (and asks for its connection).
-        if (raw.empty() || !openNow(raw)) return false;
+    if (m_source && !m_jackIn) {
+        if (raw.empty()) return false;
+        m_jackIn = JackInput::open(kClientName, m_portName, &onWireInput, this);
+        if (!m_jackIn) return false;
+        m_ownPort = m_jackIn->portName();
     } else if (!m_source && !m_jackOut) {
         if (raw.empty()) return false;
         m_jackOut = JackOutput::open(kClientName, m_portName);
@@ -240,8 +242,6 @@ bool Wire::openNow(const std::string& raw) {
             rt->openPort(static_cast<unsigned>(index), m_portName);
             JackGuard::answered();
             opened = rt->isPortOpen() && !m_failed;
-            // On JACK the port stays for the session; later choices connect it elsewhere.
-            if (opened && isJack(m_api)) opened = !(m_ownPort = jackOwnPort(m_portName, raw)).empty();
         }
     } catch (...) {
         opened = false;
@@ -267,8 +267,9 @@ void Wire::dropObject() {
     // An input's thread ends with its object: nothing calls back after this.
     m_in.reset();
     m_out.reset();
-    // A JACK output's object stays with the wire: the sender may still look at it.
+    // A JACK port's object stays with the wire: the sender may still look at an output.
     if (m_jackOut) m_jackOut->close();
+    if (m_jackIn) m_jackIn->close();
 }
 
 void Wire::retire() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/JackInput.h"
 #include "platform/midi/JackOutput.h"
 #include "platform/midi/RtMidiLayer.h"
 
@@ -22,9 +23,10 @@ class InputConnection;
 // One port the editor opens, in one direction, kept for the session: on JACK one client
 // whose one port, once made, stays for the session and is connected to whichever port is
 // chosen (no client open, no port made or unmade: a port unmade under a running callback
-// may be read after it has gone). An input is an RtMidi object; a JACK output is the
-// editor's own (JackOutput), which loses no piece when its client misses cycles; an
-// output on ALSA is an RtMidi object.
+// may be read after it has gone). On JACK both are the editor's own (JackInput,
+// JackOutput), whose port is made before the client is active and goes only after it has
+// stopped; the output loses no piece when its client misses cycles. On ALSA both are
+// RtMidi objects.
 //
 // The event loop says which port it wants and goes on. On JACK the JACK thread then
 // catches up with the last choice: a port chosen, and chosen away before the JACK
@@ -98,12 +100,13 @@ private:
     // The port's object: made and changed with m_wire held (on JACK by the JACK thread),
     // written to by the sender with it held.
     std::mutex m_wire;
-    std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<RtMidiIn> m_in;        // ALSA
     std::unique_ptr<RtMidiOut> m_out;      // ALSA
     // JACK: made once, before the wire first counts as open, and kept until the wire goes
     // (closed on the JACK thread when it retires), so the sender may look at it whenever
     // the wire is open.
     std::unique_ptr<JackOutput> m_jackOut;
+    std::unique_ptr<JackInput> m_jackIn;
     std::atomic<bool> m_failed{false};
     const std::string m_portName;  // this wire's port's own name, one in the process
     std::string m_ownPort;         // JACK: the full name of the port once made

@@ -1,0 +1,101 @@
+#include "platform/midi/JackInput.h"
+
+#include <utility>
+
+#include "platform/midi/JackGuard.h"
+
+#ifdef DA1_HAVE_JACK
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+namespace RtMidiLayer {
+
+#ifdef DA1_HAVE_JACK
+
+std::unique_ptr<JackInput> JackInput::open(const char* clientName, const std::string& portName, Callback callback,
+                                           void* data) {
+    std::unique_ptr<JackInput> in(new JackInput);
+    in->m_callback = callback;
+    in->m_data = data;
+    in->m_message.reserve(4096);
+    auto* client = static_cast<jack_client_t*>(JackGuard::openClient(clientName));
+    if (!client) return nullptr;
+    in->m_client = client;
+    JackGuard::answered();
+    // Made while the client is not active yet: see the header.
+    auto* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    JackGuard::answered();
+    if (!port) return nullptr;
+    in->m_port = port;
+    in->m_portName = jack_port_name(port);
+    jack_set_process_callback(client, &JackInput::onProcess, in.get());
+    const bool active = jack_activate(client) == 0;
+    JackGuard::answered();
+    if (!active || JackGuard::gone()) return nullptr;
+    return in;
+}
+
+void JackInput::close() {
+    auto* client = static_cast<jack_client_t*>(std::exchange(m_client, nullptr));
+    if (!client) return;
+    if (JackGuard::gone()) {
+        // Its threads may still be in a cycle or a notice.
+        JackGuard::leave(client);
+        return;
+    }
+    // Stopped before its port goes with the client: nothing walks the port list then.
+    jack_deactivate(client);
+    JackGuard::answered();
+    JackGuard::closeClient(client);
+    JackGuard::answered();
+}
+
+JackInput::~JackInput() { close(); }
+
+int JackInput::onProcess(uint32_t frames, void* self) { return static_cast<JackInput*>(self)->process(frames); }
+
+int JackInput::process(uint32_t frames) {
+#ifdef __linux__
+    if (!m_named) {
+        // Told apart from libjack's other threads (a debugger, top -H).
+        prctl(PR_SET_NAME, "DA-1 MIDI in", 0, 0, 0);
+        m_named = true;
+    }
+#endif
+    void* buffer = jack_port_get_buffer(static_cast<jack_port_t*>(m_port), frames);
+    const uint32_t count = jack_midi_get_event_count(buffer);
+    for (uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        // Messages are made up as RtMidi's input makes them: SysEx whole however many
+        // events carry it, real-time bytes among its events kept in it.
+        if (!m_inSysex) m_message.clear();
+        m_message.insert(m_message.end(), event.buffer, event.buffer + event.size);
+        const unsigned char first = event.buffer[0];
+        const bool ends = event.buffer[event.size - 1] == 0xF7;
+        if (first == 0xF0)
+            m_inSysex = !ends;
+        else if (first == 0xFE)
+            continue;  // active sensing
+        else if (m_inSysex && first != 0xF1 && first != 0xF8)
+            m_inSysex = !ends;
+        if (!m_inSysex && m_callback) m_callback(0.0, &m_message, m_data);
+    }
+    return 0;
+}
+
+#else
+
+std::unique_ptr<JackInput> JackInput::open(const char*, const std::string&, Callback, void*) { return nullptr; }
+void JackInput::close() {}
+JackInput::~JackInput() = default;
+int JackInput::onProcess(uint32_t, void*) { return 0; }
+int JackInput::process(uint32_t) { return 0; }
+
+#endif
+
+}  // namespace RtMidiLayer
