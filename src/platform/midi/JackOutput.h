@@ -46,8 +46,11 @@ public:
     uint64_t cycles() const { return m_cycles.load(std::memory_order_acquire); }
     // The cycle that last took something written.
     uint64_t lastTake() const { return m_lastTake.load(std::memory_order_acquire); }
-    // A piece larger than a whole port buffer was thrown away (it could never go).
+    // A piece larger than a whole port buffer was thrown away (it could never go), since
+    // the port was last connected.
     bool failed() const { return m_failed.load(); }
+    // A port connected (again): what failed before does not hold against what comes now.
+    void clearFailure() { m_failed = false; }
 
 private:
     JackOutput() = default;

@@ -176,6 +176,7 @@ bool Wire::connectNow(const std::string& raw) {
         m_ownPort = m_jackOut->portName();
     }
     drainNow();
+    if (m_jackOut) m_jackOut->clearFailure();
     bool connected = jackConnectAlone(m_ownPort, raw, !m_source);
     // A connection made through PipeWire's libjack carries data only once the server has
     // set it up, a cycle or so after its graph shows it: two cycles let it settle.
@@ -186,6 +187,7 @@ bool Wire::connectNow(const std::string& raw) {
 bool Wire::recheckNow(const std::string& raw) {
     if (m_ownPort.empty() || raw.empty()) return false;
     bool made = false;
+    if (m_jackOut) m_jackOut->clearFailure();
     bool connected = jackReconnect(m_ownPort, raw, !m_source, made);
     if (connected && made && JackGuard::cycleFrames() != 0) connected = JackGuard::waitCycles(2);  // as connectNow
     return connected && !JackGuard::gone();
