@@ -9,7 +9,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "midi/MIDI_PC_Module.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "core/KeyPianoSettings.h"
 
@@ -279,11 +279,11 @@ void StartMIDILater() { g_startPending = true; }
 
 void PrepareMIDIAhead() {
     if (!g_startPending) return;
-    if (!(Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi())) return;
-    RtMidiLayer::checkAhead();
+    if (!(Declarations::MACX ? MIDI_OSX_Module::UsesLinuxLayer() : MIDI_PC_Module::UsesLinuxLayer())) return;
+    LinuxMidi::checkAhead();
 }
 
-bool MIDIReadyToStart() { return RtMidiLayer::readyToStart(); }
+bool MIDIReadyToStart() { return LinuxMidi::readyToStart(); }
 
 // A message sent before the MIDI stage starts MIDI, but never waits for the service
 // check on the event loop (a stopped JACK server answers it only at its bound): until
@@ -300,11 +300,11 @@ void StartMIDI() {
     g_startPending = false;
     g_running = true;
     InstallHooks();
-    const bool rtMidi = Declarations::MACX ? MIDI_OSX_Module::UsesRtMidi() : MIDI_PC_Module::UsesRtMidi();
+    const bool linuxLayer = Declarations::MACX ? MIDI_OSX_Module::UsesLinuxLayer() : MIDI_PC_Module::UsesLinuxLayer();
     // A MIDI service that fails under the editor takes it off-line as a lost port does:
     // the lists are read again (and hold nothing of it) and the instrument is polled.
-    if (rtMidi)
-        RtMidiLayer::whenServiceLost([] {
+    if (linuxLayer)
+        LinuxMidi::whenServiceLost([] {
             if (g_running) MIDI_IO_Core::instance().DisplayDevices();
         });
     try {
@@ -344,7 +344,7 @@ void CloseMIDI() {
         } catch (...) {
         }
     }
-    RtMidiLayer::closeService();
+    LinuxMidi::closeService();
 }
 
 void BindSettings() {

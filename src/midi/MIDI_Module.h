@@ -85,7 +85,7 @@ void StartMIDI();
 // read, so it is not written either) and lets go of what the service check made for it.
 void StartMIDILater();
 // While a start is due: asks ahead, off the event loop, which MIDI service runs (see
-// RtMidiLayer::checkAhead); MIDIReadyToStart says whether the start can run now
+// LinuxMidi::checkAhead); MIDIReadyToStart says whether the start can run now
 // without waiting on the event loop (the answer is in, or will not come any more).
 void PrepareMIDIAhead();
 bool MIDIReadyToStart();

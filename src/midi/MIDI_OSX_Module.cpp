@@ -7,7 +7,7 @@
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
 namespace MIDI_OSX_Module {
 
@@ -39,7 +39,7 @@ QString displayName(const CoreMidi::Endpoint& endpoint, CoreMidi::Object& connec
 }  // namespace
 
 void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory) { platformFactory = std::move(factory); }
-bool UsesRtMidi() { return !platformFactory; }
+bool UsesLinuxLayer() { return !platformFactory; }
 
 void Initialize_MIDI_OSX() {
     using namespace MIDI_Module;
@@ -268,12 +268,12 @@ void UseOutputQueue() {
     port.send = [](const QByteArray& bytes, bool) { return MSBMIDIActionOutBytes(bytes); };
     port.pause = [](double seconds) { Delay(seconds); };
     port.drainInline = client && client->PacedInline();
-    if (UsesRtMidi()) {
-        port.awaitReady = RtMidiLayer::awaitOutput;
-        port.ready = RtMidiLayer::outputReady;
-        port.lateCycles = RtMidiLayer::lateCycles;
-        port.awaitDelivered = RtMidiLayer::awaitDelivered;
-        port.lateSpell = RtMidiLayer::lateSpell;
+    if (UsesLinuxLayer()) {
+        port.awaitReady = LinuxMidi::awaitOutput;
+        port.ready = LinuxMidi::outputReady;
+        port.lateCycles = LinuxMidi::lateCycles;
+        port.awaitDelivered = LinuxMidi::awaitDelivered;
+        port.lateSpell = LinuxMidi::lateSpell;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

@@ -24,10 +24,10 @@ extern CoreMidi::Endpoint currentSource;
 extern CoreMidi::Endpoint currentSourceKBD;
 extern CoreMidi::Endpoint currentDest;
 
-// Which MIDI service the next start-up uses (default: real ports on RtMidi).
+// Which MIDI service the next start-up uses (default: real ports, through the Linux layer).
 void SetPlatform(std::function<std::unique_ptr<CoreMidi::Client>()> factory);
-// Whether MIDI goes through the RtMidi layer (no other platform set).
-bool UsesRtMidi();
+// Whether MIDI goes through the Linux layer (no other platform set).
+bool UsesLinuxLayer();
 
 void Initialize_MIDI_OSX();
 void GetDeviceNamesOSX();

@@ -5,7 +5,7 @@
 #include "core/Declaration_Module.h"
 #include "midi/MIDI_Hooks.h"
 #include "midi/MidiOutQueue.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
 namespace MIDI_PC_Module {
 
@@ -45,19 +45,19 @@ void useOutputQueue() {
     port.isOpen = [] { return OutputOpen(); };
     port.send = sendPiece;
     port.drainInline = thePlatform().PacedInline();
-    if (UsesRtMidi()) {
-        port.awaitReady = RtMidiLayer::awaitOutput;
-        port.ready = RtMidiLayer::outputReady;
-        port.lateCycles = RtMidiLayer::lateCycles;
-        port.awaitDelivered = RtMidiLayer::awaitDelivered;
-        port.lateSpell = RtMidiLayer::lateSpell;
+    if (UsesLinuxLayer()) {
+        port.awaitReady = LinuxMidi::awaitOutput;
+        port.ready = LinuxMidi::outputReady;
+        port.lateCycles = LinuxMidi::lateCycles;
+        port.awaitDelivered = LinuxMidi::awaitDelivered;
+        port.lateSpell = LinuxMidi::lateSpell;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }
 
 }  // namespace
 
-bool UsesRtMidi() { return !platformFactory; }
+bool UsesLinuxLayer() { return !platformFactory; }
 
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory) {
     platformFactory = std::move(factory);

@@ -14,10 +14,10 @@ extern std::unique_ptr<WinMidi::InputDevice> MIDI_PC_INPUT_IN;
 extern std::unique_ptr<WinMidi::OutputDevice> MIDI_PC_OUTPUT_OUT;
 extern std::unique_ptr<WinMidi::InputDevice> MIDI_PC_INPUT_KBD;
 
-// Which MIDI service the next start-up uses (default: real ports on RtMidi).
+// Which MIDI service the next start-up uses (default: real ports, through the Linux layer).
 void SetPlatform(std::function<std::unique_ptr<WinMidi::Platform>()> factory);
-// Whether MIDI goes through the RtMidi layer (no other platform set).
-bool UsesRtMidi();
+// Whether MIDI goes through the Linux layer (no other platform set).
+bool UsesLinuxLayer();
 
 void Initialize_MIDI_PC();
 void GetDeviceNamesPC();

@@ -12,7 +12,7 @@
 #include <sys/prctl.h>
 #endif
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 #ifdef DA1_HAVE_JACK
 
@@ -98,4 +98,4 @@ int JackInput::process(uint32_t) { return 0; }
 
 #endif
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

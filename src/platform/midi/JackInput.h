@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 class JackInput {
 public:
@@ -52,4 +52,4 @@ private:
     bool m_named = false;
 };
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

@@ -15,7 +15,7 @@
 #include <sys/prctl.h>
 #endif
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 namespace {
 // Room for a good many pieces (they are at most a few hundred bytes each): the pacing
@@ -142,4 +142,4 @@ int JackOutput::process(uint32_t) { return 0; }
 
 #endif
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 class JackOutput {
 public:
@@ -69,4 +69,4 @@ private:
     bool m_named = false;  // the client's thread bears its name (JACK's thread)
 };
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

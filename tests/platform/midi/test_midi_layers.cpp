@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/midi/LoopbackMidi.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
 namespace {
 
-TEST(RtMidiNames, LinuxPortNamesReadClientColonPort) {
+TEST(LinuxMidiNames, LinuxPortNamesReadClientColonPort) {
     // The clients of a listing: the instrument program's two clients of one name, as
     // jackd2 and PipeWire's libjack number the second one, and a device whose own name
     // ends in digits.
@@ -37,7 +37,7 @@ TEST(RtMidiNames, LinuxPortNamesReadClientColonPort) {
         {"plain", &devices, "plain"},
     };
     for (const auto& c : table)
-        EXPECT_EQ(RtMidiLayer::cleanPortName(c.raw, *c.clients), QString::fromLatin1(c.shown)) << c.raw;
+        EXPECT_EQ(LinuxMidi::cleanPortName(c.raw, *c.clients), QString::fromLatin1(c.shown)) << c.raw;
 }
 
 // Stands in for the process's standard error while it lives, and gives what was written.
@@ -71,7 +71,7 @@ private:
     int m_saved = -1;
 };
 
-TEST(RtMidiLayer, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
+TEST(LinuxMidi, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
     if (QFile::exists(QStringLiteral("/dev/snd/seq"))) GTEST_SKIP() << "this machine has ALSA's sequencer";
     // No JACK server bears this name.
     qputenv("JACK_DEFAULT_SERVER", QByteArray("da1-none-") + QByteArray::number(QCoreApplication::applicationPid()));
@@ -95,7 +95,7 @@ TEST(RtMidiLayer, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
     EXPECT_NE(output->Lasterror(), 0);
     output.reset();
     platform.reset();
-    RtMidiLayer::closeService();
+    LinuxMidi::closeService();
     const QByteArray said = errors.text();
     EXPECT_EQ(handle, 0) << "a client where no MIDI service answers";
     EXPECT_TRUE(said.isEmpty()) << said.constData();

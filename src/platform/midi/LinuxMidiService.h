@@ -1,5 +1,5 @@
 #pragma once
-// The MIDI service under the RtMidi layers: which one runs (a JACK server, else ALSA),
+// The MIDI service under the Linux layers: which one runs (a JACK server, else ALSA),
 // the ports it lists and the names they are shown under.
 #include <rtmidi/RtMidi.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 inline bool isJack(RtMidi::Api api) { return api == RtMidi::UNIX_JACK; }
 
@@ -78,4 +78,4 @@ bool jackConnectAlone(const std::string& own, const std::string& other, bool own
 // (another program removed it); other connections stay. `made`: it had to be connected.
 bool jackReconnect(const std::string& own, const std::string& other, bool ownIsSource, bool& made);
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

@@ -1,4 +1,4 @@
-#include "platform/midi/RtMidiWire.h"
+#include "platform/midi/LinuxMidiWire.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "platform/midi/JackGuard.h"
-#include "platform/midi/RtMidiLayer.h"
-#include "platform/midi/RtMidiService.h"
+#include "platform/midi/LinuxMidiLayer.h"
+#include "platform/midi/LinuxMidiService.h"
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 namespace {
 
@@ -462,4 +462,4 @@ void RtOut::reconnect() {
 
 bool RtOut::send(const QByteArray& bytes) { return m_wire && m_wire->send(bytes); }
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

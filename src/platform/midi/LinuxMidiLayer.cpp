@@ -1,4 +1,4 @@
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "platform/midi/CoreMidiLayer.h"
-#include "platform/midi/RtMidiService.h"
-#include "platform/midi/RtMidiWire.h"
+#include "platform/midi/LinuxMidiService.h"
+#include "platform/midi/LinuxMidiWire.h"
 #include "platform/midi/WinMidiLayer.h"
 
-// The two front ends over RtMidi: the packet-style client and the device-style platform.
-// The service, its listing and names are in RtMidiService, the ports opened in
-// RtMidiWire.
-namespace RtMidiLayer {
+// The two front ends over Linux's services: the packet-style client and the device-style
+// platform.
+// The service, its listing and names are in LinuxMidiService, the ports opened in
+// LinuxMidiWire.
+namespace LinuxMidi {
 namespace {
 
 // ---------------------------------------------------------------- packet-style client
@@ -328,10 +329,10 @@ private:
 };
 
 }  // namespace
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi
 
-std::unique_ptr<CoreMidi::Client> CoreMidi::createRtMidiClient() { return std::make_unique<RtMidiLayer::RtClient>(); }
+std::unique_ptr<CoreMidi::Client> CoreMidi::createRtMidiClient() { return std::make_unique<LinuxMidi::RtClient>(); }
 
 std::unique_ptr<WinMidi::Platform> WinMidi::createRtMidiPlatform() {
-    return std::make_unique<RtMidiLayer::RtWinPlatform>();
+    return std::make_unique<LinuxMidi::RtWinPlatform>();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The ports the editor opens through RtMidi, and the pacing of what it writes to them.
+// The ports the editor opens (on ALSA through RtMidi, on JACK as clients of its own),
+// and the pacing of what it writes to them.
 #include <rtmidi/RtMidi.h>
 
 #include <QByteArray>
@@ -14,9 +15,9 @@
 
 #include "platform/midi/JackInput.h"
 #include "platform/midi/JackOutput.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 class InputConnection;
 
@@ -90,7 +91,7 @@ private:
     const RtMidi::Api m_api;
     const bool m_source;
 
-    // Under the layer's state lock (see RtMidiWire.cpp).
+    // Under the layer's state lock (see LinuxMidiWire.cpp).
     Choice m_want;
     InputConnection* m_wantReceiver = nullptr;
     Choice m_have;
@@ -188,4 +189,4 @@ private:
     std::shared_ptr<Wire> m_wire;
 };
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

@@ -1,4 +1,4 @@
-#include "platform/midi/RtMidiService.h"
+#include "platform/midi/LinuxMidiService.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/midi/JackGuard.h"
-#include "platform/midi/RtMidiLayer.h"
+#include "platform/midi/LinuxMidiLayer.h"
 
 #ifdef DA1_HAVE_JACK
 #include <jack/jack.h>
@@ -20,7 +20,7 @@
 #include <alsa/asoundlib.h>
 #endif
 
-namespace RtMidiLayer {
+namespace LinuxMidi {
 
 // ---------------------------------------------------------------- names
 
@@ -411,4 +411,4 @@ void closeService() {
 
 void whenServiceLost(std::function<void()> onMainThread) { JackGuard::whenGone(std::move(onMainThread)); }
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi

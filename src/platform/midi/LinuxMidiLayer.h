@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-// The face of the MIDI layer over RtMidi (and, for JACK's ports, libjack itself): what the
-// rest of the editor uses of RtMidiService (which service runs, its ports and their names)
-// and RtMidiWire (the ports opened, the pacing of what goes out, and the waits for them).
-// The two front ends over it, packet style and device style, are in RtMidiLayer.cpp.
-namespace RtMidiLayer {
+// The face of the MIDI layer over Linux's MIDI services: ALSA through RtMidi, and JACK
+// through libjack itself (the editor's own clients, JackInput and JackOutput). What the
+// rest of the editor uses of LinuxMidiService (which service runs, its ports and their
+// names) and LinuxMidiWire (the ports opened, the pacing of what goes out, and the waits
+// for them). The two front ends over it, packet style and device style, are in
+// LinuxMidiLayer.cpp.
+namespace LinuxMidi {
 
 // The editor's own client name; its own ports are left out of every listing.
 constexpr const char* kClientName = "DA-1 Editor";
@@ -60,4 +62,4 @@ bool lateSpell();
 // it any more. Says so once on stderr; `onMainThread` runs on the event loop then.
 void whenServiceLost(std::function<void()> onMainThread);
 
-}  // namespace RtMidiLayer
+}  // namespace LinuxMidi
