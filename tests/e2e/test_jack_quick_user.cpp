@@ -165,10 +165,9 @@ TEST(JackQuickUser, NotesPlayedMeanwhileBringBackNoBacklog) {
     QProcess editor;
     const EndedOnEveryPath ended{editor};
     ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
-    // The player chooses the keyboard and tries it until it sounds. Through PipeWire's
-    // libjack, now and then, the editor's lister does not find the keyboard port the
-    // editor has just made, and the port is closed again while the box shows it active:
-    // the player then activates it again, as a user who hears nothing would.
+    // The player chooses the keyboard and tries it until it sounds; where it does not
+    // (a connection that failed on a loaded machine), the player activates it again, as
+    // a user who hears nothing would.
     int tries = 0, activations = 0;
     bool sounds = false;
     while (!sounds && activations < 3) {
