@@ -75,60 +75,78 @@ JackServer::~JackServer() { stop(); }
 bool JackServer::start(int timeoutMs) {
     // jackd2 keeps at most eight server names in its registry, and a server killed
     // before it could leave stays there until a server of the same name starts. Names
-    // from a small pool are reclaimed that way; one that another run is using is skipped.
+    // from a small pool are reclaimed that way; one that another run is using is skipped,
+    // and while other runs hold them all, this one waits for one to come free.
     // (PipeWire's names live in this run's own folder.)
     constexpr int kNames = 4;
-    for (int slot = 0; slot < kNames; ++slot) {
-        // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they ask
-        // for, so this process never sets it: the run's own server takes the default name.
-        m_name = pipeWire() && m_processDefault ? QStringLiteral("pipewire-0") : QStringLiteral("da1test-%1").arg(slot);
-        if (serverAnswers(m_name)) continue;
-        if (pipeWire()) {
-            // The server's socket takes its name; nothing but the core (no session
-            // manager): JACK's clients connect their ports themselves.
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PIPEWIRE_CORE"), m_name);
-            env.remove(QStringLiteral("LD_LIBRARY_PATH"));
-            // PipeWire has no cycle that waits for late clients, as jackd2's -S has: a
-            // long one (85 ms) gives a loaded test machine room instead.
-            const QString config = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/config");
-            if (QDir().mkpath(config + QStringLiteral("/pipewire/pipewire.conf.d"))) {
-                QFile file(config + QStringLiteral("/pipewire/pipewire.conf.d/da1-e2e.conf"));
-                if (file.open(QIODevice::WriteOnly))
-                    file.write("context.properties = {\n  default.clock.quantum = 4096\n"
-                               "  default.clock.min-quantum = 4096\n  default.clock.max-quantum = 4096\n}\n");
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool tried = false;
+        for (int slot = 0; slot < kNames; ++slot) {
+            // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they
+            // ask for, so this process never sets it: the run's own server takes the
+            // default name.
+            m_name = pipeWire() && m_processDefault ? QStringLiteral("pipewire-0") : QStringLiteral("da1test-%1").arg(slot);
+            if (serverAnswers(m_name)) continue;
+            tried = true;
+            switch (launch(timeoutMs)) {
+            case Launch::Answers: return true;
+            case Launch::Failed: return false;
+            case Launch::NameTaken: break;
             }
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-            m_process.setProcessEnvironment(env);
-            m_process.start(QStringLiteral(DA1_PIPEWIRE), {});
-        } else {
-            // -r: no real-time scheduling (containers often refuse it). -S with -t: every
-            // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
-            // instead of skipping a late client's cycle and its events (LateClients::Waited).
-            // -d dummy: no hardware.
-            QStringList args{QStringLiteral("-r")};
-            if (m_late == LateClients::Waited) args << QStringLiteral("-S") << QStringLiteral("-t") << QStringLiteral("10000");
-            args << QStringLiteral("-n") << m_name << QStringLiteral("-d") << QStringLiteral("dummy") << QStringLiteral("-r")
-                 << QStringLiteral("48000") << QStringLiteral("-p") << QStringLiteral("1024");
-            m_process.start(QStringLiteral(DA1_JACKD), args);
         }
-        if (!m_process.waitForStarted(5000)) return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
-            if (serverAnswers(m_name)) {
-                // A server that answers while ours has just refused its name is another
-                // run's, started since the look above: the next name is tried.
-                if (m_process.waitForFinished(300)) break;
-                if (m_processDefault && !pipeWire()) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
-                return true;
-            }
-            QThread::msleep(100);
-        }
-        if (m_process.state() == QProcess::Running) return false;
-        m_log += QString::fromLocal8Bit(m_process.readAll());
+        if (tried || waited.elapsed() >= timeoutMs) return false;
+        QThread::msleep(250);
     }
-    return false;
+}
+
+JackServer::Launch JackServer::launch(int timeoutMs) {
+    if (pipeWire()) {
+        // The server's socket takes its name; nothing but the core (no session
+        // manager): JACK's clients connect their ports themselves.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PIPEWIRE_CORE"), m_name);
+        env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        // PipeWire has no cycle that waits for late clients, as jackd2's -S has: a
+        // long one (85 ms) gives a loaded test machine room instead.
+        const QString config = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/config");
+        if (QDir().mkpath(config + QStringLiteral("/pipewire/pipewire.conf.d"))) {
+            QFile file(config + QStringLiteral("/pipewire/pipewire.conf.d/da1-e2e.conf"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("context.properties = {\n  default.clock.quantum = 4096\n"
+                           "  default.clock.min-quantum = 4096\n  default.clock.max-quantum = 4096\n}\n");
+        }
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(DA1_PIPEWIRE), {});
+    } else {
+        // -r: no real-time scheduling (containers often refuse it). -S with -t: every
+        // cycle waits up to 10 s for all clients, so a loaded test machine delays MIDI
+        // instead of skipping a late client's cycle and its events (LateClients::Waited).
+        // -d dummy: no hardware.
+        QStringList args{QStringLiteral("-r")};
+        if (m_late == LateClients::Waited) args << QStringLiteral("-S") << QStringLiteral("-t") << QStringLiteral("10000");
+        args << QStringLiteral("-n") << m_name << QStringLiteral("-d") << QStringLiteral("dummy") << QStringLiteral("-r")
+             << QStringLiteral("48000") << QStringLiteral("-p") << QStringLiteral("1024");
+        m_process.start(QStringLiteral(DA1_JACKD), args);
+    }
+    if (!m_process.waitForStarted(5000)) return Launch::Failed;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
+        if (serverAnswers(m_name)) {
+            // A server that answers while ours has just refused its name is another
+            // run's, started since the look above: the next name is tried.
+            if (m_process.waitForFinished(300)) break;
+            if (m_processDefault && !pipeWire()) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+            return Launch::Answers;
+        }
+        QThread::msleep(100);
+    }
+    if (m_process.state() == QProcess::Running) return Launch::Failed;
+    m_log += QString::fromLocal8Bit(m_process.readAll());
+    return Launch::NameTaken;
 }
 
 void JackServer::addTo(QProcessEnvironment& env) const {

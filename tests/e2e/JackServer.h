@@ -39,6 +39,10 @@ public:
     static bool prepareRun();
 
 private:
+    enum class Launch { Answers, NameTaken, Failed };
+    // Starts a server under m_name and waits for it to answer.
+    Launch launch(int timeoutMs);
+
     bool m_processDefault;
     LateClients m_late;
     QString m_name;
