@@ -11,6 +11,7 @@
 #include <optional>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "EditorProcess.h"
 #include "XKeyboard.h"
@@ -169,6 +170,38 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         EXPECT_TRUE(editor.waitUntil(
             [&] { return count(linesAfter(editor.output(), second), QStringLiteral("answered 1")) == 1; }, 30000))
             << editor.output().toStdString();
+        editor.kill();
+    }
+}
+
+// Two quick Return taps through the X server, one on each question: each answers its
+// own, though the first one's release may reach no window of ours while the second
+// question comes in front, and the second comes sooner than the longest gap between two
+// repeats of a held key.
+TEST(KeyRepeatOnX, TwoQuickTapsAnswerTwoQuestions) {
+#if !DA1_TEST_X11 || !DA1_TEST_XTEST
+    GTEST_SKIP() << "built without X or XTest";
+#endif
+    const QString first = QStringLiteral("question: Factory Programs 500 to 999");
+    const QString second = QStringLiteral("question: Send Banks to Vavede DA-1?");
+    for (const int gapMs : {156, 400}) {
+        SCOPED_TRACE(QStringLiteral("the second tap %1 ms after the first").arg(gapMs).toStdString());
+        XServer x;
+        ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
+        QTemporaryDir home;
+        apptest::EditorProcess editor(
+            apptest::EditorProcess::Options{.home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true});
+        ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+        for (int tap = 0; tap < 2; ++tap) {
+            if (tap == 1) QThread::msleep(static_cast<unsigned long>(gapMs));
+            ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
+            QThread::msleep(12);
+            ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        }
+        EXPECT_TRUE(editor.waitUntil(
+            [&] { return count(linesAfter(editor.output(), second), QStringLiteral("answered 1")) == 1; }, 30000))
+            << editor.output().toStdString();
+        EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2) << editor.output().toStdString();
         editor.kill();
     }
 }
