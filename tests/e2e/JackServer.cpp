@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <QCoreApplication>
@@ -75,28 +76,28 @@ JackServer::~JackServer() { stop(); }
 bool JackServer::start(int timeoutMs) {
     // jackd2 keeps at most eight server names in its registry, and a server killed
     // before it could leave stays there until a server of the same name starts. Names
-    // from a small pool are reclaimed that way; one that another run is using is skipped,
-    // and while other runs hold them all, this one waits for one to come free.
-    // (PipeWire's names live in this run's own folder.)
-    constexpr int kNames = 4;
+    // from a small pool are reclaimed that way, leaving room for a desktop's own; one
+    // that another run is using (or has just taken) is skipped, and while other runs
+    // hold them all, this one waits for one to come free. (PipeWire's names live in
+    // this run's own folder.)
+    constexpr int kNames = 6;
+    constexpr qint64 kLongestWaitMs = 180000;  // other runs' tests that hold a second server
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        bool tried = false;
         for (int slot = 0; slot < kNames; ++slot) {
             // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they
             // ask for, so this process never sets it: the run's own server takes the
             // default name.
             m_name = pipeWire() && m_processDefault ? QStringLiteral("pipewire-0") : QStringLiteral("da1test-%1").arg(slot);
             if (serverAnswers(m_name)) continue;
-            tried = true;
             switch (launch(timeoutMs)) {
             case Launch::Answers: return true;
             case Launch::Failed: return false;
             case Launch::NameTaken: break;
             }
         }
-        if (tried || waited.elapsed() >= timeoutMs) return false;
+        if (waited.elapsed() >= std::max<qint64>(timeoutMs, kLongestWaitMs)) return false;
         QThread::msleep(250);
     }
 }
