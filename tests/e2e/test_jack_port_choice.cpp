@@ -290,10 +290,26 @@ TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetu
     ASSERT_EQ(connections.size(), 2u);  // the editor's output to the instrument, and back
     for (const auto& [from, to] : connections) EXPECT_EQ(jack_disconnect(patchbay, from.c_str(), to.c_str()), 0);
     ASSERT_TRUE(waitUntil([&] { return editorConnections().empty(); }, 10000));
+    // PipeWire tells each client of a change in its own time, in the order of the changes:
+    // once the editor lists a client that came after the connections went, its own view
+    // of the graph has lost them too, and the opening that listed it connects again. (An
+    // earlier opening may still see them, as a user who opens MIDI Setup at that moment.)
+    e2e::JackCrowd later(1, e2e::JackCrowd::Cycles::Run, "later");
+    ASSERT_TRUE(later.ok());
+    const auto listsLater = [] {
+        for (int i = 1; i <= MIDI_Module::MIDIPORT_IN_COUNT; ++i)
+            if (MIDI_Module::MIDIPORT_IN_NAME[i].startsWith(QLatin1String("later:"))) return true;
+        return false;
+    };
 
     const int polls = instrument.sysexDigest(0).split(' ').value(0).toInt();
-    MIDI_IO_Core::instance().SetOffLine();
-    openSetup();
+    QElapsedTimer opening;
+    opening.start();
+    do {
+        MIDI_IO_Core::instance().SetOffLine();
+        openSetup();
+    } while (!listsLater() && opening.elapsed() < 15000);
+    ASSERT_TRUE(listsLater()) << "the editor never listed a client that came later";
     EXPECT_TRUE(waitUntil([&] { return instrument.sysexDigest(0).split(' ').value(0).toInt() > polls; }, 15000))
         << "the poll did not reach the instrument";
     EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
