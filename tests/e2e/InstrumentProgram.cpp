@@ -70,7 +70,14 @@ bool InstrumentProgram::start(const QStringList& arguments, const JackServer* se
 }
 
 QByteArray InstrumentProgram::readLine(int timeoutMs) {
-    if (!waitUntil([&] { return m_process.canReadLine() || m_process.waitForReadyRead(10); }, timeoutMs)) return {};
+    if (!waitUntil(
+            [&] {
+                return m_process.canReadLine() || m_process.waitForReadyRead(10) ||
+                       m_process.state() == QProcess::NotRunning;
+            },
+            timeoutMs) ||
+        !m_process.canReadLine())
+        return {};
     return m_process.readLine().trimmed();
 }
 

@@ -11,18 +11,35 @@ namespace e2e {
 
 namespace {
 constexpr size_t kRing = 1 << 18;  // a few whole banks
+
+// An active client of `name` with one MIDI port, made before the client is active. For a
+// moment after a client of the same name was killed (a device unplugged and plugged in
+// again), jackd2 may refuse the new one while it still clears the old away: it is asked
+// again for a while, unless no server answers at all.
+jack_client_t* openWithPort(const std::string& name, const std::string& portName, unsigned long flags,
+                            JackProcessCallback process, void* arg, jack_port_t*& port) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        if (!client) {
+            if (status & JackServerFailed) return nullptr;
+            continue;
+        }
+        port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+        jack_set_process_callback(client, process, arg);
+        if (port && jack_activate(client) == 0) return client;
+        jack_client_close(client);
+        port = nullptr;
+    }
+    return nullptr;
 }
+}  // namespace
 
 JackSender::JackSender(const std::string& clientName, const std::string& portName) {
-    m_client = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
-    if (!m_client) return;
     m_ring = jack_ringbuffer_create(kRing);
-    m_port = jack_port_register(m_client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    jack_set_process_callback(m_client, &JackSender::onProcess, this);
-    if (!m_ring || !m_port || jack_activate(m_client) != 0) {
-        jack_client_close(m_client);
-        m_client = nullptr;
-    }
+    if (!m_ring) return;
+    m_client = openWithPort(clientName, portName, JackPortIsOutput, &JackSender::onProcess, this, m_port);
 }
 
 JackSender::~JackSender() {
@@ -68,15 +85,7 @@ int JackSender::onProcess(jack_nframes_t frames, void* self) {
 }
 
 JackPeer::JackPeer(const std::string& name) {
-    m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-    if (m_client) {
-        m_port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(m_client, &JackPeer::onProcess, this);
-        if (!m_port || jack_activate(m_client) != 0) {
-            jack_client_close(m_client);
-            m_client = nullptr;
-        }
-    }
+    m_client = openWithPort(name, name, JackPortIsInput, &JackPeer::onProcess, this, m_port);
     m_out = std::make_unique<JackSender>(name, name);
 }
 

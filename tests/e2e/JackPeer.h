@@ -41,6 +41,8 @@ class JackPeer {
 public:
     explicit JackPeer(const std::string& name);
     ~JackPeer();
+    // Whether both its clients opened with their ports.
+    bool ok() const { return m_client && m_out && m_out->ok(); }
     void send(const QByteArray& bytes);
     // Every byte received so far, joined, and the number of messages they came in (a
     // SysEx message is one however many events carried it).

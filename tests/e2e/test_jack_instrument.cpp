@@ -114,6 +114,7 @@ TEST_F(JackInstrument, TransmittedUserBankIsStoredByteExactWhileTheWindowStaysLi
 
 TEST_F(JackInstrument, RealTimeBytesAmongTheBytesOfADumpLeaveItWhole) {
     e2e::JackPeer peer("vavede da-1");  // sends what the test gives it, answers nothing
+    ASSERT_TRUE(peer.ok());
     MIDI_Module::StartMIDI();
     // Ports open off the event loop; what the editor sends goes out once they all are:
     // its first message (the search's poll) tells that it listens.

@@ -55,6 +55,7 @@ QByteArray programDump() {
 TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
     const QString instrument = QStringLiteral("vavede da-1:vavede da-1");
     e2e::JackPeer peer("vavede da-1");
+    ASSERT_TRUE(peer.ok());
 
     int polls = 0;
     std::vector<QByteArray> dispatched;
@@ -111,6 +112,7 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
 TEST(JackTransport, PortsClosedAndOpenedAgainWhileMessagesFlowBothWays) {
     const QString instrument = QStringLiteral("vavede da-1:vavede da-1");
     e2e::JackPeer peer("vavede da-1");
+    ASSERT_TRUE(peer.ok());
     std::atomic<int> arrived{0};
     freshRealPorts();
     MIDI_Hooks::MIDIExclRec = [&](const QByteArray&) { ++arrived; };

@@ -1,6 +1,7 @@
 // The simulated instrument as a program of its own: opens JACK ports named
 // "vavede da-1" and answers as the instrument does, until its standard input closes
-// or it is terminated. Prints "ready" once its ports are open.
+// or it is terminated. Prints "ready" once its ports are open (ends at once when they
+// can't be).
 // Options: --stall-after N (program requests above N go unanswered); --name NAME (its
 // ports bear that name instead: another device on the graph).
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     const int named = args.indexOf(QStringLiteral("--name"));
     const std::string name = named > 0 && named + 1 < args.size() ? args[named + 1].toStdString() : "vavede da-1";
     e2e::JackPeer peer(name);
+    if (!peer.ok()) {
+        std::fprintf(stderr, "the instrument's JACK ports did not open\n");
+        return 1;
+    }
     da1.output = [&](const QByteArray& packet) { peer.send(packet); };
 
     // When the edit-buffer dumps and the note-ons arrived, on the steady clock that every
