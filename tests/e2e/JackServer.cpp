@@ -1,7 +1,9 @@
 #include "JackServer.h"
 
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -90,11 +92,19 @@ bool JackServer::start(int timeoutMs) {
             // ask for, so this process never sets it: the run's own server takes the
             // default name.
             m_name = pipeWire() && m_processDefault ? QStringLiteral("pipewire-0") : QStringLiteral("da1test-%1").arg(slot);
-            if (serverAnswers(m_name)) continue;
+            // Two runs that find a name free at once would both start a server of it, and
+            // one could take the other's for its own: a run holds a lock of the name while
+            // it tries it and while its server runs. The kernel lets go of it when the run
+            // ends, however it ends.
+            if (!pipeWire() && !lockName(slot)) continue;
+            if (serverAnswers(m_name)) {
+                unlockName();  // a server left by a run that was killed
+                continue;
+            }
             switch (launch(timeoutMs)) {
             case Launch::Answers: return true;
-            case Launch::Failed: return false;
-            case Launch::NameTaken: break;
+            case Launch::Failed: unlockName(); return false;
+            case Launch::NameTaken: unlockName(); break;
             }
         }
         if (waited.elapsed() >= std::max<qint64>(timeoutMs, kLongestWaitMs)) return false;
@@ -163,13 +173,34 @@ void JackServer::resume() {
 }
 
 void JackServer::stop() {
-    if (m_process.state() == QProcess::NotRunning) return;
-    resume();  // a stopped server would not end
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    if (m_process.state() != QProcess::NotRunning) {
+        resume();  // a stopped server would not end
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
     }
+    unlockName();
+}
+
+bool JackServer::lockName(int slot) {
+    const QByteArray path =
+        QStringLiteral("%1/da1test-jack-%2-%3.lock").arg(QDir::tempPath()).arg(::getuid()).arg(slot).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lock = fd;
+    return true;
+}
+
+void JackServer::unlockName() {
+    if (m_lock < 0) return;
+    ::close(m_lock);  // lets go of the lock
+    m_lock = -1;
 }
 
 QString JackServer::log() const { return m_log + QString::fromLocal8Bit(const_cast<QProcess&>(m_process).readAll()); }

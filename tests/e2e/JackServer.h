@@ -42,12 +42,17 @@ private:
     enum class Launch { Answers, NameTaken, Failed };
     // Starts a server under m_name and waits for it to answer.
     Launch launch(int timeoutMs);
+    // The lock of a jackd2 name of the pool, held by one run at a time; false when
+    // another run holds it.
+    bool lockName(int slot);
+    void unlockName();
 
     bool m_processDefault;
     LateClients m_late;
     QString m_name;
     QString m_log;
     QProcess m_process;
+    int m_lock = -1;  // the lock of the name (a file descriptor), -1 none
 };
 
 }  // namespace e2e
