@@ -30,7 +30,9 @@ const char* const kKeptFiles[] = {
 // its waits (a call the server leaves unanswered is given up after 5 s), normally and
 // with status 0.
 void expectTheQuitEnds(QProcess& editor, e2e::JackServer& server, const QElapsedTimer& quit) {
-    const bool finished = editor.waitForFinished(60000);
+    // It may have ended already, seen while its last line was read: waitForFinished()
+    // then says false.
+    const bool finished = editor.state() == QProcess::NotRunning || editor.waitForFinished(60000);
     server.resume();
     ASSERT_TRUE(finished) << "the quit did not end";
     EXPECT_LT(quit.elapsed(), 10000);
