@@ -4,7 +4,7 @@
 // as a percentage of one core and as the ratio to the 0.5 % target (below 1 meets it).
 //
 // Runs: the bare event loop, both back ends on the in-process loopback ports, and
-// real ports through RtMidi. For
+// the system's own ports. For
 // the real run a JACK server with the dummy driver is started when jackd is installed
 // (no sound hardware needed) and a second copy of this program plays the instrument,
 // so only the editor's side is measured.
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         peer.start(QString::fromLocal8Bit(argv[0]), {"--peer"});
         peer.waitForReadyRead(5000);
     }
-    measure(jack ? "RtMidi on JACK (dummy), packet-style" : "RtMidi ports (no JACK)", true);
+    measure(jack ? "JACK (dummy), packet-style" : "system ports (no JACK)", true);
     peer.closeWriteChannel();
     peer.waitForFinished(3000);
     return 0;

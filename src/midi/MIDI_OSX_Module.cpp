@@ -45,7 +45,7 @@ void Initialize_MIDI_OSX() {
     using namespace MIDI_Module;
     Declaration_Module::ReadWriteMIDI(QStringLiteral("R"));
 
-    client = platformFactory ? platformFactory() : CoreMidi::createRtMidiClient();
+    client = platformFactory ? platformFactory() : CoreMidi::createSystemClient();
     client->Init(QStringLiteral("CoreMIDI"));
     if (client->Handle() == 0 && MIDI_Hooks::MessageBox)
         MIDI_Hooks::MessageBox(QStringLiteral("Couldn't create a MIDI Client..."));

@@ -24,7 +24,7 @@ bool kbdOpen = false;
 int openInIndex = -1;  // device index the instrument input was opened with
 
 WinMidi::Platform& thePlatform() {
-    if (!platform) platform = platformFactory ? platformFactory() : WinMidi::createRtMidiPlatform();
+    if (!platform) platform = platformFactory ? platformFactory() : WinMidi::createSystemPlatform();
     return *platform;
 }
 

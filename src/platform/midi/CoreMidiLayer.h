@@ -11,7 +11,8 @@
 // client that lists sources and destinations, endpoints with string properties, input
 // ports whose read event receives packet lists, an output port that sends packet
 // lists to a destination, and a blocking delay used to pace long SysEx output.
-// Implementations: real ports on RtMidi, and the in-process loopback.
+// Implementations: the system's own ports (on Linux LinuxMidiLayer: ALSA through RtMidi,
+// JACK through libjack), and the in-process loopback.
 namespace CoreMidi {
 
 using Packet = QByteArray;
@@ -84,6 +85,6 @@ public:
 // Real ports: CoreMIDI on macOS, WinMM on Windows, JACK on Linux when a JACK server
 // runs, else ALSA. With no MIDI system at all the client still initialises and lists
 // nothing.
-std::unique_ptr<Client> createRtMidiClient();
+std::unique_ptr<Client> createSystemClient();
 
 }  // namespace CoreMidi

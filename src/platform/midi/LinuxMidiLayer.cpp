@@ -26,11 +26,11 @@ namespace {
 
 // ---------------------------------------------------------------- packet-style client
 
-class RtClient;
+class LinuxClient;
 
-class RtInputPort : public CoreMidi::InputPort {
+class LinuxInputPort : public CoreMidi::InputPort {
 public:
-    RtInputPort(RtClient* client, CoreMidi::ReadHandler read);
+    LinuxInputPort(LinuxClient* client, CoreMidi::ReadHandler read);
     void ConnectSource(const CoreMidi::Endpoint& source) override;
     void DisconnectSource(const CoreMidi::Endpoint& source) override;
     void Reconnect() override {
@@ -38,15 +38,15 @@ public:
     }
 
 private:
-    RtClient* m_client;
+    LinuxClient* m_client;
     CoreMidi::ReadHandler m_read;
     CoreMidi::Endpoint m_source;
     InputConnection m_conn;
 };
 
-class RtOutputPort : public CoreMidi::OutputPort {
+class LinuxOutputPort : public CoreMidi::OutputPort {
 public:
-    explicit RtOutputPort(RtClient* client);
+    explicit LinuxOutputPort(LinuxClient* client);
     void ConnectSource(const CoreMidi::Endpoint& destination) override;
     void DisconnectSource(const CoreMidi::Endpoint& destination) override;
     void Reconnect() override {
@@ -56,12 +56,12 @@ public:
 
 private:
     bool openOn(const CoreMidi::Endpoint& destination);
-    RtClient* m_client;
+    LinuxClient* m_client;
     CoreMidi::Endpoint m_dest;
-    RtOut m_out;
+    OutputConnection m_out;
 };
 
-class RtClient : public CoreMidi::Client {
+class LinuxClient : public CoreMidi::Client {
 public:
     void Init(const QString&) override {
         m_api = chooseApi();
@@ -75,10 +75,10 @@ public:
     }
     int64_t Handle() const override { return m_handle; }
     std::unique_ptr<CoreMidi::OutputPort> CreateOutputPort(const QString&) override {
-        return std::make_unique<RtOutputPort>(this);
+        return std::make_unique<LinuxOutputPort>(this);
     }
     std::unique_ptr<CoreMidi::InputPort> CreateInputPort(const QString&, CoreMidi::ReadHandler read) override {
-        return std::make_unique<RtInputPort>(this, std::move(read));
+        return std::make_unique<LinuxInputPort>(this, std::move(read));
     }
     int NumberOfSources() override {
         m_sources = m_lister.list(true);
@@ -109,7 +109,7 @@ public:
     CoreMidi::Object FindObjectByUniqueID(int32_t) override { return {}; }
     bool Send(CoreMidi::OutputPort* port, const CoreMidi::Endpoint& dest, const CoreMidi::PacketList& packets) override {
         if (!dest || !port) return true;
-        return static_cast<RtOutputPort*>(port)->sendTo(dest, packets);
+        return static_cast<LinuxOutputPort*>(port)->sendTo(dest, packets);
     }
     void Close() override {
         m_lister.close();
@@ -160,29 +160,29 @@ private:
     mutable std::mutex m_rawLock;  // the sender thread looks names up while the UI thread lists
 };
 
-RtInputPort::RtInputPort(RtClient* client, CoreMidi::ReadHandler read)
+LinuxInputPort::LinuxInputPort(LinuxClient* client, CoreMidi::ReadHandler read)
     : m_client(client), m_read(std::move(read)), m_conn(client->pool(true), [this](const QByteArray& bytes) {
           // A source chosen away hands on nothing from then on: this is the one connected.
           if (m_read && m_source) m_read(m_source, CoreMidi::PacketList{bytes});
       }) {}
 
-void RtInputPort::ConnectSource(const CoreMidi::Endpoint& source) {
+void LinuxInputPort::ConnectSource(const CoreMidi::Endpoint& source) {
     const std::string raw = m_client->rawOf(source, true);
     if (raw.empty()) return;
     m_source = source;
     if (!m_conn.open(raw)) m_source = {};
 }
 
-void RtInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
+void LinuxInputPort::DisconnectSource(const CoreMidi::Endpoint& source) {
     if (source == m_source) {
         m_conn.close();
         m_source = {};
     }
 }
 
-RtOutputPort::RtOutputPort(RtClient* client) : m_client(client), m_out(client->pool(false)) {}
+LinuxOutputPort::LinuxOutputPort(LinuxClient* client) : m_client(client), m_out(client->pool(false)) {}
 
-bool RtOutputPort::openOn(const CoreMidi::Endpoint& destination) {
+bool LinuxOutputPort::openOn(const CoreMidi::Endpoint& destination) {
     if (m_out.isOpen() && m_dest == destination) return true;
     m_out.close();
     m_dest = {};
@@ -192,16 +192,16 @@ bool RtOutputPort::openOn(const CoreMidi::Endpoint& destination) {
     return true;
 }
 
-void RtOutputPort::ConnectSource(const CoreMidi::Endpoint& destination) { openOn(destination); }
+void LinuxOutputPort::ConnectSource(const CoreMidi::Endpoint& destination) { openOn(destination); }
 
-void RtOutputPort::DisconnectSource(const CoreMidi::Endpoint& destination) {
+void LinuxOutputPort::DisconnectSource(const CoreMidi::Endpoint& destination) {
     if (destination == m_dest) {
         m_out.close();
         m_dest = {};
     }
 }
 
-bool RtOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets) {
+bool LinuxOutputPort::sendTo(const CoreMidi::Endpoint& destination, const CoreMidi::PacketList& packets) {
     if (!openOn(destination)) return false;
     for (const QByteArray& p : packets)
         if (!m_out.send(p)) return false;
@@ -218,9 +218,9 @@ struct Listing {
     std::shared_ptr<WirePool> inPool, outPool;
 };
 
-class RtWinMidi : public WinMidi::Midi {
+class LinuxWinMidi : public WinMidi::Midi {
 public:
-    explicit RtWinMidi(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
+    explicit LinuxWinMidi(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     int NumberOfMidiInputDevices() override {
         m_listing->sources = m_listing->lister.list(true);
         return static_cast<int>(m_listing->sources.size());
@@ -242,9 +242,9 @@ private:
     std::shared_ptr<Listing> m_listing;
 };
 
-class RtWinOutput : public WinMidi::OutputDevice {
+class LinuxWinOutput : public WinMidi::OutputDevice {
 public:
-    explicit RtWinOutput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)), m_out(m_listing->outPool) {}
+    explicit LinuxWinOutput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)), m_out(m_listing->outPool) {}
     void Open(int deviceId) override {
         m_error = 1;
         m_out.close();
@@ -269,13 +269,13 @@ private:
         if (m_out.isOpen()) m_error = m_out.send(bytes) ? 0 : 2;
     }
     std::shared_ptr<Listing> m_listing;
-    RtOut m_out;
+    OutputConnection m_out;
     int m_error = 0;
 };
 
-class RtWinInput : public WinMidi::InputDevice {
+class LinuxWinInput : public WinMidi::InputDevice {
 public:
-    explicit RtWinInput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
+    explicit LinuxWinInput(std::shared_ptr<Listing> listing) : m_listing(std::move(listing)) {}
     void Open(int deviceId, int) override {
         m_error = 1;
         m_raw.clear();
@@ -311,17 +311,17 @@ private:
     int m_error = 0;
 };
 
-class RtWinPlatform : public WinMidi::Platform {
+class LinuxWinPlatform : public WinMidi::Platform {
 public:
-    RtWinPlatform() : m_listing(std::make_shared<Listing>()) {
+    LinuxWinPlatform() : m_listing(std::make_shared<Listing>()) {
         m_listing->api = chooseApi();
         m_listing->lister.open(m_listing->api);
         m_listing->inPool = std::make_shared<WirePool>(m_listing->api, true);
         m_listing->outPool = std::make_shared<WirePool>(m_listing->api, false);
     }
-    std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<RtWinMidi>(m_listing); }
-    std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<RtWinInput>(m_listing); }
-    std::unique_ptr<WinMidi::OutputDevice> NewOutput() override { return std::make_unique<RtWinOutput>(m_listing); }
+    std::unique_ptr<WinMidi::Midi> NewMidi() override { return std::make_unique<LinuxWinMidi>(m_listing); }
+    std::unique_ptr<WinMidi::InputDevice> NewInput() override { return std::make_unique<LinuxWinInput>(m_listing); }
+    std::unique_ptr<WinMidi::OutputDevice> NewOutput() override { return std::make_unique<LinuxWinOutput>(m_listing); }
     bool PortsNamedByClient() const override { return m_listing->api == RtMidi::LINUX_ALSA; }
 
 private:
@@ -331,8 +331,8 @@ private:
 }  // namespace
 }  // namespace LinuxMidi
 
-std::unique_ptr<CoreMidi::Client> CoreMidi::createRtMidiClient() { return std::make_unique<LinuxMidi::RtClient>(); }
+std::unique_ptr<CoreMidi::Client> CoreMidi::createSystemClient() { return std::make_unique<LinuxMidi::LinuxClient>(); }
 
-std::unique_ptr<WinMidi::Platform> WinMidi::createRtMidiPlatform() {
-    return std::make_unique<LinuxMidi::RtWinPlatform>();
+std::unique_ptr<WinMidi::Platform> WinMidi::createSystemPlatform() {
+    return std::make_unique<LinuxMidi::LinuxWinPlatform>();
 }

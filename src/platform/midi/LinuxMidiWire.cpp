@@ -443,7 +443,7 @@ void InputConnection::hand(QByteArray bytes) {
         &m_receiver, [this, bytes = std::move(bytes)]() { m_sink(bytes); }, Qt::QueuedConnection);
 }
 
-bool RtOut::open(const std::string& raw) {
+bool OutputConnection::open(const std::string& raw) {
     if (!m_pool) return false;
     if (!m_wire) m_wire = m_pool->take();
     m_wire->choose(raw, nullptr);
@@ -452,14 +452,14 @@ bool RtOut::open(const std::string& raw) {
     return false;
 }
 
-void RtOut::close() {
+void OutputConnection::close() {
     if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
 }
 
-void RtOut::reconnect() {
+void OutputConnection::reconnect() {
     if (m_wire) m_wire->reconnect();
 }
 
-bool RtOut::send(const QByteArray& bytes) { return m_wire && m_wire->send(bytes); }
+bool OutputConnection::send(const QByteArray& bytes) { return m_wire && m_wire->send(bytes); }
 
 }  // namespace LinuxMidi

@@ -167,12 +167,12 @@ private:
 };
 
 // An output port the editor writes to.
-class RtOut {
+class OutputConnection {
 public:
-    explicit RtOut(std::shared_ptr<WirePool> pool) : m_pool(std::move(pool)) {}
-    ~RtOut() { close(); }
-    RtOut(const RtOut&) = delete;
-    RtOut& operator=(const RtOut&) = delete;
+    explicit OutputConnection(std::shared_ptr<WirePool> pool) : m_pool(std::move(pool)) {}
+    ~OutputConnection() { close(); }
+    OutputConnection(const OutputConnection&) = delete;
+    OutputConnection& operator=(const OutputConnection&) = delete;
     // Chooses the port with this raw name; false when it is known not to open (on JACK
     // known only later, at the first send). It becomes the output the sender waits for.
     bool open(const std::string& raw);

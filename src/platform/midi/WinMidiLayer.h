@@ -11,7 +11,8 @@
 // (0 = success). Events are always raised on the application's main thread. An open
 // output device may be sent to from the editor's sender thread; the back end never
 // opens or closes it meanwhile.
-// Implementations: real ports on RtMidi, and the in-process loopback.
+// Implementations: the system's own ports (on Linux LinuxMidiLayer: ALSA through RtMidi,
+// JACK through libjack), and the in-process loopback.
 namespace WinMidi {
 
 class OutputDevice {
@@ -67,7 +68,7 @@ public:
     virtual bool PortsNamedByClient() const { return false; }
 };
 
-// Real ports through RtMidi (see CoreMidiLayer.h for the systems used).
-std::unique_ptr<Platform> createRtMidiPlatform();
+// The system's own ports (see CoreMidiLayer.h for the systems used).
+std::unique_ptr<Platform> createSystemPlatform();
 
 }  // namespace WinMidi

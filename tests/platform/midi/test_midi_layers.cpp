@@ -76,7 +76,7 @@ TEST(LinuxMidi, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
     // No JACK server bears this name.
     qputenv("JACK_DEFAULT_SERVER", QByteArray("da1-none-") + QByteArray::number(QCoreApplication::applicationPid()));
     CapturedErrors errors;
-    auto client = CoreMidi::createRtMidiClient();
+    auto client = CoreMidi::createSystemClient();
     client->Init(QStringLiteral("CoreMIDI"));
     const int64_t handle = client->Handle();
     EXPECT_EQ(client->NumberOfSources(), 0);
@@ -87,7 +87,7 @@ TEST(LinuxMidi, WithNoMidiServiceThereIsNoClientAndTheLibrarySaysNothing) {
     out.reset();
     in.reset();
     client->Close();
-    auto platform = WinMidi::createRtMidiPlatform();
+    auto platform = WinMidi::createSystemPlatform();
     auto listing = platform->NewMidi();
     EXPECT_EQ(listing->NumberOfMidiOutputDevices(), 0);
     auto output = platform->NewOutput();
