@@ -44,7 +44,13 @@ std::unique_ptr<JackOutput> JackOutput::open(const char* clientName, const std::
     jack_set_process_callback(client, &JackOutput::onProcess, out.get());
     const bool active = jack_activate(client) == 0;
     JackGuard::answered();
-    if (!active || JackGuard::gone()) return nullptr;
+    if (JackGuard::gone()) {
+        // Its client is left for the process end, and a cycle of it may still read this
+        // and its buffer.
+        JackGuard::leave(out.release());
+        return nullptr;
+    }
+    if (!active) return nullptr;
     return out;
 }
 
