@@ -1,7 +1,8 @@
 // Random byte streams through the MIDI receive parser into the SysEx dispatch, and
 // straight into the unpacker. The first byte of the input picks the editor's state
-// (idle, bank receive, bank transmit); the rest is cut into packets whose sizes come
-// from the stream itself, as a MIDI port would deliver them.
+// (idle, bank receive, bank transmit) and whether the packets go through the Linux
+// layer's assembly first; the rest is cut into packets whose sizes come from the stream
+// itself, as a MIDI port would deliver them.
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "globals/Global_Module.h"
 #include "globals/PGlobals_Module.h"
 #include "midi/MIDI_Module.h"
+#include "platform/midi/InputAssembly.h"
 #include "params/Zuruzov_DA1_Module.h"
 #include "performance/Key_Piano_Module.h"
 #include "midi/MIDI_Hooks.h"
@@ -47,12 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MIDI_Module::Receive_TYPE = 12;
         Program_Module::Receive_ON = true;
     }
+    // Half the inputs come as a port's events, made into messages as the Linux layer makes them.
+    static LinuxMidi::InputAssembler assembler;
+    const bool assembled = (data[0] / 3) % 2 == 1;
+    assembler.reset();
     size_t i = 1;
     while (i < size) {
         const size_t len = 1 + data[i] % 64;
         ++i;
         const size_t n = std::min(len, size - i);
-        MIDI_Module::SysexFilter(QByteArray(reinterpret_cast<const char*>(data + i), static_cast<qsizetype>(n)));
+        if (assembled)
+            assembler.take(data + i, n, [](void*, const unsigned char* bytes, size_t length) {
+                MIDI_Module::SysexFilter(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length)));
+            }, nullptr);
+        else
+            MIDI_Module::SysexFilter(QByteArray(reinterpret_cast<const char*>(data + i), static_cast<qsizetype>(n)));
         i += n;
     }
     receive.Close();

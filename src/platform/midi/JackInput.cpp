@@ -21,7 +21,6 @@ std::unique_ptr<JackInput> JackInput::open(const char* clientName, const std::st
     std::unique_ptr<JackInput> in(new JackInput);
     in->m_callback = callback;
     in->m_data = data;
-    in->m_message.reserve(4096);
     auto* client = static_cast<jack_client_t*>(JackGuard::openClient(clientName));
     if (!client) return nullptr;
     in->m_client = client;
@@ -35,7 +34,12 @@ std::unique_ptr<JackInput> JackInput::open(const char* clientName, const std::st
     jack_set_process_callback(client, &JackInput::onProcess, in.get());
     const bool active = jack_activate(client) == 0;
     JackGuard::answered();
-    if (!active || JackGuard::gone()) return nullptr;
+    if (JackGuard::gone()) {
+        // Its client is left for the process end, and a cycle of it may still read this.
+        JackGuard::leave(in.release());
+        return nullptr;
+    }
+    if (!active) return nullptr;
     return in;
 }
 
@@ -71,19 +75,7 @@ int JackInput::process(uint32_t frames) {
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
-        // Messages are made up as RtMidi's input makes them: SysEx whole however many
-        // events carry it, real-time bytes among its events kept in it.
-        if (!m_inSysex) m_message.clear();
-        m_message.insert(m_message.end(), event.buffer, event.buffer + event.size);
-        const unsigned char first = event.buffer[0];
-        const bool ends = event.buffer[event.size - 1] == 0xF7;
-        if (first == 0xF0)
-            m_inSysex = !ends;
-        else if (first == 0xFE)
-            continue;  // active sensing
-        else if (m_inSysex && first != 0xF1 && first != 0xF8)
-            m_inSysex = !ends;
-        if (!m_inSysex && m_callback) m_callback(0.0, &m_message, m_data);
+        if (m_callback) m_callback(event.buffer, event.size, m_data);
     }
     return 0;
 }

@@ -1,26 +1,22 @@
 #pragma once
 // The editor's MIDI input port on JACK: a client of its own with one port, whose cycles
-// hand each message that arrives to a callback (on the client's own thread).
+// hand each event that arrives to a callback (on the client's own thread).
 //
 // Its port is made before the client is active and the client stops before it closes:
 // jackd2's libjack walks a client's list of ports, unguarded, on its notification
 // thread whenever the server's graph changes (the latency notices), and a port made or
-// unmade meanwhile on another thread can free what that walk reads. An input made
-// through RtMidi makes and unmakes its port on an active client.
+// unmade meanwhile on another thread can free what that walk reads.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace LinuxMidi {
 
 class JackInput {
 public:
-    // What arrives, one whole message at a time (a SysEx message split over several
-    // events comes whole), as RtMidi's input callback gets it; active sensing is not
-    // handed on.
-    using Callback = void (*)(double, std::vector<unsigned char>* message, void* data);
+    // Each event as it arrives (a SysEx message may come in several).
+    using Callback = void (*)(const unsigned char* bytes, size_t size, void* data);
 
     // On the JACK thread: the client opened under `clientName`, its port `portName` made
     // and the client active; null when any of it failed.
@@ -46,10 +42,7 @@ private:
     std::string m_portName;
     Callback m_callback = nullptr;
     void* m_data = nullptr;
-    // The client's thread only.
-    std::vector<unsigned char> m_message;
-    bool m_inSysex = false;
-    bool m_named = false;
+    bool m_named = false;  // the client's thread bears its name
 };
 
 }  // namespace LinuxMidi

@@ -1,9 +1,12 @@
 #include "platform/midi/LinuxMidiWire.h"
 
-#include <QMetaObject>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -30,9 +33,15 @@ WireState& state() {
     return *s;
 }
 
+// RtMidi's input (ALSA) and the editor's own JACK input.
 void onWireInput(double, std::vector<unsigned char>* message, void* data) {
-    if (message && !message->empty()) static_cast<Wire*>(data)->hand(*message);
+    if (message && !message->empty()) static_cast<Wire*>(data)->take(message->data(), message->size());
 }
+void onJackInput(const unsigned char* bytes, size_t size, void* data) { static_cast<Wire*>(data)->take(bytes, size); }
+
+// Room for what comes in while the event loop is held up: several seconds of a
+// talkative instrument, and the longest SysEx message handed on several times over.
+constexpr size_t kInputRing = 4 * kLongestSysex;
 
 void onWireError(RtMidiError::Type type, const std::string&, void* data) {
     if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
@@ -65,15 +74,20 @@ std::string nextPortName(bool source) {
 }
 }  // namespace
 
-Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source), m_portName(nextPortName(source)) {}
+Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source), m_portName(nextPortName(source)) {
+    if (!source) return;
+    m_ring = std::make_unique<MessageRing>(kInputRing);
+    m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 Wire::~Wire() {
     // Retired wires have let go of their object on the JACK thread; one never retired
     // (ALSA, or a JACK object nobody else may still use) goes here.
     if (!isJack(m_api) || !JackGuard::gone()) dropObject();
+    if (m_wake >= 0) ::close(m_wake);
 }
 
-void Wire::choose(const std::string& raw, InputConnection* receiver) {
+void Wire::choose(const std::string& raw) {
     WireState& s = state();
     bool post = false;
     {
@@ -82,11 +96,10 @@ void Wire::choose(const std::string& raw, InputConnection* receiver) {
         m_want.raw = raw;
         ++m_want.generation;
         m_want.recheck = false;
-        m_wantReceiver = receiver;
-        {
-            std::lock_guard gate(m_gate);
-            m_deliverTo = nullptr;
-        }
+        // Nothing is handed on from here until the port chosen is open, and nothing that
+        // was made for an earlier choice.
+        m_delivering = false;
+        ++m_choices;
         if (!m_source && !raw.empty()) s.output = weak_from_this();
         post = !m_queued;
         m_queued = true;
@@ -129,10 +142,7 @@ void Wire::catchUp() {
         m_haveOpen = open;
         if (m_want.generation == m_have.generation) {
             --s.behind;
-            if (open && m_source) {
-                std::lock_guard gate(m_gate);
-                m_deliverTo = m_wantReceiver;
-            }
+            if (open && m_source) m_delivering = true;
         }
         s.changed.notify_all();
     }
@@ -166,7 +176,7 @@ bool Wire::makeObject() {
 bool Wire::connectNow(const std::string& raw) {
     if (m_source && !m_jackIn) {
         if (raw.empty()) return false;
-        m_jackIn = JackInput::open(kClientName, m_portName, &onWireInput, this);
+        m_jackIn = JackInput::open(kClientName, m_portName, &onJackInput, this);
         if (!m_jackIn) return false;
         m_ownPort = m_jackIn->portName();
     } else if (!m_source && !m_jackOut) {
@@ -275,7 +285,7 @@ void Wire::dropObject() {
 }
 
 void Wire::retire() {
-    choose(std::string(), nullptr);
+    choose(std::string());
     auto end = [self = shared_from_this()] {
         if (isJack(self->m_api) && JackGuard::gone()) {
             // Its client may not be closed, and libjack's threads may still call into it.
@@ -291,10 +301,54 @@ void Wire::retire() {
         end();
 }
 
-void Wire::hand(const std::vector<unsigned char>& message) {
-    std::lock_guard gate(m_gate);
-    if (m_deliverTo)
-        m_deliverTo->hand(QByteArray(reinterpret_cast<const char*>(message.data()), static_cast<qsizetype>(message.size())));
+void Wire::take(const unsigned char* bytes, size_t size) {
+    if (!m_ring) return;
+    const uint32_t choice = m_choices.load(std::memory_order_acquire);
+    if (choice != m_assembledFor) {
+        // Another port, or the same one again: what came before is no part of what comes now.
+        m_assembler.reset();
+        m_assembledFor = choice;
+    }
+    if (!m_delivering.load(std::memory_order_acquire)) {
+        m_assembler.reset();
+        return;
+    }
+    m_assembler.take(bytes, size, &Wire::emitMessage, this);
+}
+
+void Wire::emitMessage(void* self, const unsigned char* bytes, size_t size) {
+    auto* wire = static_cast<Wire*>(self);
+    if (!wire->m_ring->push(wire->m_assembledFor, bytes, size)) {
+        wire->m_overflows.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    // One wake for whatever comes until the event loop has looked.
+    if (!wire->m_woken.exchange(true, std::memory_order_acq_rel)) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wire->m_wake, &one, sizeof one);
+    }
+}
+
+void Wire::woken() {
+    if (m_wake < 0) return;
+    // Cleared before the descriptor is read: a message pushed from here on wakes again.
+    m_woken.store(false, std::memory_order_release);
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(m_wake, &count, sizeof count);
+}
+
+bool Wire::next(QByteArray& message) {
+    if (!m_ring) return false;
+    if (const uint64_t lost = m_overflows.load(std::memory_order_relaxed); lost != m_overflowsTold) {
+        std::fprintf(stderr, "da1editor: %llu MIDI message(s) came in faster than the editor could take them and were dropped\n",
+                     static_cast<unsigned long long>(lost - m_overflowsTold));
+        std::fflush(stderr);
+        m_overflowsTold = lost;
+    }
+    uint32_t choice = 0;
+    while (m_ring->pop(choice, message))
+        if (choice == m_choices.load(std::memory_order_acquire)) return true;
+    return false;
 }
 
 void Wire::reconnect() {
@@ -408,7 +462,7 @@ std::shared_ptr<Wire> WirePool::take() {
 
 void WirePool::giveBack(std::shared_ptr<Wire> wire) {
     if (!wire) return;
-    wire->choose(std::string(), nullptr);
+    wire->choose(std::string());
     m_idle.push_back(std::move(wire));
 }
 
@@ -421,8 +475,14 @@ InputConnection::~InputConnection() { close(); }
 
 bool InputConnection::open(const std::string& raw) {
     if (!m_pool) return false;
-    if (!m_wire) m_wire = m_pool->take();
-    m_wire->choose(raw, this);
+    if (!m_wire) {
+        m_wire = m_pool->take();
+        if (m_wire->wakeDescriptor() >= 0) {
+            m_wakes = std::make_unique<QSocketNotifier>(m_wire->wakeDescriptor(), QSocketNotifier::Read);
+            QObject::connect(m_wakes.get(), &QSocketNotifier::activated, [this] { deliver(); });
+        }
+    }
+    m_wire->choose(raw);
     if (m_wire->mayOpen()) return true;
     close();
     return false;
@@ -430,23 +490,32 @@ bool InputConnection::open(const std::string& raw) {
 
 void InputConnection::close() {
     // From here on nothing reaches this connection: the wire hands nothing on until it has
-    // caught up with its next choice.
+    // caught up with its next choice, and nothing made for this one.
+    m_wakes.reset();
     if (m_wire) m_pool->giveBack(std::exchange(m_wire, nullptr));
+}
+
+void InputConnection::deliver() {
+    const std::shared_ptr<Wire> wire = m_wire;
+    if (!wire) return;
+    const std::weak_ptr<int> life = m_life;
+    wire->woken();
+    QByteArray message;
+    // What the sink does may close this connection, or end it.
+    while (wire->next(message)) {
+        m_sink(message);
+        if (life.expired() || m_wire != wire) return;
+    }
 }
 
 void InputConnection::reconnect() {
     if (m_wire) m_wire->reconnect();
 }
 
-void InputConnection::hand(QByteArray bytes) {
-    QMetaObject::invokeMethod(
-        &m_receiver, [this, bytes = std::move(bytes)]() { m_sink(bytes); }, Qt::QueuedConnection);
-}
-
 bool OutputConnection::open(const std::string& raw) {
     if (!m_pool) return false;
     if (!m_wire) m_wire = m_pool->take();
-    m_wire->choose(raw, nullptr);
+    m_wire->choose(raw);
     if (m_wire->mayOpen()) return true;
     close();
     return false;

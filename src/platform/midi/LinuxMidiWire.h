@@ -4,7 +4,7 @@
 #include <rtmidi/RtMidi.h>
 
 #include <QByteArray>
-#include <QObject>
+#include <QSocketNotifier>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/InputAssembly.h"
 #include "platform/midi/JackInput.h"
 #include "platform/midi/JackOutput.h"
 #include "platform/midi/LinuxMidiLayer.h"
 
 namespace LinuxMidi {
-
-class InputConnection;
 
 // One port the editor opens, in one direction, kept for the session: on JACK one client
 // whose one port, once made, stays for the session and is connected to whichever port is
@@ -28,6 +27,10 @@ class InputConnection;
 // JackOutput), whose port is made before the client is active and goes only after it has
 // stopped; the output loses no piece when its client misses cycles. On ALSA both are
 // RtMidi objects.
+//
+// What an input's port delivers is made into whole messages on the service's thread and
+// kept in a ring of fixed size for the event loop, which reads it when woken (see
+// InputConnection).
 //
 // The event loop says which port it wants and goes on. On JACK the JACK thread then
 // catches up with the last choice: a port chosen, and chosen away before the JACK
@@ -43,9 +46,9 @@ public:
     RtMidi::Api api() const { return m_api; }
 
     // ---- event loop
-    // The port to have open (empty: none). What arrives on an input's port goes to
-    // `receiver` once that port is open, and to nobody from now until then.
-    void choose(const std::string& raw, InputConnection* receiver);
+    // The port to have open (empty: none). What arrives on an input's port is handed on
+    // (see next()) once that port is open, and nothing from now until then.
+    void choose(const std::string& raw);
     // False when the port chosen is known not to open (on ALSA at once; on JACK only
     // once the JACK thread has been there).
     bool mayOpen() const;
@@ -67,8 +70,15 @@ public:
     // Writes the bytes to the open port at once; false when none is open or it failed.
     bool send(const QByteArray& bytes);
 
-    // For RtMidi's input callback.
-    void hand(const std::vector<unsigned char>& message);
+    // ---- an input
+    // On the service's thread: one event or message as the service delivers it.
+    void take(const unsigned char* bytes, size_t size);
+    // On the event loop: a descriptor that turns readable when messages wait; woken()
+    // once it did, then the messages in turn for the port chosen last (false when none
+    // waits). A message that arrived for an earlier choice is dropped.
+    int wakeDescriptor() const { return m_wake; }
+    void woken();
+    bool next(QByteArray& message);
 
 private:
     struct Choice {
@@ -93,7 +103,6 @@ private:
 
     // Under the layer's state lock (see LinuxMidiWire.cpp).
     Choice m_want;
-    InputConnection* m_wantReceiver = nullptr;
     Choice m_have;
     bool m_haveOpen = false;
     bool m_queued = false;  // a catch-up job is posted and has not ended
@@ -112,9 +121,19 @@ private:
     const std::string m_portName;  // this wire's port's own name, one in the process
     std::string m_ownPort;         // JACK: the full name of the port once made
 
-    // An input's receiver, looked at by the service's thread for each message.
-    std::mutex m_gate;
-    InputConnection* m_deliverTo = nullptr;
+    // An input: what the service's thread made of what came in, for the event loop.
+    // Messages are handed on for the choice they were made under (m_choices) only while
+    // the port chosen is open (m_delivering); a new choice starts the assembly afresh.
+    static void emitMessage(void* self, const unsigned char* bytes, size_t size);
+    std::atomic<uint32_t> m_choices{0};    // choices made (the event loop's)
+    std::atomic<bool> m_delivering{false};
+    uint32_t m_assembledFor = 0;            // the service's thread
+    InputAssembler m_assembler;             // the service's thread
+    std::unique_ptr<MessageRing> m_ring;
+    int m_wake = -1;                        // eventfd
+    std::atomic<bool> m_woken{false};       // a wake is pending
+    std::atomic<uint64_t> m_overflows{0};   // messages the ring had no room for
+    uint64_t m_overflowsTold = 0;           // the event loop's
 
     friend void awaitOutput(qsizetype);
     friend bool outputReady(qsizetype);
@@ -141,8 +160,8 @@ private:
     std::vector<std::shared_ptr<Wire>> m_idle;
 };
 
-// One input connection: every message the port delivers is handed to the main thread, in
-// arrival order, through a queued call.
+// One input connection: every message the port delivers is handed to the sink on the main
+// thread, in arrival order, as the wire's descriptor wakes the event loop.
 class InputConnection {
 public:
     using Sink = std::function<void(const QByteArray&)>;
@@ -156,14 +175,14 @@ public:
     void close();
     // The port open is connected again where its connection is gone.
     void reconnect();
-    // On the service's thread.
-    void hand(QByteArray bytes);
 
 private:
+    void deliver();
     std::shared_ptr<WirePool> m_pool;
     std::shared_ptr<Wire> m_wire;
     Sink m_sink;
-    QObject m_receiver;  // lives in the thread that made the connection (the main thread)
+    std::unique_ptr<QSocketNotifier> m_wakes;  // on the wire's descriptor, in the main thread
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);  // gone with the connection
 };
 
 // An output port the editor writes to.
