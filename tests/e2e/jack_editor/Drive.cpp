@@ -430,6 +430,10 @@ void listen(EditX* window) {
             else if ((words.size() == 3 || (words.size() == 4 && words[3] == "key")) && words[0] == "transmit")
                 whenIntroGone(window,
                               [=] { typeTransmit(window, words[1].toInt(), words[2].toInt(), words.size() == 4); });
+            else if (words.size() == 2 && words[0] == "buffer" && words[1].toInt() >= 0 &&
+                     words[1].toInt() < Declaration_Module::EVL_EDIT.Data.size())
+                say("buffer " + editBufferDigest() + ' ' +
+                    QByteArray::number(static_cast<unsigned char>(Declaration_Module::EVL_EDIT.Data[words[1].toInt()])));
             else if (words.size() >= 2 && words[0] == "keyboard")
                 whenIntroGone(window, [window, name = QString::fromUtf8(line->left(end).trimmed().mid(9))] {
                     chooseKeyboard(window, name);

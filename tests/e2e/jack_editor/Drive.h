@@ -37,6 +37,7 @@ class EditX;
 //                       "transmit VISIBLE START PROGRESS SENT STATUS" (1 or 0 for the window
 //                       shown and Start enabled, the progress bar's value, 1 when the status
 //                       line ever ended in "Sent!", and the status line as shown)
+//   "buffer INDEX"      at once: "buffer SHA1 VALUE", the edit buffer's record and its byte INDEX
 // A command that cannot be done answers "failed WHY".
 namespace drive {
 void listen(EditX* window);
