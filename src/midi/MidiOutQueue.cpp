@@ -26,9 +26,8 @@ constexpr int kCloseWaitMs = 500;
 // Rounds of waiting for an output that changes under the sender before the piece goes
 // all the same (and fails, when the output is not there).
 constexpr int kReadyRounds = 8;
-// How often a SysEx message that a late cycle may have cut goes again.
-constexpr int kRepeats = 2;
-// How long a repeat waits at most for a receiver that stays away.
+// How long a repeat (or the F7 that closes a message given up) waits at most for a
+// receiver that stays away.
 constexpr int kSpellWaitMs = 2000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
@@ -615,6 +614,25 @@ MidiOutQueue::Piece MidiOutQueue::sendPieces(const std::vector<QByteArray>& piec
     return result;
 }
 
+bool MidiOutQueue::mayRepeat(int round, Owner owner) const {
+    std::lock_guard lock(m_mutex);
+    return round < kRepeatBound && !m_closing && !(m_holder && m_holder == owner);
+}
+
+bool MidiOutQueue::awaitSpellOver(const std::function<bool()>& lateSpell) {
+    if (!lateSpell) return true;
+    const auto until = Clock::now() + std::chrono::milliseconds(kSpellWaitMs);
+    while (lateSpell() && Clock::now() < until) {
+        if (leftAtQuit()) return false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closing) break;  // the quit's bound is past: what closes the message goes at once
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !leftAtQuit();
+}
+
 void MidiOutQueue::sendCurrent(bool onClock) {
     std::vector<QByteArray> pieces;
     bool shortMessage;
@@ -651,45 +669,37 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         awaitDelivered();
         if (leftAtQuit()) return;
         if (lateCycles() == mark) break;
-        bool repeat;
+        bool handedOn;
         {
             std::lock_guard lock(m_mutex);
             // A newer dump of the sender that waits with nothing but notes and the like
             // before it sets the whole edit buffer again: it answers for this one.
-            if (handOnToNewerDumpLocked(m_current)) {
-                m_busy = false;
-                m_current = Item();
-                m_idle.notify_all();
-                return;
+            handedOn = handOnToNewerDumpLocked(m_current);
+            if (handedOn) {
+                m_current.id = 0;
+                m_current.replaced.clear();
             }
-            repeat = round < kRepeats && !m_closing && !(m_holder && m_holder == owner);
         }
-        if (!repeat) {
+        const auto giveUp = [&] {
             whole = false;
             std::fprintf(stderr,
                          "da1editor: the JACK server reported a late cycle while a SysEx message of %lld bytes went out; "
                          "it may have arrived cut\n",
                          static_cast<long long>(bytes));
             std::fflush(stderr);
-            break;
+        };
+        bool repeat = !handedOn && mayRepeat(round, owner);
+        if (!handedOn && !repeat) giveUp();
+        // The receiver may be left inside the message: it is closed before anything else
+        // goes, once the receiver is back (or the F7 would be lost unnoticed too).
+        if (!awaitSpellOver(lateSpell)) return;
+        if (repeat && !mayRepeat(round, owner)) {
+            repeat = false;  // the quit came meanwhile
+            giveUp();
         }
-        // Sent again only once the receiver is back, or it would miss that too unnoticed.
-        if (lateSpell) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSpellWaitMs);
-            while (lateSpell() && std::chrono::steady_clock::now() < until) {
-                if (leftAtQuit()) return;
-                {
-                    std::lock_guard lock(m_mutex);
-                    if (m_closing) break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        // The receiver may still be inside the message that lost a piece: it is closed,
-        // then the whole message goes again.
         result = sendPieces({QByteArray(1, '\xF7')}, false, paced, onClock, left);
         if (left) return;
-        if (result != Piece::Sent) break;
+        if (result != Piece::Sent || !repeat) break;
     }
     std::vector<Finished> finished;
     {

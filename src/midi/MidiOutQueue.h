@@ -155,10 +155,12 @@ public:
         // what it carried), and a wait (bounded) until what was handed over has left the
         // output and a notice about its cycles would have come. Unset: nothing is lost
         // on the way. A SysEx message sent in several pieces while the count moved goes
-        // again whole (after an F7 that closes whatever the receiver was left inside),
-        // twice at most; a message of the output's holder is not repeated (a holder's
-        // messages may form a sequence that a repeat would break): its sender hears that
-        // it was not sent.
+        // again whole (after an F7 that closes whatever the receiver was left inside)
+        // until it goes with the count still, as long as the output works, up to a bound
+        // that a merely busy machine does not reach; a message of the output's holder is
+        // not repeated (a holder's messages may form a sequence that a repeat would
+        // break), nor is one at a quit past its bound: such a message, and one past the
+        // bound, is closed with F7 all the same, and its sender hears it was not sent.
         std::function<uint64_t()> lateCycles;
         std::function<void()> awaitDelivered;
         // Whether a notice came so lately that a receiver may still be missing cycles
@@ -166,6 +168,8 @@ public:
         // once the spell is over (waited for, bounded), or it would be lost unnoticed too.
         std::function<bool()> lateSpell;
     };
+    // How often a SysEx message that a late cycle may have cut goes again at most.
+    static constexpr int kRepeatBound = 20;
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is
     // being handed over meanwhile. Nobody waits for the MIDI service while holding it.
@@ -261,6 +265,12 @@ private:
     // left at quit on the way (the queue is another sender's now).
     Piece sendPieces(const std::vector<QByteArray>& pieces, bool shortMessage, bool paced, bool onClock, bool& left);
     Piece sendPiece(const QByteArray& piece, bool shortMessage);
+    // Whether a SysEx message that may have arrived cut goes again after this round:
+    // within the bound, not at a quit past its bound, not the holder's.
+    bool mayRepeat(int round, Owner owner) const;
+    // Waits (bounded; not at a quit past its bound) until the receiver may be back after
+    // a late cycle; false when the sender was left at quit meanwhile.
+    bool awaitSpellOver(const std::function<bool()>& lateSpell);
     // Drops every waiting item (and the one on the wire); reports once when any was dropped.
     void dropAllLocked(const char* reason, std::vector<Finished>& out);
     void finishLocked(Item& item, bool sent, std::vector<Finished>& out);
