@@ -31,6 +31,13 @@ public:
     QByteArray editDumps() { return ask("edit"); }
     QByteArray noteOns() { return ask("note"); }
     QByteArray noteOns(int key) { return ask("note " + QByteArray::number(key)); }
+    // The count of bytes that reached its port so far, of whole messages or not (-1: no
+    // answer).
+    qsizetype receivedBytes() {
+        bool ok = false;
+        const qsizetype n = ask("bytes").toLongLong(&ok);
+        return ok ? n : -1;
+    }
     // "SHA1 VALUE": the edit buffer's record and its byte index.
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
     // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.

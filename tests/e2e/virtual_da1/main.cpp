@@ -7,7 +7,8 @@
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
 // SysEx messages received with manufacturer byte N, "edit", "note" and "note K" what
 // arrived of the edit-buffer dumps, the note-ons and those of key K, and when, "buffer N"
-// the edit buffer, "edits" the records of the whole edit-buffer dumps in order (see below).
+// the edit buffer, "edits" the records of the whole edit-buffer dumps in order, "bytes"
+// the count of bytes that reached its port (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -152,6 +153,13 @@ int main(int argc, char** argv) {
                 const int k = words[1].toInt();
                 const Arrivals a = notesOfKey.count(k) ? notesOfKey[k] : Arrivals{};
                 std::printf("note %d %d %lld\n", k, a.count, a.lastAt);
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 1 && words[0] == "bytes") {
+                // "bytes" is answered with "bytes" and the count of bytes that reached the
+                // port so far, of whole messages or not.
+                std::printf("bytes %lld\n", static_cast<long long>(peer.arrived()));
                 std::fflush(stdout);
                 continue;
             }
