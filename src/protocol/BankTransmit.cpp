@@ -188,16 +188,19 @@ void BankTransmit::Close() {
     // Dumps not yet on their way stay unsent; one already leaving finishes whole.
     MidiOutQueue::instance().cancel(this);
     // The slot of the dump on its way holds again what it held before where that dump
-    // did not leave whole (dropped here, or given up on the wire); a later run waits for
-    // that answer before it sends, so that it never copies into a slot put back after.
+    // did not leave whole (dropped here, or given up on the wire), unless something else
+    // wrote the slot meanwhile; a later run waits for that answer before it sends, so
+    // that it never copies into a slot put back after.
     if (m_inFlight && m_slotBefore) {
         m_restoring = m_inFlight;
         MidiOutQueue::instance().whenSent(
             m_inFlight, this,
-            [this, ticket = m_inFlight, bank = m_slotBank, program = m_slotProgram, before = *m_slotBefore](bool sent) {
+            [this, ticket = m_inFlight, bank = m_slotBank, program = m_slotProgram, before = *m_slotBefore,
+             copy = Declaration_Module::EVL_PROG[m_slotBank][m_slotProgram].Data](bool sent) {
                 if (m_restoring == ticket) m_restoring = 0;
-                if (sent) return;
-                Declaration_Module::EVL_PROG[bank][program] = before;
+                TRZ_program& slot = Declaration_Module::EVL_PROG[bank][program];
+                if (sent || slot.Data != copy) return;
+                slot = before;
                 ProtocolHooks::updateBanks(bank);
             });
     }
