@@ -537,6 +537,11 @@ MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
     return m_lastPiece;
 }
 
+MidiOutQueue::Repeats MidiOutQueue::repeats() const {
+    std::lock_guard lock(m_mutex);
+    return m_repeats;
+}
+
 // ------------------------------------------------------------------ draining
 
 MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
@@ -700,6 +705,9 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         result = sendPieces({QByteArray(1, '\xF7')}, false, paced, onClock, left);
         if (left) return;
         if (result != Piece::Sent || !repeat) break;
+        std::lock_guard lock(m_mutex);
+        ++m_repeats.total;
+        m_repeats.most = std::max(m_repeats.most, round + 1);
     }
     std::vector<Finished> finished;
     {

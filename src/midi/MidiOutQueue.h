@@ -164,8 +164,9 @@ public:
         std::function<uint64_t()> lateCycles;
         std::function<void()> awaitDelivered;
         // Whether a notice came so lately that a receiver may still be missing cycles
-        // (one that stays away is not noticed again at once): a message goes again only
-        // once the spell is over (waited for, bounded), or it would be lost unnoticed too.
+        // (one that stays away is not noticed again at once): a message goes again, and
+        // the F7 that closes one given up goes, only once the spell is over (waited for,
+        // bounded; not at a quit past its bound), or it would be lost unnoticed too.
         std::function<bool()> lateSpell;
     };
     // How often a SysEx message that a late cycle may have cut goes again at most.
@@ -192,6 +193,13 @@ public:
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
+    // Repeats after late cycles: how many in all, and the most that one message took
+    // (for the benchmarks).
+    struct Repeats {
+        uint64_t total = 0;
+        int most = 0;
+    };
+    Repeats repeats() const;
 
     ~MidiOutQueue() = delete;  // see instance()
 
@@ -296,6 +304,7 @@ private:
     Owner m_holder = nullptr;
     Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
     Clock::time_point m_lastPiece{};
+    Repeats m_repeats;
     Port m_port;
     PiMutex m_portMutex{true};
     std::thread m_thread;
