@@ -21,6 +21,10 @@ public:
     void kill();
     // SHA-1 of the 99 records of one bank as the instrument holds them, in hex.
     QByteArray bankDigest(int bank);
+    // SHA-1 of one record as the instrument holds it, in hex.
+    QByteArray recordDigest(int bank, int program) {
+        return ask("record " + QByteArray::number(bank) + ' ' + QByteArray::number(program));
+    }
     // "count bytes sha1" of the complete SysEx messages received whose manufacturer
     // byte is maker.
     QByteArray sysexDigest(int maker);
