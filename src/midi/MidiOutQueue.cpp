@@ -26,8 +26,9 @@ constexpr int kCloseWaitMs = 500;
 // Rounds of waiting for an output that changes under the sender before the piece goes
 // all the same (and fails, when the output is not there).
 constexpr int kReadyRounds = 8;
-// How long a repeat (or the F7 that closes a message given up) waits at most for a
-// receiver that stays away.
+// How long one message waits in all, over its repeats and the F7 that closes it, for a
+// receiver that stays away: a server that goes on telling of late cycles past that has a
+// client that stays away, and repeats would only hold up what waits behind.
 constexpr int kSpellWaitMs = 2000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
@@ -624,18 +625,25 @@ bool MidiOutQueue::mayRepeat(int round, Owner owner) const {
     return round < kRepeatBound && !m_closing && !(m_holder && m_holder == owner);
 }
 
-bool MidiOutQueue::awaitSpellOver(const std::function<bool()>& lateSpell) {
-    if (!lateSpell) return true;
-    const auto until = Clock::now() + std::chrono::milliseconds(kSpellWaitMs);
-    while (lateSpell() && Clock::now() < until) {
-        if (leftAtQuit()) return false;
+MidiOutQueue::Spell MidiOutQueue::awaitSpellOver(const std::function<bool()>& lateSpell, Clock::duration& budget) {
+    if (!lateSpell) return Spell::Over;
+    const auto start = Clock::now();
+    const auto until = start + budget;
+    Spell result = Spell::Over;
+    while (lateSpell()) {
+        if (leftAtQuit()) return Spell::Left;
         {
             std::lock_guard lock(m_mutex);
             if (m_closing) break;  // the quit's bound is past: what closes the message goes at once
         }
+        if (Clock::now() >= until) {
+            result = Spell::Endless;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return !leftAtQuit();
+    budget -= std::min(budget, Clock::now() - start);
+    return leftAtQuit() ? Spell::Left : result;
 }
 
 void MidiOutQueue::sendCurrent(bool onClock) {
@@ -666,6 +674,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     Piece result = Piece::Sent;
     bool whole = true;
     bool left = false;
+    Clock::duration spellBudget = std::chrono::milliseconds(kSpellWaitMs);
     for (int round = 0;; ++round) {
         const uint64_t mark = checked ? lateCycles() : 0;
         result = sendPieces(pieces, shortMessage, paced, onClock, left);
@@ -697,9 +706,10 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         if (!handedOn && !repeat) giveUp();
         // The receiver may be left inside the message: it is closed before anything else
         // goes, once the receiver is back (or the F7 would be lost unnoticed too).
-        if (!awaitSpellOver(lateSpell)) return;
-        if (repeat && !mayRepeat(round, owner)) {
-            repeat = false;  // the quit came meanwhile
+        const Spell spell = awaitSpellOver(lateSpell, spellBudget);
+        if (spell == Spell::Left) return;
+        if (repeat && (spell == Spell::Endless || !mayRepeat(round, owner))) {
+            repeat = false;  // a client stays away, or the quit came meanwhile
             giveUp();
         }
         result = sendPieces({QByteArray(1, '\xF7')}, false, paced, onClock, left);

@@ -166,7 +166,8 @@ public:
         // Whether a notice came so lately that a receiver may still be missing cycles
         // (one that stays away is not noticed again at once): a message goes again, and
         // the F7 that closes one given up goes, only once the spell is over (waited for,
-        // bounded; not at a quit past its bound), or it would be lost unnoticed too.
+        // not at a quit past its bound), or it would be lost unnoticed too. A message
+        // waits for that a bounded time in all: one whose spells outlast it goes no more.
         std::function<bool()> lateSpell;
     };
     // How often a SysEx message that a late cycle may have cut goes again at most.
@@ -276,9 +277,11 @@ private:
     // Whether a SysEx message that may have arrived cut goes again after this round:
     // within the bound, not at a quit past its bound, not the holder's.
     bool mayRepeat(int round, Owner owner) const;
-    // Waits (bounded; not at a quit past its bound) until the receiver may be back after
-    // a late cycle; false when the sender was left at quit meanwhile.
-    bool awaitSpellOver(const std::function<bool()>& lateSpell);
+    // Waits until the receiver may be back after a late cycle, taking the time from the
+    // message's budget: Over (or a quit past its bound came), Endless (the budget ran out
+    // first), Left (the sender was left at quit meanwhile).
+    enum class Spell { Over, Endless, Left };
+    Spell awaitSpellOver(const std::function<bool()>& lateSpell, Clock::duration& budget);
     // Drops every waiting item (and the one on the wire); reports once when any was dropped.
     void dropAllLocked(const char* reason, std::vector<Finished>& out);
     void finishLocked(Item& item, bool sent, std::vector<Finished>& out);

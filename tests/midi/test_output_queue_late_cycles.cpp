@@ -199,8 +199,8 @@ TEST_F(OutputQueueLateCycles, AQuitPastItsBoundRepeatsNothingButClosesTheMessage
 }
 
 // A receiver that stays away after a late cycle is not noticed again at once: the
-// message goes again only once the spell is over; one that never ends holds the repeat
-// back only to its bound.
+// message goes again only once the spell is over; a spell that never ends holds the
+// sender only to its bound: the message then goes no more, but is closed.
 TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
     const QByteArray d = dump();
     const QByteArray f7 = hex("F7");
@@ -224,8 +224,9 @@ TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
         out.setPort(late.port());
         const Outcome o = finish(MIDI_Module::Send_sysex(d));
         EXPECT_LT(o.ms, 15000);
-        EXPECT_EQ(late.sent(), d + f7 + d);
-        EXPECT_EQ(o.heard, 1);
+        EXPECT_EQ(late.sent(), d + f7);
+        EXPECT_EQ(o.heard, 0);
+        EXPECT_NE(o.printed.find("may have arrived cut"), std::string::npos) << o.printed;
         ASSERT_TRUE(out.shutDown(5000));
     }
 }
