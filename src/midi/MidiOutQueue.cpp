@@ -28,8 +28,10 @@ constexpr int kCloseWaitMs = 500;
 constexpr int kReadyRounds = 8;
 // How long one message waits in all, over its repeats and the F7 that closes it, for a
 // receiver that stays away: a server that goes on telling of late cycles past that has a
-// client that stays away, and repeats would only hold up what waits behind.
-constexpr int kSpellWaitMs = 2000;
+// client that stays away, and repeats would only hold up what waits behind. A busy
+// machine's spells (a thread held for the better part of a second, now and then) end
+// well within it.
+constexpr int kSpellWaitMs = 5000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
