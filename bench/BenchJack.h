@@ -16,7 +16,9 @@ public:
     ~BenchJack() { stop(); }
     // False when jackd is not installed or does not start. The period is in frames at
     // 48 kHz: 1024 by default, smaller where a benchmark times bytes reaching a port.
-    bool start(int period = 1024) {
+    // Without real time unless asked (containers often refuse it); with it, jackd2 runs
+    // as it does by default on a desktop.
+    bool start(int period = 1024, bool realTime = false) {
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("jackd"));
         if (exe.isEmpty()) return false;
         // JACK keeps at most eight server names, and a server killed before it could
@@ -27,8 +29,9 @@ public:
         for (int slot = 0; slot < 4; ++slot) {
             const QString name = QStringLiteral("da1bench-%1").arg(slot);
             qputenv("JACK_DEFAULT_SERVER", name.toLocal8Bit());
-            m_process.start(exe, {"-r", "-n", name, "-d", "dummy", "-r", "48000", "-p",
-                                    QString::number(period)});
+            QStringList args{"-n", name, "-d", "dummy", "-r", "48000", "-p", QString::number(period)};
+            if (!realTime) args.prepend("-r");
+            m_process.start(exe, args);
             if (!m_process.waitForStarted()) return false;
             QThread::msleep(1500);
             if (m_process.state() == QProcess::Running) return true;

@@ -26,10 +26,12 @@ constexpr int kCloseWaitMs = 500;
 // Rounds of waiting for an output that changes under the sender before the piece goes
 // all the same (and fails, when the output is not there).
 constexpr int kReadyRounds = 8;
-// How often a SysEx message that a late cycle may have cut goes again.
-constexpr int kRepeats = 2;
-// How long a repeat waits at most for a receiver that stays away.
-constexpr int kSpellWaitMs = 2000;
+// How long one message waits in all, over its repeats and the F7 that closes it, for a
+// receiver that stays away: a server that goes on telling of late cycles past that has a
+// client that stays away, and repeats would only hold up what waits behind. A busy
+// machine's spells (a thread held for the better part of a second, now and then) end
+// well within it.
+constexpr int kSpellWaitMs = 5000;
 
 // Whether the wire is inside a SysEx message after these bytes, given whether it was
 // before them: F0 opens one, any status byte but real-time ends it.
@@ -538,6 +540,11 @@ MidiOutQueue::Clock::time_point MidiOutQueue::lastPieceAt() const {
     return m_lastPiece;
 }
 
+MidiOutQueue::Repeats MidiOutQueue::repeats() const {
+    std::lock_guard lock(m_mutex);
+    return m_repeats;
+}
+
 // ------------------------------------------------------------------ draining
 
 MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
@@ -615,6 +622,32 @@ MidiOutQueue::Piece MidiOutQueue::sendPieces(const std::vector<QByteArray>& piec
     return result;
 }
 
+bool MidiOutQueue::mayRepeat(int round, Owner owner) const {
+    std::lock_guard lock(m_mutex);
+    return round < kRepeatBound && !m_closing && !(m_holder && m_holder == owner);
+}
+
+MidiOutQueue::Spell MidiOutQueue::awaitSpellOver(const std::function<bool()>& lateSpell, Clock::duration& budget) {
+    if (!lateSpell) return Spell::Over;
+    const auto start = Clock::now();
+    const auto until = start + budget;
+    Spell result = Spell::Over;
+    while (lateSpell()) {
+        if (leftAtQuit()) return Spell::Left;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closing) break;  // the quit's bound is past: what closes the message goes at once
+        }
+        if (Clock::now() >= until) {
+            result = Spell::Endless;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    budget -= std::min(budget, Clock::now() - start);
+    return leftAtQuit() ? Spell::Left : result;
+}
+
 void MidiOutQueue::sendCurrent(bool onClock) {
     std::vector<QByteArray> pieces;
     bool shortMessage;
@@ -643,6 +676,7 @@ void MidiOutQueue::sendCurrent(bool onClock) {
     Piece result = Piece::Sent;
     bool whole = true;
     bool left = false;
+    Clock::duration spellBudget = std::chrono::milliseconds(kSpellWaitMs);
     for (int round = 0;; ++round) {
         const uint64_t mark = checked ? lateCycles() : 0;
         result = sendPieces(pieces, shortMessage, paced, onClock, left);
@@ -651,45 +685,41 @@ void MidiOutQueue::sendCurrent(bool onClock) {
         awaitDelivered();
         if (leftAtQuit()) return;
         if (lateCycles() == mark) break;
-        bool repeat;
+        bool handedOn;
         {
             std::lock_guard lock(m_mutex);
             // A newer dump of the sender that waits with nothing but notes and the like
             // before it sets the whole edit buffer again: it answers for this one.
-            if (handOnToNewerDumpLocked(m_current)) {
-                m_busy = false;
-                m_current = Item();
-                m_idle.notify_all();
-                return;
+            handedOn = handOnToNewerDumpLocked(m_current);
+            if (handedOn) {
+                m_current.id = 0;
+                m_current.replaced.clear();
             }
-            repeat = round < kRepeats && !m_closing && !(m_holder && m_holder == owner);
         }
-        if (!repeat) {
+        const auto giveUp = [&] {
             whole = false;
             std::fprintf(stderr,
                          "da1editor: the JACK server reported a late cycle while a SysEx message of %lld bytes went out; "
                          "it may have arrived cut\n",
                          static_cast<long long>(bytes));
             std::fflush(stderr);
-            break;
+        };
+        bool repeat = !handedOn && mayRepeat(round, owner);
+        if (!handedOn && !repeat) giveUp();
+        // The receiver may be left inside the message: it is closed before anything else
+        // goes, once the receiver is back (or the F7 would be lost unnoticed too).
+        const Spell spell = awaitSpellOver(lateSpell, spellBudget);
+        if (spell == Spell::Left) return;
+        if (repeat && (spell == Spell::Endless || !mayRepeat(round, owner))) {
+            repeat = false;  // a client stays away, or the quit came meanwhile
+            giveUp();
         }
-        // Sent again only once the receiver is back, or it would miss that too unnoticed.
-        if (lateSpell) {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSpellWaitMs);
-            while (lateSpell() && std::chrono::steady_clock::now() < until) {
-                if (leftAtQuit()) return;
-                {
-                    std::lock_guard lock(m_mutex);
-                    if (m_closing) break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        // The receiver may still be inside the message that lost a piece: it is closed,
-        // then the whole message goes again.
         result = sendPieces({QByteArray(1, '\xF7')}, false, paced, onClock, left);
         if (left) return;
-        if (result != Piece::Sent) break;
+        if (result != Piece::Sent || !repeat) break;
+        std::lock_guard lock(m_mutex);
+        ++m_repeats.total;
+        m_repeats.most = std::max(m_repeats.most, round + 1);
     }
     std::vector<Finished> finished;
     {

@@ -155,17 +155,23 @@ public:
         // what it carried), and a wait (bounded) until what was handed over has left the
         // output and a notice about its cycles would have come. Unset: nothing is lost
         // on the way. A SysEx message sent in several pieces while the count moved goes
-        // again whole (after an F7 that closes whatever the receiver was left inside),
-        // twice at most; a message of the output's holder is not repeated (a holder's
-        // messages may form a sequence that a repeat would break): its sender hears that
-        // it was not sent.
+        // again whole (after an F7 that closes whatever the receiver was left inside)
+        // until it goes with the count still, as long as the output works, up to a bound
+        // that a merely busy machine does not reach; a message of the output's holder is
+        // not repeated (a holder's messages may form a sequence that a repeat would
+        // break), nor is one at a quit past its bound: such a message, and one past the
+        // bound, is closed with F7 all the same, and its sender hears it was not sent.
         std::function<uint64_t()> lateCycles;
         std::function<void()> awaitDelivered;
         // Whether a notice came so lately that a receiver may still be missing cycles
-        // (one that stays away is not noticed again at once): a message goes again only
-        // once the spell is over (waited for, bounded), or it would be lost unnoticed too.
+        // (one that stays away is not noticed again at once): a message goes again, and
+        // the F7 that closes one given up goes, only once the spell is over (waited for,
+        // not at a quit past its bound), or it would be lost unnoticed too. A message
+        // waits for that a bounded time in all: one whose spells outlast it goes no more.
         std::function<bool()> lateSpell;
     };
+    // How often a SysEx message that a late cycle may have cut goes again at most.
+    static constexpr int kRepeatBound = 20;
     void setPort(Port port);
     // Held by the back end while it changes the output objects, so that no piece is
     // being handed over meanwhile. Nobody waits for the MIDI service while holding it.
@@ -188,6 +194,13 @@ public:
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
+    // Repeats after late cycles: how many in all, and the most that one message took
+    // (for the benchmarks).
+    struct Repeats {
+        uint64_t total = 0;
+        int most = 0;
+    };
+    Repeats repeats() const;
 
     ~MidiOutQueue() = delete;  // see instance()
 
@@ -261,6 +274,14 @@ private:
     // left at quit on the way (the queue is another sender's now).
     Piece sendPieces(const std::vector<QByteArray>& pieces, bool shortMessage, bool paced, bool onClock, bool& left);
     Piece sendPiece(const QByteArray& piece, bool shortMessage);
+    // Whether a SysEx message that may have arrived cut goes again after this round:
+    // within the bound, not at a quit past its bound, not the holder's.
+    bool mayRepeat(int round, Owner owner) const;
+    // Waits until the receiver may be back after a late cycle, taking the time from the
+    // message's budget: Over (or a quit past its bound came), Endless (the budget ran out
+    // first), Left (the sender was left at quit meanwhile).
+    enum class Spell { Over, Endless, Left };
+    Spell awaitSpellOver(const std::function<bool()>& lateSpell, Clock::duration& budget);
     // Drops every waiting item (and the one on the wire); reports once when any was dropped.
     void dropAllLocked(const char* reason, std::vector<Finished>& out);
     void finishLocked(Item& item, bool sent, std::vector<Finished>& out);
@@ -286,6 +307,7 @@ private:
     Owner m_holder = nullptr;
     Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
     Clock::time_point m_lastPiece{};
+    Repeats m_repeats;
     Port m_port;
     PiMutex m_portMutex{true};
     std::thread m_thread;

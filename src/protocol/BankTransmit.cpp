@@ -85,7 +85,7 @@ void BankTransmit::TimerSend_Action() {
     const int t = MIDI_Module::Receive_TYPE;
     if (t < 1 || t > 12) return;
     // One dump at a time: the next goes only once the queue has said the one before left.
-    if (m_inFlight || MidiOutQueue::instance().isPending(m_waitFor)) return;
+    if (m_inFlight || m_restoring || MidiOutQueue::instance().isPending(m_waitFor)) return;
     m_waitFor = 0;
     const int64_t n = VEZ_Format::Q_BANK_SYX.size();
     if (TRNINcR > n || TRNINcR < 1) {
@@ -187,6 +187,23 @@ void BankTransmit::Close() {
     m_timerClose.stop();
     // Dumps not yet on their way stay unsent; one already leaving finishes whole.
     MidiOutQueue::instance().cancel(this);
+    // The slot of the dump on its way holds again what it held before where that dump
+    // did not leave whole (dropped here, or given up on the wire), unless something else
+    // wrote the slot meanwhile; a later run waits for that answer before it sends, so
+    // that it never copies into a slot put back after.
+    if (m_inFlight && m_slotBefore) {
+        m_restoring = m_inFlight;
+        MidiOutQueue::instance().whenSent(
+            m_inFlight, this,
+            [this, ticket = m_inFlight, bank = m_slotBank, program = m_slotProgram, before = *m_slotBefore,
+             copy = Declaration_Module::EVL_PROG[m_slotBank][m_slotProgram].Data](bool sent) {
+                if (m_restoring == ticket) m_restoring = 0;
+                TRZ_program& slot = Declaration_Module::EVL_PROG[bank][program];
+                if (sent || slot.Data != copy) return;
+                slot = before;
+                ProtocolHooks::updateBanks(bank);
+            });
+    }
     m_inFlight = m_waitFor = 0;
     m_slotBefore.reset();
     const bool wasShown = m_shown;

@@ -69,4 +69,6 @@ private:
     int m_slotBank = 0;
     int m_slotProgram = 0;
     std::optional<TRZ_program> m_slotBefore;
+    // A dump on its way as the window closed, whose slot is put back unless it leaves whole.
+    uint64_t m_restoring = 0;
 };

@@ -21,6 +21,10 @@ public:
     void kill();
     // SHA-1 of the 99 records of one bank as the instrument holds them, in hex.
     QByteArray bankDigest(int bank);
+    // SHA-1 of one record as the instrument holds it, in hex.
+    QByteArray recordDigest(int bank, int program) {
+        return ask("record " + QByteArray::number(bank) + ' ' + QByteArray::number(program));
+    }
     // "count bytes sha1" of the complete SysEx messages received whose manufacturer
     // byte is maker.
     QByteArray sysexDigest(int maker);
@@ -31,6 +35,13 @@ public:
     QByteArray editDumps() { return ask("edit"); }
     QByteArray noteOns() { return ask("note"); }
     QByteArray noteOns(int key) { return ask("note " + QByteArray::number(key)); }
+    // The count of bytes that reached its port so far, of whole messages or not (-1: no
+    // answer).
+    qsizetype receivedBytes() {
+        bool ok = false;
+        const qsizetype n = ask("bytes").toLongLong(&ok);
+        return ok ? n : -1;
+    }
     // "SHA1 VALUE": the edit buffer's record and its byte index.
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
     // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.

@@ -106,6 +106,7 @@ int JackPeer::onProcess(jack_nframes_t frames, void* self) {
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        peer->m_arrived += static_cast<qsizetype>(event.size);
         // Messages are handed on whole, as RtMidi's input makes them up: a SysEx message at
         // its F7, with the real-time bytes that came between its events.
         if (!peer->m_inSysex) peer->m_message.resize(0);

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,8 @@ public:
     // SysEx message is one however many events carried it).
     QByteArray received() const;
     int messages() const;
+    // Every byte that reached the port so far, of whole messages or not.
+    qsizetype arrived() const { return m_arrived.load(); }
     void clear();
 
 private:
@@ -57,6 +60,7 @@ private:
     // The client's thread: the message being made up.
     QByteArray m_message;
     bool m_inSysex = false;
+    std::atomic<qsizetype> m_arrived{0};
     std::unique_ptr<JackSender> m_out;
     mutable std::mutex m_lock;
     QByteArray m_received;

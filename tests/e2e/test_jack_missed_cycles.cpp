@@ -2,19 +2,27 @@
 // on without a late client. The editor's output client misses them (its thread held by a
 // signal whose handler waits): every dump reaches the instrument whole. The instrument's
 // client misses them (the program stopped a while): what those cycles carried is lost to
-// it, and where the server says so (jackd2) each dump that lost a piece goes again whole.
+// it, and where the server says so (jackd2) each dump that lost a piece goes again whole;
+// one given up is closed.
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "InstrumentProgram.h"
 #include "JackServer.h"
@@ -76,6 +84,61 @@ void expectEachWholeInTurn(e2e::InstrumentProgram& instrument, qsizetype before,
     whole.erase(whole.begin(), std::find(whole.begin(), whole.end(), records.first()));
     EXPECT_STREQ(whole.join(' ').constData(), records.join(' ').constData());
 }
+
+// What this process writes on stderr while it lives goes to a file that can be read
+// meanwhile.
+class StderrTap {
+public:
+    StderrTap() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_file.open()) ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrTap() {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    bool says(const char* text) {
+        QFile file(m_file.fileName());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A JACK client of its own that is late for one cycle when asked: its process callback
+// then sleeps for three cycles' time.
+class LateOnce {
+public:
+    LateOnce() {
+        m_client = jack_client_open("late once", JackNoStartServer, nullptr);
+        if (!m_client) return;
+        m_sleep = std::chrono::microseconds(3'000'000LL * jack_get_buffer_size(m_client) / jack_get_sample_rate(m_client));
+        jack_set_process_callback(m_client, onProcess, this);
+        if (jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~LateOnce() {
+        if (m_client) jack_client_close(m_client);
+    }
+    bool ok() const { return m_client != nullptr; }
+    void beLate() { m_late = true; }
+
+private:
+    static int onProcess(jack_nframes_t, void* self) {
+        auto* me = static_cast<LateOnce*>(self);
+        if (me->m_late.exchange(false)) std::this_thread::sleep_for(me->m_sleep);
+        return 0;
+    }
+    jack_client_t* m_client = nullptr;
+    std::chrono::microseconds m_sleep{0};
+    std::atomic<bool> m_late{false};
+};
 
 class JackMissedCycles : public ::testing::Test {
 protected:
@@ -163,6 +226,74 @@ TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
     }
     EXPECT_GT(JackGuard::lateCycles(), late) << "the server noticed no late cycle";
     expectEachWholeInTurn(instrument, before, records);
+}
+
+// A SysEx message that the sender gives up on (a held output's: it never goes again)
+// after its end was lost to the instrument is closed with F7, so the next dump is taken
+// whole. The end is lost for sure by taking the connection away meanwhile, and the
+// server's notice of a late cycle comes from a client of the test's, late once.
+TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
+    if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    MIDI_Module::StartMIDI();
+    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
+        << qPrintable(MIDI_IO_Core::instance().StatText);
+    // Nothing but the test's dumps goes out from here on (the device watch polls).
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
+    jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+    ASSERT_NE(patchbay, nullptr);
+    LateOnce glitch;
+    ASSERT_TRUE(glitch.ok());
+    const std::string input = "vavede da-1:vavede da-1";
+    std::vector<std::string> sources;
+    if (const char** from = jack_port_get_all_connections(patchbay, jack_port_by_name(patchbay, input.c_str()))) {
+        for (const char** f = from; *f; ++f) sources.emplace_back(*f);
+        jack_free(from);
+    }
+    ASSERT_EQ(sources.size(), 1u) << "the editor's output is not (only) connected to the instrument";
+
+    MidiOutQueue& out = MidiOutQueue::instance();
+    int holder = 0;
+    ASSERT_TRUE(waitUntil([&] { return out.waitIdle(0) && out.hold(&holder); }, 30000));
+    const qsizetype before = instrument.receivedBytes();
+    // A long message (over a second on the wire), as an update's are.
+    QByteArray held(4000, '\x12');
+    held[0] = '\xF0';
+    held[1] = '\x7D';
+    held[held.size() - 1] = '\xF7';
+    MidiOutQueue::Ticket ticket;
+    {
+        MidiOutQueue::OwnerScope scope(&holder);
+        ticket = MIDI_Module::Send_sysex(held);
+    }
+    int heard = -1;
+    out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+    ASSERT_TRUE(waitUntil([&] { return instrument.receivedBytes() > before; }, 10000));
+    {
+        StderrTap tap;
+        EXPECT_EQ(jack_disconnect(patchbay, sources[0].c_str(), input.c_str()), 0);
+        const uint64_t late = JackGuard::lateCycles();
+        glitch.beLate();
+        ASSERT_TRUE(waitUntil([&] { return JackGuard::lateCycles() > late; }, 10000))
+            << "the server told of no late cycle";
+        // Given up: the connection is made again while the sender waits to close it.
+        ASSERT_TRUE(waitUntil([&] { return tap.says("may have arrived cut"); }, 30000));
+        EXPECT_EQ(jack_connect(patchbay, sources[0].c_str(), input.c_str()), 0);
+    }
+    jack_client_close(patchbay);
+    ASSERT_TRUE(waitUntil([&] { return heard >= 0; }, 30000));
+    EXPECT_EQ(heard, 0) << "the message counted sent";
+    out.release(&holder);
+    ASSERT_TRUE(waitUntil([] { return !JackGuard::inLateSpell(); }, 30000));
+    ASSERT_LT(instrument.receivedBytes() - before, held.size()) << "the message arrived whole: nothing was left open";
+
+    const QByteArray record = da1test::VirtualDA1::testRecord(301);
+    MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
+    const QByteArray hash = QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex();
+    EXPECT_TRUE(waitUntil([&] { return instrument.wholeEditDumps().contains(hash); }, 30000))
+        << "the dump after the message given up was taken into it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A late cycle noticed while a message went out: a SysEx message in several pieces goes
-// again whole, after an F7; a held output's message does not, and its sender hears so.
+// again whole, after an F7, until it goes with no late cycle (up to a bound); a held
+// output's message does not, and its sender hears so; a message given up is closed.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
@@ -127,14 +128,23 @@ struct Case {
     bool sent;            // what the sender heard
 };
 
-TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWhole) {
+// Every attempt late: the message and the F7 that closes it, this often.
+QByteArray closedEachTime(const QByteArray& d, int attempts) { return (d + hex("F7")).repeated(attempts); }
+
+TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWholeAndIsNeverLeftOpen) {
     const QByteArray d = dump();
     const QByteArray f7 = hex("F7");
+    constexpr int kBound = MidiOutQueue::kRepeatBound;
     const Case cases[] = {
         {"no late cycle: once", {false}, false, d, true},
         {"late once: closed and sent again", {true, false}, false, d + f7 + d, true},
-        {"late every time: two repeats, then said", {true, true, true, true}, false, d + f7 + d + f7 + d, false},
-        {"a held output's message: not repeated", {true}, true, d, false},
+        {"late three times: sent until it goes clean", {true, true, true, false}, false, closedEachTime(d, 3) + d,
+         true},
+        {"late one time short of the bound: sent", std::vector<bool>(kBound, true), false,
+         closedEachTime(d, kBound) + d, true},
+        {"late every time: repeated to the bound, closed, and said", std::vector<bool>(kBound + 3, true), false,
+         closedEachTime(d, kBound + 1), false},
+        {"a held output's message: not repeated, but closed", {true}, true, d + f7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,9 +174,33 @@ TEST_F(OutputQueueLateCycles, ASysexMessageThatALateCycleMayHaveCutGoesAgainWhol
     }
 }
 
+// A quit past its bound while a message waits to go again: it goes no more, but the
+// receiver is not left inside it.
+TEST_F(OutputQueueLateCycles, AQuitPastItsBoundRepeatsNothingButClosesTheMessage) {
+    const QByteArray d = dump();
+    LatePort late(std::vector<bool>(MidiOutQueue::kRepeatBound + 3, true));
+    late.spell(std::chrono::hours(1));  // a repeat would wait for the receiver
+    std::atomic<bool> delivering{false};
+    late.m_firstDelivery = [&] { delivering = true; };
+    out.setPort(late.port());
+    const MidiOutQueue::Ticket ticket = MIDI_Module::Send_sysex(d);
+    int heard = -1;
+    out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
+    ASSERT_TRUE(waitFor([&] { return delivering.load(); }));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(out.shutDown(0));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(waitFor([&] { return heard >= 0; }));
+    // Past the bound at once, or (on a slow machine) only after the repeat's own wait.
+    const QByteArray wire = late.sent();
+    ASSERT_TRUE(wire == closedEachTime(d, 1) || wire == closedEachTime(d, 2)) << hex(wire).toStdString();
+    EXPECT_EQ(heard, 0);
+    EXPECT_NE(printed.find("may have arrived cut"), std::string::npos) << printed;
+}
+
 // A receiver that stays away after a late cycle is not noticed again at once: the
-// message goes again only once the spell is over; one that never ends holds the sender
-// only to its bound, and the sender hears the message may not have arrived.
+// message goes again only once the spell is over; a spell that never ends holds the
+// sender only to its bound: the message then goes no more, but is closed.
 TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
     const QByteArray d = dump();
     const QByteArray f7 = hex("F7");
@@ -185,12 +219,12 @@ TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
         ASSERT_TRUE(out.shutDown(5000));
     }
     {
-        LatePort late({true, true, true});
+        LatePort late({true, false});
         late.spell(std::chrono::hours(1));
         out.setPort(late.port());
         const Outcome o = finish(MIDI_Module::Send_sysex(d));
         EXPECT_LT(o.ms, 15000);
-        EXPECT_EQ(late.sent(), d + f7 + d + f7 + d);
+        EXPECT_EQ(late.sent(), d + f7);
         EXPECT_EQ(o.heard, 0);
         EXPECT_NE(o.printed.find("may have arrived cut"), std::string::npos) << o.printed;
         ASSERT_TRUE(out.shutDown(5000));
@@ -199,13 +233,14 @@ TEST_F(OutputQueueLateCycles, AMessageGoesAgainOnlyOnceTheLateSpellIsOver) {
 
 // An edit-buffer dump that may have arrived cut, while the sender's next dump already
 // waits behind notes alone: that one sets the whole edit buffer again, so the first does
-// not go again (no wait, no repeat) and its ticket answers with the next one's.
-TEST_F(OutputQueueLateCycles, ADumpWhoseNextDumpWaitsIsNotRepeated) {
+// not go again and its ticket answers with the next one's; but the receiver may be left
+// inside it, so it is closed with F7 first, once the receiver is back.
+TEST_F(OutputQueueLateCycles, ADumpWhoseNextDumpWaitsIsNotRepeatedButClosed) {
     const QByteArray first = hex("F07D03") + QByteArray(60, '\x11') + hex("F7");
     const QByteArray next = hex("F07D03") + QByteArray(60, '\x22') + hex("F7");
     const QByteArray note = hex("903C64");
     LatePort late({true, false});
-    late.spell(std::chrono::hours(1));
+    late.spell(std::chrono::milliseconds(300));
     std::atomic<bool> delivering{false}, queued{false};
     late.m_firstDelivery = [&] {
         delivering = true;
@@ -218,8 +253,8 @@ TEST_F(OutputQueueLateCycles, ADumpWhoseNextDumpWaitsIsNotRepeated) {
     MIDI_Module::Send_Edit_Dump(next);
     queued = true;
     const Outcome o = finish(ticket);
-    EXPECT_LT(o.ms, 1500) << "waited for the receiver to come back";
-    EXPECT_EQ(late.sent(), first + note + next);
+    EXPECT_EQ(late.sent(), first + hex("F7") + note + next);
+    EXPECT_EQ(late.sentInSpell(), QByteArray()) << "sent while the receiver was still away";
     EXPECT_EQ(o.heard, 1);
     EXPECT_EQ(o.printed.find("may have arrived cut"), std::string::npos) << o.printed;
 }

@@ -420,6 +420,42 @@ TEST_F(BankTransfer, ADumpTheOutputDidNotSendStopsTheTransmitAndStartSendsAgain)
     }
 }
 
+// The window closed while its dump waits behind another sender's message: the dump is
+// dropped, and its bank slot holds again what it held before, in the editor as at the
+// instrument.
+TEST_F(BankTransfer, ClosingDropsTheDumpNotYetSentAndPutsItsSlotBack) {
+    linkPtr.reset();
+    linkPtr = std::make_unique<da1test::SimLink>(da1, true, true);  // real pacing
+    const QByteArray before = VirtualDA1::testRecord(4100);
+    const QByteArray record = VirtualDA1::testRecord(4200);
+    Declaration_Module::EVL_PROG[0][0].SetData(before);
+    TRZ_program program;
+    program.SetData(record);
+    VEZ_Format::Clear();
+    VEZ_Format::Format_Program_Set(program, 0, 0);
+    const auto instrumentBefore = da1.banks[0][0];
+    // A message of someone else's on the wire for a good while (a second at least).
+    QByteArray other(3000, '\x11');
+    other[0] = '\xF0';
+    other[1] = '\x7D';
+    other[other.size() - 1] = '\xF7';
+    MIDI_Module::Send_sysex(other);
+    MIDI_Module::Receive_TYPE = 1;
+    trn.Open();
+    trn.StartCom_Click();
+    ASSERT_TRUE(waitFor([&] { return trn.status().startsWith("Transmiting Program"); }));
+    ASSERT_TRUE(Declaration_Module::EVL_PROG[0][0].Data == record) << "the slot was not copied as the dump was queued";
+    ASSERT_TRUE(link().sent.isEmpty()) << "the other message left too soon for this test";
+    updated.clear();
+    trn.Close();
+    ASSERT_TRUE(waitFor([&] { return MidiOutQueue::instance().waitIdle(0) && link().sent.size() >= 1; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return Declaration_Module::EVL_PROG[0][0].Data == before; }))
+        << "the slot keeps the copy of a dump that was never sent";
+    EXPECT_TRUE(updated.contains(0));
+    EXPECT_EQ(link().sent.size(), 1);
+    EXPECT_TRUE(da1.banks[0][0] == instrumentBefore);
+}
+
 // Quit while a bank goes out: the dump on its way leaves whole, the rest stays unsent,
 // and the banks and settings are saved all the same.
 TEST_F(BankTransfer, QuitDuringATransmitSendsNoHalfDumpAndSavesEverything) {

@@ -129,6 +129,8 @@ Generations& generations() {
 
 std::atomic<uint64_t> g_late{0};
 std::atomic<int64_t> g_lateAt{0};  // steady clock, ns; 0: no notice yet
+// How long without a notice tells that a client that stayed late runs again (ns).
+std::atomic<int64_t> g_spell{std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::milliseconds(750)).count()};
 
 int onLateCycle(void*) {
     g_lateAt.store(now(), std::memory_order_release);
@@ -318,6 +320,16 @@ bool startClock(void* client) {
     jack_set_xrun_callback(c, onLateCycle, nullptr);
     jack_set_client_registration_callback(c, onClientRegistration, nullptr);
     g_frames = jack_get_buffer_size(c);
+    // jackd2 tells of a client that stays late as it falls behind, then again each time
+    // its client timeout passes: unless set (-t), 500 ms on a server that does not run in
+    // real time, two periods on one that does (a notice every cycle or two). The spell
+    // is that and some more.
+    const uint32_t rate = jack_get_sample_rate(c);
+    const auto period = std::chrono::nanoseconds(rate ? int64_t(g_frames.load()) * 1'000'000'000 / rate : 0);
+    const std::chrono::nanoseconds spell =
+        jack_is_realtime(c) ? std::max<std::chrono::nanoseconds>(std::chrono::milliseconds(150), 6 * period)
+                            : std::chrono::milliseconds(750);
+    g_spell.store(spell.count(), std::memory_order_release);
     if (jack_activate(c) != 0) return false;
     g_clock = c;
     return true;
@@ -344,10 +356,9 @@ uint32_t cycleFrames() { return g_frames; }
 
 uint64_t lateCycles() { return g_late.load(std::memory_order_acquire); }
 
-bool lateWithin(std::chrono::milliseconds span) {
+bool inLateSpell() {
     const int64_t at = g_lateAt.load(std::memory_order_acquire);
-    if (at == 0) return false;
-    return now() - at < std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+    return at != 0 && now() - at < g_spell.load(std::memory_order_acquire);
 }
 
 uint64_t clientGeneration(const std::string& clientName) {
@@ -367,7 +378,7 @@ uint64_t cycles() { return 0; }
 bool waitCycles(int) { return false; }
 uint32_t cycleFrames() { return 0; }
 uint64_t lateCycles() { return 0; }
-bool lateWithin(std::chrono::milliseconds) { return false; }
+bool inLateSpell() { return false; }
 uint64_t clientGeneration(const std::string&) { return 0; }
 
 #endif

@@ -96,10 +96,11 @@ uint32_t cycleFrames();
 // may have missed what it carried (jackd2 tells every client; PipeWire's libjack tells
 // nobody of another client's).
 uint64_t lateCycles();
-// Whether the last such notice came within the span: a client that stays late is
-// reported once as it falls behind, then again each time the server's client timeout
-// (jackd2: 500 ms unless set) makes it go on without it. False when none came.
-bool lateWithin(std::chrono::milliseconds span);
+// Whether a client that stayed late may still be away: the last notice came within the
+// time the server takes to tell of it again (its client timeout, taken as jackd2's
+// default for the server's kind: 500 ms without real time, two periods with it), and
+// some more. False when none came.
+bool inLateSpell();
 // How often a client of this name registered or left since the clock started: a
 // device plugged in again makes a client of the same name anew.
 uint64_t clientGeneration(const std::string& clientName);

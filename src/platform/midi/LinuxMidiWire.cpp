@@ -428,10 +428,7 @@ bool outputReady(qsizetype size) {
 
 uint64_t lateCycles() { return JackGuard::lateCycles(); }
 
-// jackd2 tells of a client that stays late once as it falls behind and then once per
-// client timeout (500 ms unless the server was given another): 750 ms with no notice
-// means the receiver has run a cycle again.
-bool lateSpell() { return JackGuard::lateWithin(std::chrono::milliseconds(750)); }
+bool lateSpell() { return JackGuard::inLateSpell(); }
 
 void awaitDelivered() {
     WireState& s = state();

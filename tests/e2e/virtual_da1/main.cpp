@@ -7,7 +7,8 @@
 // Commands on standard input: "bank N" prints a digest of bank N, "sysex N" one of the
 // SysEx messages received with manufacturer byte N, "edit", "note" and "note K" what
 // arrived of the edit-buffer dumps, the note-ons and those of key K, and when, "buffer N"
-// the edit buffer, "edits" the records of the whole edit-buffer dumps in order (see below).
+// the edit buffer, "edits" the records of the whole edit-buffer dumps in order, "bytes"
+// the count of bytes that reached its port, "record B P" one record (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -155,6 +156,13 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 continue;
             }
+            if (words.size() == 1 && words[0] == "bytes") {
+                // "bytes" is answered with "bytes" and the count of bytes that reached the
+                // port so far, of whole messages or not.
+                std::printf("bytes %lld\n", static_cast<long long>(peer.arrived()));
+                std::fflush(stdout);
+                continue;
+            }
             if (words.size() == 1 && words[0] == "forget") {
                 // The SysEx messages so far count no more in "sysex N".
                 sysexFrom = da1.sysexLog.size();
@@ -177,6 +185,17 @@ int main(int argc, char** argv) {
                     }
                 std::printf("sysex %d %d %lld %s\n", maker, count, static_cast<long long>(bytes),
                             hash.result().toHex().constData());
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 3 && words[0] == "record") {
+                // "record B P" is answered with "record B P" and the SHA-1 of that record.
+                const int bank = words[1].toInt(), program = words[2].toInt();
+                if (bank < 0 || bank >= da1test::VirtualDA1::kBanks || program < 0 || program >= 99) continue;
+                std::printf("record %d %d %s\n", bank, program,
+                            QCryptographicHash::hash(da1.banks[bank][program], QCryptographicHash::Sha1)
+                                .toHex()
+                                .constData());
                 std::fflush(stdout);
                 continue;
             }
