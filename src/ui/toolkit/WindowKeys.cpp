@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "platform/AppEventFilter.h"
 #include "platform/KeyRepeat.h"
@@ -25,20 +26,23 @@ bool isReturn(const QKeyEvent& e) {
 
 // Follows Return and Enter through the whole application, whatever window or control
 // takes them, to tell the press of a key going down from the repeats of a held one.
-// Repeats come in three forms: marked by Qt; presses alone, mostly unmarked (the X
-// server asked for detectable auto-repeat); release/press pairs of one timestamp,
-// partly unmarked (an X server that can't). A key pressed at the moment it was
-// released is held; so is one pressed while it is down, unless its last press lies
+// Where the window system keeps a record of the keys going down (X with XInput 2), a
+// press is what that record says, whatever became of the key's last release. Elsewhere
+// the events tell. Repeats come in three forms: marked by Qt; presses alone, mostly
+// unmarked (the X server asked for detectable auto-repeat); release/press pairs of one
+// timestamp, partly unmarked (an X server that can't). A key pressed at the moment it
+// was released is held; so is one pressed while it is down, unless its last press lies
 // further back than a held key goes without a repeat: then its release was lost (it
 // went up while no window of ours had the keyboard) and this press is new. A press
 // sooner after the key went down than the repeat delay is new too, lost release or
-// not: no repeat comes that soon (a quick second tap whose first release was lost). On coming
-// back from another application the state is asked of the window system, or, where it
-// can't be asked (every repeat is marked there), the key is taken as up.
+// not: no repeat comes that soon (a quick second tap whose first release was lost). On
+// coming back from another application the state is asked of the window system, or,
+// where it can't be asked (every repeat is marked there), the key is taken as up.
 class ReturnKeys final : public QObject {
 public:
     explicit ReturnKeys(QObject* app) : QObject(app) {
         s_current = this;
+        KeyRepeat::recordKeyPresses();
         askWindowSystem();
     }
 
@@ -107,7 +111,9 @@ private:
             const bool tooSoonForARepeat =
                 time != 0 && k->wentDownAt != 0 && time > k->wentDownAt && time < k->wentDownAt + m_repeatDelayMs;
             const bool held = !tooSoonForARepeat && ((k->down && !releaseLost) || (time != 0 && time == k->releasedAt));
-            wentDown = !e.isAutoRepeat() && !held;
+            const std::optional<bool> recorded =
+                time != 0 ? KeyRepeat::pressWentDown(e.nativeScanCode(), time) : std::nullopt;
+            wentDown = recorded.value_or(!e.isAutoRepeat() && !held);
             k->down = true;
             k->pressedAt = time;
             if (wentDown) k->wentDownAt = time;
