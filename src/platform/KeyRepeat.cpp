@@ -1,7 +1,9 @@
 #include "platform/KeyRepeat.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 #endif
 #if DA1_HAVE_X11 && DA1_HAVE_XI2 && QT_CONFIG(xcb)
 #include <X11/extensions/XInput2.h>
@@ -176,6 +179,40 @@ private:
 QPointer<RawKeyPresses> s_record;  // goes with its application object
 #endif
 
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+class BlockedReturnToModal final : public QObject, public QAbstractNativeEventFilter {
+public:
+    BlockedReturnToModal(QObject* app, Display* display)
+        : QObject(app),
+          m_return(XKeysymToKeycode(display, XK_Return)),
+          m_enter(XKeysymToKeycode(display, XK_KP_Enter)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);  // a release is laid out alike
+        if (key->detail != m_return && key->detail != m_enter) return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || !modal->handle() || modal->modality() != Qt::ApplicationModal) return false;
+        QWindow* target = nullptr;
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == key->event) target = w;
+        if (!target || target == modal || modal->isAncestorOf(target, QWindow::IncludeTransients)) return false;
+        // Qt takes a key event to the window it names (while no window of ours has the
+        // focus): the modal window, then.
+        key->event = xcb_window_t(modal->winId());
+        key->child = XCB_NONE;
+        return false;
+    }
+
+private:
+    KeyCode m_return;
+    KeyCode m_enter;
+};
+#endif
+
 PressRecord& standIn() {
     static PressRecord record;
     return record;
@@ -188,6 +225,16 @@ void recordKeyPresses() {
     Display* display = xDisplay();
     if (!display || (s_record && s_record->parent() == qGuiApp)) return;
     s_record = RawKeyPresses::start(qGuiApp, DisplayString(display));
+#endif
+}
+
+void passBlockedReturnToModalWindow() {
+#if DA1_HAVE_X11 && QT_CONFIG(xcb)
+    static QPointer<BlockedReturnToModal> s_installed;  // goes with its application object
+    Display* display = xDisplay();
+    if (!display || (s_installed && s_installed->parent() == qGuiApp)) return;
+    s_installed = new BlockedReturnToModal(qGuiApp, display);
+    qGuiApp->installNativeEventFilter(s_installed);
 #endif
 }
 

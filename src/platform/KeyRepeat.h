@@ -39,6 +39,14 @@ void recordKeyPresses();
 // is kept (not X, an X server without XInput 2.1) or the press is older than it holds.
 std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time);
 
+// Hands Return and Enter that the window system delivers to a window of ours blocked by
+// an application-modal window to that modal window, which Qt gives the keyboard to
+// anyway once the window system tells it so: Qt would drop them. They come while the
+// keyboard is on its way to a window just opened (a second question opened by the
+// answer to the first), to whatever window the window system falls back on. On X;
+// once per application object; nothing elsewhere.
+void passBlockedReturnToModalWindow();
+
 // Tests stand in for the window system's record with their own; an empty one puts the
 // window system's back.
 using PressRecord = std::function<std::optional<bool>(quint32 nativeKey, quint64 time)>;

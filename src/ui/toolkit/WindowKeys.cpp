@@ -2,11 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/AppEventFilter.h"
@@ -43,6 +46,7 @@ public:
     explicit ReturnKeys(QObject* app) : QObject(app) {
         s_current = this;
         KeyRepeat::recordKeyPresses();
+        KeyRepeat::passBlockedReturnToModalWindow();
         askWindowSystem();
     }
 
@@ -56,10 +60,18 @@ public:
         return !e.isAutoRepeat();  // not met on its way (sent past the application)
     }
 
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
             case QEvent::KeyPress:
-            case QEvent::KeyRelease: note(*static_cast<QKeyEvent*>(e)); break;
+            case QEvent::KeyRelease: {
+                const auto& key = *static_cast<QKeyEvent*>(e);
+                note(key);
+                if (cameAfterItsWindowClosed(watched, key)) {
+                    passOn(key, static_cast<QWindow*>(watched));
+                    return true;
+                }
+                break;
+            }
             case QEvent::ApplicationStateChange:
                 if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() == Qt::ApplicationActive)
                     askWindowSystem();
@@ -123,6 +135,37 @@ private:
         }
         m_seen[m_next] = {&e, e.type(), e.key(), time, e.isAutoRepeat(), wentDown};
         m_next = (m_next + 1) % m_seen.size();
+    }
+
+    // A Return or Enter that the window system gave to a window of ours that has closed
+    // since: it had the keyboard when the key went down (a quick second tap, or one the
+    // editor takes late), and the window the answer opens has not got it yet.
+    static bool cameAfterItsWindowClosed(QObject* watched, const QKeyEvent& e) {
+        return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && watched->isWindowType() &&
+               !static_cast<QWindow*>(watched)->isVisible();
+    }
+
+    // Gives such a key to the modal window in front once the events already read have
+    // been dealt with (the answer that closed the window opens the next question only
+    // then), as the same press or release; with none, to nobody, as Qt would.
+    void passOn(const QKeyEvent& e, QWindow* closed) {
+        auto passed = std::make_shared<QKeyEvent>(e.type(), e.key(), e.modifiers(), e.nativeScanCode(),
+                                                  e.nativeVirtualKey(), e.nativeModifiers(), e.text(),
+                                                  e.isAutoRepeat(), e.count());
+        passed->setTimestamp(e.timestamp());
+        const bool down = wentDown(e);
+        QMetaObject::invokeMethod(
+            this,
+            [this, passed, down, closed = QPointer<QWindow>(closed)] {
+                QWindow* modal = QGuiApplication::modalWindow();
+                if (!modal || modal == closed || !modal->isVisible() || modal->modality() != Qt::ApplicationModal)
+                    return;
+                m_seen[m_next] = {passed.get(), passed->type(), passed->key(), passed->timestamp(),
+                                  passed->isAutoRepeat(), down};
+                m_next = (m_next + 1) % m_seen.size();
+                QCoreApplication::sendEvent(modal, passed.get());
+            },
+            Qt::QueuedConnection);
     }
 
     void askWindowSystem() {
