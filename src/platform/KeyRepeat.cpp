@@ -136,7 +136,10 @@ public:
 
 private:
     RawKeyPresses(QObject* app, Display* display, int opcode)
-        : QObject(app), m_display(display), m_opcode(opcode), m_readable(ConnectionNumber(display), QSocketNotifier::Read) {
+        : QObject(app),
+          m_display(display),
+          m_opcode(opcode),
+          m_readable(ConnectionNumber(display), QSocketNotifier::Read) {
         // Read as they come, so that the server keeps nothing waiting for us.
         connect(&m_readable, &QSocketNotifier::activated, this, [this] { read(); });
     }
@@ -180,6 +183,8 @@ QPointer<RawKeyPresses> s_record;  // goes with its application object
 #endif
 
 #if DA1_HAVE_X11 && QT_CONFIG(xcb)
+// See passBlockedReturnToModalWindow: acts on X's key events as Qt reads them, before
+// Qt picks the window they go to.
 class BlockedReturnToModal final : public QObject, public QAbstractNativeEventFilter {
 public:
     BlockedReturnToModal(QObject* app, Display* display)

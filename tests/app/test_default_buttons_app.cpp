@@ -594,11 +594,11 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
         quint64 later;  // ms from the lost press to the next
         bool recorded;
     };
-    for (const Lost& lost : {Lost{"156 ms later", false, 156, false}, Lost{"400 ms later", false, 400, false},
-                             Lost{"seconds later", false, 5000, false},
-                             Lost{"after the editor was away", true, 300, false}, Lost{"680 ms later", false, 680, true},
-                             Lost{"760 ms later", false, 760, true}, Lost{"840 ms later", false, 840, true},
-                             Lost{"seconds later", false, 5000, true}}) {
+    for (const Lost& lost :
+         {Lost{"156 ms later", false, 156, false}, Lost{"400 ms later", false, 400, false},
+          Lost{"seconds later", false, 5000, false}, Lost{"after the editor was away", true, 300, false},
+          Lost{"680 ms later", false, 680, true}, Lost{"760 ms later", false, 760, true},
+          Lost{"840 ms later", false, 840, true}, Lost{"seconds later", false, 5000, true}}) {
         SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name +
                      (lost.recorded ? ", keys going down on record" : ""));
         std::optional<apptest::KeyRecord> record;

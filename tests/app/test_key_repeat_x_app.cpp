@@ -243,7 +243,8 @@ TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
             },
             30000))
             << editor.output().toStdString();
-        EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2) << editor.output().toStdString();
+        EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2)
+            << editor.output().toStdString();
         // Both presses came, and no release between them.
         const QStringList seen = returns();
         EXPECT_TRUE(seen.size() >= 2 && seen[0].contains(QStringLiteral("Return press")) &&
