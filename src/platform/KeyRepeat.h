@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace KeyRepeat {
@@ -23,5 +25,31 @@ std::optional<int> longestRepeatGapMs();
 // The delay before a held key's first repeat, in milliseconds of the events' time: no
 // repeat comes sooner after the key went down; nothing where it cannot be asked (not X).
 std::optional<int> repeatDelayMs();
+
+// Starts keeping the window system's own record of keys going down, for pressWentDown:
+// on X, XInput 2's raw key events, read over a connection of its own. The server sends
+// them for each key going down or up whatever window has the keyboard, a grab's
+// included, and none for the repeats it makes of a held key. Once per application
+// object, before any window takes keys; nothing where it cannot be kept.
+void recordKeyPresses();
+
+// Whether the press of a key that the window system stamped `time` was the key going
+// down (true) or a repeat of a held key (false), by that record. `nativeKey` is the
+// event's native scan code (X's key code; 0 matches any key). Nothing where no record
+// is kept (not X, an X server without XInput 2.1) or the press is older than it holds.
+std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time);
+
+// Hands Return and Enter that the window system delivers to a window of ours blocked by
+// an application-modal window to that modal window, which Qt gives the keyboard to
+// anyway once the window system tells it so: Qt would drop them. They come while the
+// keyboard is on its way to a window just opened (a second question opened by the
+// answer to the first), to whatever window the window system falls back on. On X;
+// once per application object; nothing elsewhere.
+void passBlockedReturnToModalWindow();
+
+// Tests stand in for the window system's record with their own; an empty one puts the
+// window system's back.
+using PressRecord = std::function<std::optional<bool>(quint32 nativeKey, quint64 time)>;
+void setPressRecord(PressRecord record);
 
 }  // namespace KeyRepeat

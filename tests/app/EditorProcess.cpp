@@ -71,7 +71,8 @@ public:
             auto* focus = qobject_cast<QAbstractButton*>(box->focusWidget());
             say(QStringLiteral("question: %1 | focus: %2").arg(box->Label->text(), focus ? focus->text() : QString()));
         }
-        if (box && e->type() == QEvent::Hide) say(QStringLiteral("answered %1").arg(Declaration_Module::OKSelect));
+        if (box && e->type() == QEvent::Hide)
+            say(QStringLiteral("answered %1 | %2").arg(Declaration_Module::OKSelect).arg(box->Label->text()));
         return false;
     }
 };

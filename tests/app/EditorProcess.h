@@ -61,7 +61,7 @@ public:
         // each Return the window system delivers ("editor process: Return press at <time>",
         // "... release at <time>", the window system's time in ms, with " marked" for
         // Qt's auto-repeat mark), and each answer
-        // ("editor process: answered <0 Cancel, 1 OK, 2 NO>").
+        // ("editor process: answered <0 Cancel, 1 OK, 2 NO> | <text>").
         bool replaceFactoryQuestions = false;
         // On X: the editor's connection is set back to repeat a held key as
         // release/press pairs, after the editor asked for presses alone.

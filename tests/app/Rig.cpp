@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <QTest>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "editor/win/EditACon.h"
 #include "editor/win/EmptyPage.h"
 #include "midi/MIDI_Module.h"
+#include "platform/KeyRepeat.h"
 #include "ui/menus/MenuBars.h"
 
 namespace apptest {
@@ -142,7 +144,18 @@ bool Rig::keyAt(QEvent::Type type, int key, const QString& text, quint64 time, b
     return true;
 }
 
-HeldKey::HeldKey(int key, const QString& text, Repeats form) : m_key(key), m_text(text), m_form(form) {
+KeyRecord::KeyRecord() {
+    KeyRepeat::setPressRecord([times = m_times](quint32, quint64 time) -> std::optional<bool> {
+        return std::find(times->begin(), times->end(), time) != times->end();
+    });
+}
+
+KeyRecord::~KeyRecord() { KeyRepeat::setPressRecord({}); }
+
+void KeyRecord::wentDown(quint64 time) { m_times->push_back(time); }
+
+HeldKey::HeldKey(int key, const QString& text, Repeats form, KeyRecord* record)
+    : m_key(key), m_text(text), m_form(form), m_record(record) {
     // Later than any key event sent before: window system times only go forward.
     static quint64 s_time = 10'000'000;
     s_time += 1'000'000;
@@ -167,6 +180,7 @@ void HeldKey::tick() {
     // Between two windows no one has the keyboard: the key waits for the next one.
     if (!window || !window->isExposed()) return;
     if (!m_pressed) {
+        if (m_record) m_record->wentDown(m_time);
         m_pressed = Rig::keyAt(QEvent::KeyPress, m_key, m_text, m_time);
         m_time += 660;  // the delay before the first repeat (X's default)
         return;

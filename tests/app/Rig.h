@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "RunningApp.h"
 #include "platform/midi/LoopbackMidi.h"
@@ -124,6 +125,22 @@ private:
 // exists and MIDI is open.
 bool startupDone(EditX* window);
 
+// The window system's record of keys going down, as X with XInput 2 keeps it, for the
+// keys sent with Rig::keyAt: while it lives, a press is the key going down when its
+// time was noted here, and a repeat otherwise. Without one the editor has only the
+// events to go by, as where the window system keeps no such record.
+class KeyRecord {
+public:
+    KeyRecord();
+    ~KeyRecord();
+    KeyRecord(const KeyRecord&) = delete;
+    KeyRecord& operator=(const KeyRecord&) = delete;
+    void wentDown(quint64 time);
+
+private:
+    std::shared_ptr<std::vector<quint64>> m_times = std::make_shared<std::vector<quint64>>();
+};
+
 // A key held down as X delivers it: the press, repeats in one of X's forms, and the
 // release, each event to the window that has the keyboard at the time. One event per
 // turn of whichever event loop runs, a modal window's opened by the key included. The
@@ -139,7 +156,8 @@ public:
     static constexpr int kInARow = 4;
     static constexpr int kMostRepeats = 200;
 
-    HeldKey(int key, const QString& text, Repeats form);
+    // With a record, the press is noted in it as the key going down.
+    HeldKey(int key, const QString& text, Repeats form, KeyRecord* record = nullptr);
     ~HeldKey();
     HeldKey(const HeldKey&) = delete;
     HeldKey& operator=(const HeldKey&) = delete;
@@ -154,6 +172,7 @@ private:
     int m_key;
     QString m_text;
     Repeats m_form;
+    KeyRecord* m_record;
     quint64 m_time;
     bool m_pressed = false;
     bool m_released = false;

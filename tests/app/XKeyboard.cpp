@@ -62,6 +62,64 @@ bool xReturnKey(const QString& display, bool press) {
 #endif
 }
 
+bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs) {
+#if DA1_TEST_XTEST
+    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const KeyCode code = XKeysymToKeycode(d, XK_Return);
+    bool sent = XTestQueryExtension(d, &event, &error, &major, &minor) && code != 0;
+    if (sent) {
+        // One connection: the server takes the requests in this order, each fake
+        // event's delay counted from when it took the one before.
+        constexpr unsigned long kHeld = 12;
+        sent = XTestFakeKeyEvent(d, code, True, CurrentTime);
+        const bool grabbed =
+            XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        sent = XTestFakeKeyEvent(d, code, False, kHeld) && sent;
+        XUngrabKeyboard(d, CurrentTime);
+        sent = XTestFakeKeyEvent(d, code, True, static_cast<unsigned long>(gapMs) - kHeld) && sent;
+        sent = XTestFakeKeyEvent(d, code, False, kHeld) && sent && grabbed;
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    return sent;
+#else
+    (void)display;
+    (void)gapMs;
+    return false;
+#endif
+}
+
+bool xFocusWindow(const QString& display, const QString& title) {
+#if DA1_TEST_X11
+    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(d, children[i], &name) && name) {
+                if (QString::fromUtf8(name) == title) found = children[i];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    if (found) XSetInputFocus(d, found, RevertToParent, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return found != 0;
+#else
+    (void)display;
+    (void)title;
+    return false;
+#endif
+}
+
 std::optional<unsigned long> xServerTime(const QString& display) {
 #if DA1_TEST_X11
     // The server stamps the notice of a property change with its time.

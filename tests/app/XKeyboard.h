@@ -18,6 +18,17 @@ bool setXRepeatsWithPressesOnly(bool pressesOnly);
 // server. False when it could not be sent.
 bool xReturnKey(const QString& display, bool press);
 
+// Two taps of Return through the X server (XTest), timed by the server itself: down,
+// up 12 ms later, down again `gapMs` after the first went down, up 12 ms later. The
+// first tap's release goes to a keyboard grab of this program's, so that it reaches no
+// window of the editor, as when it comes while the focus moves between two windows.
+// False when they could not be sent or the keyboard could not be grabbed.
+bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs);
+
+// Gives the keyboard to the top-level window of that title on the given display, as a
+// window manager may while the editor's question is in front. False when there is none.
+bool xFocusWindow(const QString& display, const QString& title);
+
 // The X server's time now on the given display (the time it stamps events with, in
 // milliseconds); nothing when it could not be asked.
 std::optional<unsigned long> xServerTime(const QString& display);

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Rig.h"
 #include "banks/librarian/win/MBANK.h"
@@ -535,65 +537,81 @@ TEST(DefaultButtons, EscapeLeavesTheWindowsThatNoKeyClosesOpen) {
 // Return held on the librarian's "Replace Factory F1...F5 banks": the first question is
 // answered OK and nothing more. The next question, opened while the key is held, takes
 // none of its repeats and opens with the focus on Cancel, as the first did; no bank
-// goes to the instrument. A release that never came keeps no later Return from
-// answering.
+// goes to the instrument. So with the window system's record of keys going down and
+// without one. A release that never came keeps no later Return from answering.
 TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
     Rig rig;
     Openers open{rig, {}};
     QWidget* lib = open.librarian();
     ASSERT_NE(lib, nullptr);
-    for (const auto& [form, name] : kRepeatForms) {
-        SCOPED_TRACE(name);
-        rig.instrument().clear();
-        apptest::HeldKey held(Qt::Key_Return, kReturnText, form);
-        bool firstOnCancel = false, secondOnCancel = false;
-        QString after;  // what was in front once the key was let go
-        Steps steps({{[] { return questionInFront(kReplaceFactory); },
-                      [&] {
-                          firstOnCancel = QApplication::focusWidget() == questionInFront(kReplaceFactory)->cmdOK[0];
-                          held.start();
-                      }},
-                     {[&] { return held.released(); },
-                      [&] {
-                          QWidget* front = QApplication::activeModalWidget();
-                          after = front ? front->windowTitle() : QStringLiteral("nothing");
-                          if (QuestionBox* second = questionInFront(kSendBanks)) {
-                              after = kSendBanks;
-                              secondOnCancel = QApplication::focusWidget() == second->cmdOK[0];
-                              clickButton(second->cmdOK[0]);
-                          } else if (auto* d = qobject_cast<QDialog*>(front)) {
-                              d->done(QDialog::Rejected);
-                          }
-                      }}});
-        open.menu(lib, "FileReplaceFactory");
-        ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
-        EXPECT_EQ(after, kSendBanks) << "the second question was not in front, unanswered, at the release";
-        EXPECT_TRUE(firstOnCancel) << "the first question opened with the focus elsewhere";
-        EXPECT_TRUE(secondOnCancel) << "the second question had the focus elsewhere";
-        EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
-        EXPECT_FALSE(M_TRN::instance().isVisible()) << "the transmit window opened";
-        EXPECT_FALSE(sentATransfer(rig)) << "programs went to the instrument";
-        if (M_TRN::instance().isVisible()) clickButton(M_TRN::instance().PushButton1);
+    for (const bool recorded : {false, true}) {
+        for (const auto& [form, name] : kRepeatForms) {
+            SCOPED_TRACE(std::string(name) + (recorded ? ", keys going down on record" : ""));
+            rig.instrument().clear();
+            std::optional<apptest::KeyRecord> record;
+            if (recorded) record.emplace();
+            apptest::HeldKey held(Qt::Key_Return, kReturnText, form, record ? &*record : nullptr);
+            bool firstOnCancel = false, secondOnCancel = false;
+            QString after;  // what was in front once the key was let go
+            Steps steps({{[] { return questionInFront(kReplaceFactory); },
+                          [&] {
+                              firstOnCancel = QApplication::focusWidget() == questionInFront(kReplaceFactory)->cmdOK[0];
+                              held.start();
+                          }},
+                         {[&] { return held.released(); },
+                          [&] {
+                              QWidget* front = QApplication::activeModalWidget();
+                              after = front ? front->windowTitle() : QStringLiteral("nothing");
+                              if (QuestionBox* second = questionInFront(kSendBanks)) {
+                                  after = kSendBanks;
+                                  secondOnCancel = QApplication::focusWidget() == second->cmdOK[0];
+                                  clickButton(second->cmdOK[0]);
+                              } else if (auto* d = qobject_cast<QDialog*>(front)) {
+                                  d->done(QDialog::Rejected);
+                              }
+                          }}});
+            open.menu(lib, "FileReplaceFactory");
+            ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
+            EXPECT_EQ(after, kSendBanks) << "the second question was not in front, unanswered, at the release";
+            EXPECT_TRUE(firstOnCancel) << "the first question opened with the focus elsewhere";
+            EXPECT_TRUE(secondOnCancel) << "the second question had the focus elsewhere";
+            EXPECT_GT(held.repeats(), apptest::HeldKey::kInARow - 1);
+            EXPECT_FALSE(M_TRN::instance().isVisible()) << "the transmit window opened";
+            EXPECT_FALSE(sentATransfer(rig)) << "programs went to the instrument";
+            if (M_TRN::instance().isVisible()) clickButton(M_TRN::instance().PushButton1);
+        }
     }
     // The release of a Return that went down in the first question never comes: it went
     // up while no window of ours had the keyboard (a quick tap, released while the second
     // question was on its way). The next Return answers the second: a quick second tap,
     // sooner than any repeat could come, one seconds later, or one soon after the editor
-    // came back from another application.
+    // came back from another application. Where the window system keeps a record of the
+    // keys going down, also one after the repeat delay but within the longest gap
+    // between two repeats of a held key, which the events alone can't tell from a repeat.
     struct Lost {
         const char* name;
         bool away;
         quint64 later;  // ms from the lost press to the next
+        bool recorded;
     };
-    for (const Lost& lost : {Lost{"156 ms later", false, 156}, Lost{"400 ms later", false, 400},
-                             Lost{"seconds later", false, 5000}, Lost{"after the editor was away", true, 300}}) {
-        SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name);
+    for (const Lost& lost :
+         {Lost{"156 ms later", false, 156, false}, Lost{"400 ms later", false, 400, false},
+          Lost{"seconds later", false, 5000, false}, Lost{"after the editor was away", true, 300, false},
+          Lost{"680 ms later", false, 680, true}, Lost{"760 ms later", false, 760, true},
+          Lost{"840 ms later", false, 840, true}, Lost{"seconds later", false, 5000, true}}) {
+        SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name +
+                     (lost.recorded ? ", keys going down on record" : ""));
+        std::optional<apptest::KeyRecord> record;
+        if (lost.recorded) record.emplace();
         rig.instrument().clear();
         static quint64 time = 900'000'000;
         time += 100'000;
         bool secondAnswered = false;
         Steps steps({{[] { return questionInFront(kReplaceFactory); },
-                      [&] { Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time); }},
+                      [&] {
+                          if (record) record->wentDown(time);
+                          Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time);
+                      }},
                      {[] { return questionInFront(kSendBanks); },
                       [&] {
                           QuestionBox* second = questionInFront(kSendBanks);
@@ -603,6 +621,7 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
                                   QCoreApplication::sendEvent(qApp, &change);
                               }
                           // Cancel has the focus: Return answers OK all the same.
+                          if (record) record->wentDown(time + lost.later);
                           Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + lost.later);
                           secondAnswered = second->answered() && Declaration_Module::OKSelect == 1;
                           Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + lost.later + 90);

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <csignal>
+#include <sys/types.h>
 
 #include "EditorProcess.h"
 #include "XKeyboard.h"
@@ -101,8 +103,9 @@ std::optional<unsigned long> lastReturn(const QString& output, const QString& ki
 // Return held through the X server itself (XTest), long enough for the server to repeat
 // it, on a question whose OK opens a second question: one answer. The second question
 // opens with the focus on Cancel and takes none of the repeats, in both forms X repeats
-// a key in (presses alone, as the editor asks for, and release/press pairs); a Return
-// pressed afresh there answers it.
+// a key in (presses alone, as the editor asks for, and release/press pairs), also when
+// the editor takes the whole of it late, as on a busy machine (the server then gives
+// every repeat to the first question's window); a Return pressed afresh there answers it.
 TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
 #if !DA1_TEST_X11 || !DA1_TEST_XTEST
     GTEST_SKIP() << "built without X or XTest";
@@ -110,8 +113,14 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
     const QString first = QStringLiteral("question: Factory Programs 500 to 999");
     const QString second = QStringLiteral("question: Send Banks to Vavede DA-1?");
     const QString press = QStringLiteral("editor process: Return press");
-    for (const bool pairs : {false, true}) {
-        SCOPED_TRACE(pairs ? "repeated as release/press pairs" : "repeated as presses alone");
+    struct Held {
+        bool pairs;
+        bool late;  // the editor stopped while the key is held
+    };
+    for (const Held h : {Held{false, false}, Held{true, false}, Held{false, true}}) {
+        const bool pairs = h.pairs;
+        SCOPED_TRACE(std::string(pairs ? "repeated as release/press pairs" : "repeated as presses alone") +
+                     (h.late ? ", taken late" : ""));
         XServer x;
         ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
         QTemporaryDir home;
@@ -121,11 +130,20 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         const QStringList opened = editor.output().split(QLatin1Char('\n')).filter(first);
         EXPECT_TRUE(!opened.isEmpty() && opened.first().endsWith(QStringLiteral("| focus: &Cancel")))
             << opened.join(QLatin1Char('\n')).toStdString();
+        if (h.late) {
+            ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
+        }
+        const std::optional<unsigned long> beforePress = apptest::xServerTime(x.display());
         ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
         // Held until the server's repeats have reached the second question a few times,
-        // or what they did instead is plain.
+        // or what they did instead is plain; by a late editor, until the server has made
+        // a good many (the delay before the first and 25 more at X's usual rate).
         editor.waitUntil(
             [&] {
+                if (h.late) {
+                    const std::optional<unsigned long> now = apptest::xServerTime(x.display());
+                    return !beforePress || (now && *now > *beforePress + 660 + 25 * 40);
+                }
                 const QString out = editor.output();
                 return count(linesAfter(out, second), press) >= 4 || count(linesAfter(out, first), press) >= 30;
             },
@@ -133,15 +151,17 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         // The release, told from the releases of repeat pairs by its time: the server
         // stamps it at or after the time it had just before.
         const std::optional<unsigned long> beforeRelease = apptest::xServerTime(x.display());
-        ASSERT_TRUE(beforeRelease);
-        ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        const bool releasedKey = apptest::xReturnKey(x.display(), false);
         const std::optional<unsigned long> afterRelease = apptest::xServerTime(x.display());
-        ASSERT_TRUE(afterRelease);
+        if (h.late) {
+            ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
+        }
+        ASSERT_TRUE(beforePress && beforeRelease && releasedKey && afterRelease);
         std::optional<unsigned long> released;
         ASSERT_TRUE(editor.waitUntil(
             [&] {
                 released = lastReturn(editor.output(), QStringLiteral("release"));
-                return released && *released >= *beforeRelease;
+                return released && *released >= *beforeRelease && editor.output().contains(second);
             },
             30000))
             << editor.output().toStdString();
@@ -174,34 +194,88 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
     }
 }
 
-// Two quick Return taps through the X server, one on each question: each answers its
-// own, though the first one's release may reach no window of ours while the second
-// question comes in front, and the second comes sooner than the longest gap between two
-// repeats of a held key.
-TEST(KeyRepeatOnX, TwoQuickTapsAnswerTwoQuestions) {
+// Two Return taps through the X server, one on each question, the first one's release
+// lost: it reaches no window of ours (here a grab of the test's takes it; in use it
+// comes while the second question takes over the keyboard). Each tap answers its own
+// question, however soon or late the second comes: sooner than X's repeat delay, within
+// the time a held key goes without a repeat, or seconds later. Also when the editor
+// takes both taps late, as on a busy machine: the server then gives the second to the
+// first question's window, which the editor closes only after.
+TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
 #if !DA1_TEST_X11 || !DA1_TEST_XTEST
     GTEST_SKIP() << "built without X or XTest";
 #endif
     const QString first = QStringLiteral("question: Factory Programs 500 to 999");
-    const QString second = QStringLiteral("question: Send Banks to Vavede DA-1?");
-    for (const int gapMs : {156, 400}) {
-        SCOPED_TRACE(QStringLiteral("the second tap %1 ms after the first").arg(gapMs).toStdString());
+    struct Taps {
+        int gapMs;
+        bool late;  // the editor stopped while the taps are made
+    };
+    for (const Taps taps : {Taps{100, false}, Taps{156, false}, Taps{680, false}, Taps{760, false}, Taps{840, false},
+                            Taps{2000, false}, Taps{100, true}, Taps{760, true}, Taps{2000, true}}) {
+        SCOPED_TRACE(QStringLiteral("the second tap %1 ms after the first%2")
+                         .arg(taps.gapMs)
+                         .arg(taps.late ? QStringLiteral(", both taken late") : QString())
+                         .toStdString());
         XServer x;
         ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
         QTemporaryDir home;
         apptest::EditorProcess editor(
             apptest::EditorProcess::Options{.home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true});
         ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
-        for (int tap = 0; tap < 2; ++tap) {
-            if (tap == 1) QThread::msleep(static_cast<unsigned long>(gapMs));
-            ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
-            QThread::msleep(12);
-            ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        if (taps.late) {
+            ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
         }
+        const bool sent = apptest::xReturnTapsLosingTheFirstRelease(x.display(), taps.gapMs);
+        if (taps.late) {
+            ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
+        }
+        ASSERT_TRUE(sent);
+        const auto returns = [&] {
+            return linesAfter(editor.output(), first).filter(QStringLiteral("editor process: Return "));
+        };
+        // Each answered OK (the second may be answered before its window came in front).
+        const QString firstAnswered = QStringLiteral("answered 1 | Factory Programs 500 to 999");
+        const QString secondAnswered = QStringLiteral("answered 1 | Send Banks to Vavede DA-1?");
         EXPECT_TRUE(editor.waitUntil(
-            [&] { return count(linesAfter(editor.output(), second), QStringLiteral("answered 1")) == 1; }, 30000))
+            [&] {
+                const QString out = editor.output();
+                return out.contains(firstAnswered) && out.contains(secondAnswered) && returns().size() >= 2;
+            },
+            30000))
             << editor.output().toStdString();
-        EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2) << editor.output().toStdString();
+        EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2)
+            << editor.output().toStdString();
+        // Both presses came, and no release between them.
+        const QStringList seen = returns();
+        EXPECT_TRUE(seen.size() >= 2 && seen[0].contains(QStringLiteral("Return press")) &&
+                    seen[1].contains(QStringLiteral("Return press")))
+            << seen.join(QLatin1Char('\n')).toStdString();
         editor.kill();
     }
+}
+
+// A Return that the X server gives to a window of the editor that the question blocks
+// (the librarian under it, which a window manager, or the server with none, may give
+// the keyboard to before the question has it) answers the question: Qt itself would
+// hand the keyboard on to the question, and drop the key meanwhile.
+TEST(KeyRepeatOnX, AReturnGivenToAWindowTheQuestionBlocksAnswersIt) {
+#if !DA1_TEST_X11 || !DA1_TEST_XTEST
+    GTEST_SKIP() << "built without X or XTest";
+#endif
+    const QString first = QStringLiteral("question: Factory Programs 500 to 999");
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
+    QTemporaryDir home;
+    apptest::EditorProcess editor(
+        apptest::EditorProcess::Options{.home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true});
+    ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+    // Stopped meanwhile, or the editor would hand the keyboard back before the key came.
+    ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
+    const bool focused = apptest::xFocusWindow(x.display(), QStringLiteral("Program Bank Manager"));
+    const bool sent = apptest::xReturnKey(x.display(), true) && apptest::xReturnKey(x.display(), false);
+    ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
+    ASSERT_TRUE(focused && sent);
+    EXPECT_TRUE(editor.waitForOutput(QStringLiteral("answered 1 | Factory Programs 500 to 999"), 30000))
+        << editor.output().toStdString();
+    editor.kill();
 }

@@ -2,11 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "platform/AppEventFilter.h"
 #include "platform/KeyRepeat.h"
@@ -25,20 +29,24 @@ bool isReturn(const QKeyEvent& e) {
 
 // Follows Return and Enter through the whole application, whatever window or control
 // takes them, to tell the press of a key going down from the repeats of a held one.
-// Repeats come in three forms: marked by Qt; presses alone, mostly unmarked (the X
-// server asked for detectable auto-repeat); release/press pairs of one timestamp,
-// partly unmarked (an X server that can't). A key pressed at the moment it was
-// released is held; so is one pressed while it is down, unless its last press lies
+// Where the window system keeps a record of the keys going down (X with XInput 2), a
+// press is what that record says, whatever became of the key's last release. Elsewhere
+// the events tell. Repeats come in three forms: marked by Qt; presses alone, mostly
+// unmarked (the X server asked for detectable auto-repeat); release/press pairs of one
+// timestamp, partly unmarked (an X server that can't). A key pressed at the moment it
+// was released is held; so is one pressed while it is down, unless its last press lies
 // further back than a held key goes without a repeat: then its release was lost (it
 // went up while no window of ours had the keyboard) and this press is new. A press
 // sooner after the key went down than the repeat delay is new too, lost release or
-// not: no repeat comes that soon (a quick second tap whose first release was lost). On coming
-// back from another application the state is asked of the window system, or, where it
-// can't be asked (every repeat is marked there), the key is taken as up.
+// not: no repeat comes that soon (a quick second tap whose first release was lost). On
+// coming back from another application the state is asked of the window system, or,
+// where it can't be asked (every repeat is marked there), the key is taken as up.
 class ReturnKeys final : public QObject {
 public:
     explicit ReturnKeys(QObject* app) : QObject(app) {
         s_current = this;
+        KeyRepeat::recordKeyPresses();
+        KeyRepeat::passBlockedReturnToModalWindow();
         askWindowSystem();
     }
 
@@ -52,10 +60,18 @@ public:
         return !e.isAutoRepeat();  // not met on its way (sent past the application)
     }
 
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
             case QEvent::KeyPress:
-            case QEvent::KeyRelease: note(*static_cast<QKeyEvent*>(e)); break;
+            case QEvent::KeyRelease: {
+                const auto& key = *static_cast<QKeyEvent*>(e);
+                note(key);
+                if (cameAfterItsWindowClosed(watched, key)) {
+                    passOn(key, static_cast<QWindow*>(watched));
+                    return true;
+                }
+                break;
+            }
             case QEvent::ApplicationStateChange:
                 if (static_cast<QApplicationStateChangeEvent*>(e)->applicationState() == Qt::ApplicationActive)
                     askWindowSystem();
@@ -107,7 +123,9 @@ private:
             const bool tooSoonForARepeat =
                 time != 0 && k->wentDownAt != 0 && time > k->wentDownAt && time < k->wentDownAt + m_repeatDelayMs;
             const bool held = !tooSoonForARepeat && ((k->down && !releaseLost) || (time != 0 && time == k->releasedAt));
-            wentDown = !e.isAutoRepeat() && !held;
+            const std::optional<bool> recorded =
+                time != 0 ? KeyRepeat::pressWentDown(e.nativeScanCode(), time) : std::nullopt;
+            wentDown = recorded.value_or(!e.isAutoRepeat() && !held);
             k->down = true;
             k->pressedAt = time;
             if (wentDown) k->wentDownAt = time;
@@ -117,6 +135,37 @@ private:
         }
         m_seen[m_next] = {&e, e.type(), e.key(), time, e.isAutoRepeat(), wentDown};
         m_next = (m_next + 1) % m_seen.size();
+    }
+
+    // A Return or Enter that the window system gave to a window of ours that has closed
+    // since: it had the keyboard when the key went down (a quick second tap, or one the
+    // editor takes late), and the window the answer opens has not got it yet.
+    static bool cameAfterItsWindowClosed(QObject* watched, const QKeyEvent& e) {
+        return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && watched->isWindowType() &&
+               !static_cast<QWindow*>(watched)->isVisible();
+    }
+
+    // Gives such a key to the modal window in front once the events already read have
+    // been dealt with (the answer that closed the window opens the next question only
+    // then), as the same press or release; with none, to nobody, as Qt would.
+    void passOn(const QKeyEvent& e, QWindow* closed) {
+        auto passed = std::make_shared<QKeyEvent>(e.type(), e.key(), e.modifiers(), e.nativeScanCode(),
+                                                  e.nativeVirtualKey(), e.nativeModifiers(), e.text(),
+                                                  e.isAutoRepeat(), e.count());
+        passed->setTimestamp(e.timestamp());
+        const bool down = wentDown(e);
+        QMetaObject::invokeMethod(
+            this,
+            [this, passed, down, closed = QPointer<QWindow>(closed)] {
+                QWindow* modal = QGuiApplication::modalWindow();
+                if (!modal || modal == closed || !modal->isVisible() || modal->modality() != Qt::ApplicationModal)
+                    return;
+                m_seen[m_next] = {passed.get(), passed->type(), passed->key(), passed->timestamp(),
+                                  passed->isAutoRepeat(), down};
+                m_next = (m_next + 1) % m_seen.size();
+                QCoreApplication::sendEvent(modal, passed.get());
+            },
+            Qt::QueuedConnection);
     }
 
     void askWindowSystem() {

@@ -23,8 +23,12 @@ enum class EscapeKey {
 void setWindowKeys(QWidget& window, QPushButton* defaultButton, EscapeKey escape = EscapeKey::Closes);
 
 // Follows Return and Enter through the whole application, so that a window knows a key
-// that went down in it from one held since before it opened. Start-up calls it before
-// any window opens; setWindowKeys calls it too. Once per application object.
+// that went down in it from one held since before it opened. A Return or Enter that the
+// window system gives to a window of ours that has closed since, or that a modal window
+// blocks (while the keyboard is on its way to a window just opened), goes to the modal
+// window in front: a quick second tap answers the question the first one opened.
+// Start-up calls it before any window opens; setWindowKeys calls it too. Once per
+// application object.
 void followReturnKey();
 
 }  // namespace toolkit
