@@ -188,6 +188,9 @@ public:
 
     // Time the last piece was handed over (for the benchmarks).
     Clock::time_point lastPieceAt() const;
+    // Edit-buffer dumps that have begun to leave so far; one sent again after a late
+    // cycle is not counted again. A backlog shows as dumps begun after a user's last move.
+    uint64_t dumpsBegun() const;
 
     ~MidiOutQueue() = delete;  // see instance()
 
@@ -286,6 +289,7 @@ private:
     Owner m_holder = nullptr;
     Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
     Clock::time_point m_lastPiece{};
+    uint64_t m_dumpsBegun = 0;
     Port m_port;
     PiMutex m_portMutex{true};
     std::thread m_thread;
