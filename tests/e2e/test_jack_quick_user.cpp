@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "InstrumentProgram.h"
@@ -35,10 +36,12 @@ struct Case {
 constexpr int kFirstControllerKey = 30;
 constexpr unsigned char kTryKey = 97;  // tried until the keyboard sounds
 
-void play(e2e::JackSender& controller, unsigned char key) {
+void play(e2e::JackSender& controller, unsigned char key, const std::function<void()>& whileHeld = {}) {
     const char on[] = {char(0x90), char(key), 100}, off[] = {char(0x80), char(key), 0};
     controller.send(QByteArray(on, sizeof on));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto offAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    if (whileHeld) whileHeld();
+    std::this_thread::sleep_until(offAt);
     controller.send(QByteArray(off, sizeof off));
 }
 
@@ -52,7 +55,8 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
         for (int n = 0; n < c.controllerNotes; ++n) heard += instrument.noteOns(keyOf(n)).split(' ').value(0) != "0";
         return heard;
     };
-    // The dumps that had arrived as each of the controller's notes was played.
+    // The dumps that had arrived once each of the controller's notes was on its way (a
+    // wait of the test's own before it plays one is no wait of the note's).
     std::vector<int> dumpsAtPlay;
     editor.write(c.command + '\n');
     if (c.command.startsWith("morpher")) {
@@ -62,8 +66,7 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
         const auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < c.controllerNotes; ++n) {
             std::this_thread::sleep_until(start + n * std::chrono::milliseconds(150));
-            dumpsAtPlay.push_back(instrument.editDumpsSentOnce());
-            play(*controller, keyOf(n));
+            play(*controller, keyOf(n), [&] { dumpsAtPlay.push_back(instrument.editDumpsSentOnce()); });
         }
     }
     const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');

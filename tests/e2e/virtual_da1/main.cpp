@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
             key.lastAt = notes.lastAt;
         }
     };
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    const auto takeReceived = [&] {
         // A byte at a time, so that what arrived is taken in the order it came: which
         // dumps a note came after.
         const QByteArray all = peer.received();
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
             da1.receive(all.mid(seen, 1));
             takeArrivals();
         }
-    });
+    };
+    QObject::connect(&poll, &QTimer::timeout, takeReceived);
     poll.start();
 
     // The test holds our standard input open; when it goes, so do we. A line "bank N"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
             return;
         }
         line.append(buffer, n);
+        // An answer tells of everything received so far, also what a late poll has not
+        // taken yet.
+        takeReceived();
         for (qsizetype end; (end = line.indexOf('\n')) >= 0; line.remove(0, end + 1)) {
             const QList<QByteArray> words = line.left(end).trimmed().split(' ');
             if (words.size() == 1 && words[0] == "edit") {
