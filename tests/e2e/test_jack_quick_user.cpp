@@ -52,7 +52,7 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
     const auto keyOf = [](int n) { return static_cast<unsigned char>(kFirstControllerKey + n); };
     const auto controllerHeard = [&] {
         int heard = 0;
-        for (int n = 0; n < c.controllerNotes; ++n) heard += instrument.noteOns(keyOf(n)).split(' ').value(0) != "0";
+        for (int n = 0; n < c.controllerNotes; ++n) heard += instrument.noteOns(keyOf(n)).split(' ').value(0).toInt() > 0;
         return heard;
     };
     // The dumps that had arrived once each of the controller's notes was on its way (a
