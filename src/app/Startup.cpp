@@ -58,8 +58,8 @@ bool takeOne(App& app, const QString& folder) {
 // folder, and the generator and pad records, which lie apart from them in the user's
 // configuration folder, shared by editors run from different folders. Taken before
 // anything reads them, so that nothing is read here and written back over another
-// editor's saves. Held by the application object: let go as it goes, after the quit's
-// last write.
+// editor's saves. Held by the application object, and let go right after the quit's
+// last write (or as the object goes).
 bool takeFolder(App& app) {
     const QString folder = AppPaths::appFolder();
     if (!takeOne(app, folder)) return false;
@@ -74,6 +74,12 @@ bool takeFolder(App& app) {
 EditX* open(App& app) {
     if (!takeFolder(app)) return nullptr;
     AppWiring::install();
+    // The quit lets go of them once its last file is written, before MIDI closes.
+    AppModel::hooks().releaseFolders = [a = QPointer<App>(&app)] {
+        if (!a) return;
+        for (QObject* child : a->children())
+            if (auto* lock = dynamic_cast<FolderLock*>(child)) lock->release();
+    };
     // Building the first menu bar may fork a helper process (D-Bus): no thread of ours
     // runs before it exists.
     MenuBarApp::instance();

@@ -64,6 +64,7 @@ void Hooks::reset() {
                             &setWheelStep, &clearBankTransfer, &readPreferences, &loadKnobFilm, &startMidi})
         s->reset();
     saveMidiSettings.reset();
+    releaseFolders.reset();
     stopMidi.reset();
     saveUserBanks.reset();
     saveFactoryBanks.reset();
@@ -173,6 +174,9 @@ QStringList Event_Close() {
     // a box names what failed) ends the program at once.
     TermSignals::endAtOnce(failures.isEmpty() ? 0 : 1);
     QStringList closing;
+    // Nothing writes from here on: another editor may have the folders while MIDI
+    // closes, which can take the bound of a server that stopped answering.
+    hookStep("let go of the folders", closing, hooks().releaseFolders);
     hookStep("close MIDI", closing, hooks().stopMidi);
     return failures;
 }

@@ -28,6 +28,9 @@ struct Hooks {
     // At quit, first: ends what MIDI runs on other threads and writes the MIDI settings
     // (false: not written).
     Seam<bool()> saveMidiSettings{"AppModel::saveMidiSettings"};
+    // At quit, once every file is written: the folders of the kept files are let go, so
+    // that an editor started now is not refused while this one closes MIDI.
+    Seam<void()> releaseFolders{"AppModel::releaseFolders"};
     // At quit, last, once every file is written: the output drains (bounded) and the
     // ports and the MIDI client close.
     Seam<void()> stopMidi{"AppModel::stopMidi"};
@@ -57,8 +60,9 @@ QStringList Event_Open();
 void StartMeUp(QStringList& failures);
 // Shutdown, in order: MIDI settings, user banks, factory banks, library, template
 // lists, phantom bank list, the preferences, the X-Y pad, main settings, generator
-// settings, and only then MIDI closes, so that nothing a MIDI service does as it
-// closes can cost a file (a signal from then on ends the program at once). Returns
+// settings; then the folders of the kept files are let go, and only then MIDI closes,
+// so that nothing a MIDI service does as it closes can cost a file or hold another
+// editor back (a signal from then on ends the program at once). Returns
 // the names of the saves that failed (a failure to close MIDI costs nothing and is
 // only printed).
 QStringList Event_Close();

@@ -545,6 +545,11 @@ MidiOutQueue::Repeats MidiOutQueue::repeats() const {
     return m_repeats;
 }
 
+uint64_t MidiOutQueue::dumpsBegun() const {
+    std::lock_guard lock(m_mutex);
+    return m_dumpsBegun;
+}
+
 // ------------------------------------------------------------------ draining
 
 MidiOutQueue::Piece MidiOutQueue::sendPiece(const QByteArray& piece, bool shortMessage) {
@@ -743,6 +748,7 @@ bool MidiOutQueue::takeNextLocked() {
     if (!mayStartLocked()) return false;
     m_current = std::move(m_items.front());
     m_items.pop_front();
+    if (m_current.editBuffer) ++m_dumpsBegun;
     m_busy = true;
     m_abortCurrent = false;
     return true;

@@ -201,6 +201,9 @@ public:
         int most = 0;
     };
     Repeats repeats() const;
+    // Edit-buffer dumps that have begun to leave so far; one sent again after a late
+    // cycle is not counted again. A backlog shows as dumps begun after a user's last move.
+    uint64_t dumpsBegun() const;
 
     ~MidiOutQueue() = delete;  // see instance()
 
@@ -308,6 +311,7 @@ private:
     Clock::time_point m_readyAt{};    // no piece before this moment (the pause)
     Clock::time_point m_lastPiece{};
     Repeats m_repeats;
+    uint64_t m_dumpsBegun = 0;
     Port m_port;
     PiMutex m_portMutex{true};
     std::thread m_thread;

@@ -41,8 +41,11 @@ qint64 flockHolder(int fd) {
 
 FolderLock::FolderLock(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder) {}
 
-FolderLock::~FolderLock() {
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release() {
     if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 FolderLock::Outcome FolderLock::take() {

@@ -22,6 +22,9 @@ public:
     ~FolderLock() override;
 
     Outcome take();
+    // Lets go of the folder before the object goes (the quit, once its last file is
+    // written, so that an editor started meanwhile need not wait for MIDI to close).
+    void release();
     // Who holds the folder ("process 1234 on host"), after take() answered InUse.
     QString holder() const;
     // Why take() answered NotLocked, in the system's words.

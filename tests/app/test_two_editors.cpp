@@ -148,8 +148,8 @@ TEST_F(TwoEditors, TheSecondOnTheSameFilesSaysSoAndEndsWithoutWritingAnything) {
         QFile settings(Declarations::App_App_Path + Declaration_Module::INI_File_Name());
         ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
         EXPECT_EQ(settings.readAll().count('\n'), 49);
-        EXPECT_EQ(twoeditors::holderOf(home.path()), QCoreApplication::applicationPid())
-            << "let go before the program ends";
+        // Let go once the quit has written its files, before the program ends.
+        EXPECT_EQ(twoeditors::holderOf(home.path()), 0) << "still held after the quit";
     }
     EXPECT_EQ(twoeditors::holderOf(home.path()), 0);
 }

@@ -136,7 +136,7 @@ TEST_F(Startup, CloseSavesEverythingBeforeMidiClosesEvenWhenMidiFails) {
     EXPECT_EQ(AppModel::lastSteps(),
               QStringList({"save MIDI settings", "save user banks", "save factory banks", "save library",
                            "save template lists", "save phantom bank list", "save main settings",
-                           "save generator settings", "close MIDI"}));
+                           "save generator settings", "let go of the folders", "close MIDI"}));
     EXPECT_EQ(onDiskAtClose.join(' ').toStdString(), "vorn_user.dat vorn_factory.dat tembrolt.ini");
     EXPECT_EQ(QFile(folder + "vorn_user.dat").size(), 506906);
     EXPECT_EQ(QFile(folder + "vorn_factory.dat").size(), 506906);

@@ -46,6 +46,11 @@ public:
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
     // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.
     QList<QByteArray> wholeEditDumps();
+    // The edit-buffer dumps that have arrived, not counting copies sent again (after a
+    // late cycle); and of those, how many had arrived before the first note-on of a key
+    // (-1 when none came).
+    int editDumpsSentOnce() { return ask("once").toInt(); }
+    int editDumpsSentOnceBefore(int key) { return ask("order " + QByteArray::number(key)).toInt(); }
     // The program stops (SIGSTOP) and goes on (SIGCONT): its JACK client misses the
     // server's cycles meanwhile.
     void pause();

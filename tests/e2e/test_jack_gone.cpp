@@ -157,6 +157,14 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
         if (c.fault == Fault::StopsAtTheQuitsMidiClose) {
             ASSERT_EQ(e2e::readLineOf(editor, 60000), "closing");
             server.pause();
+            // Its files are written: an editor started now, while this one closes MIDI on
+            // a server that does not answer, is not refused its folder.
+            QProcess second;
+            e2e::startJackEditor(second, server, home.path(), QStringLiteral("none"));
+            EXPECT_EQ(e2e::readLineOf(second, 60000), "shown") << "refused while the first closed MIDI";
+            second.terminate();
+            EXPECT_TRUE(second.waitForFinished(60000));
+            EXPECT_EQ(editor.state(), QProcess::Running);
             editor.write("go\n");
         }
         QElapsedTimer quit;

@@ -1,6 +1,7 @@
 // Cycles missed while whole dumps go out, as on a busy machine, on a server whose cycles go
 // on without a late client. The editor's output client misses them (its thread held by a
-// signal whose handler waits): every dump reaches the instrument whole. The instrument's
+// signal whose handler waits): every dump reaches the instrument whole (on PipeWire, which
+// tells of no late cycle, what holds under any load: see below). The instrument's
 // client misses them (the program stopped a while): what those cycles carried is lost to
 // it, and where the server says so (jackd2) each dump that lost a piece goes again whole;
 // one given up is closed.
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <memory>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -139,6 +142,52 @@ private:
     std::chrono::microseconds m_sleep{0};
     std::atomic<bool> m_late{false};
 };
+// On PipeWire a client that misses a cycle loses what the cycle carried to it, and no
+// client is told (its libjack reports no late cycle): on a loaded machine the
+// instrument's own client misses some now and then, and a dump reaches it cut or not at
+// all, unseen by the editor (and one that lost its F7 takes the next with it, as the
+// instrument ends a message only at an F7). What holds there whatever the load: the
+// editor sent every dump, and each that arrives whole is the test's, in the order sent.
+void expectAllSentAndWholeOnesInTurn(e2e::InstrumentProgram& instrument, qsizetype before,
+                                     const QList<QByteArray>& records, const std::vector<MidiOutQueue::Ticket>& tickets) {
+    struct Told {
+        int answers = 0, sent = 0;
+    };
+    const auto told = std::make_shared<Told>();
+    for (MidiOutQueue::Ticket t : tickets)
+        MidiOutQueue::instance().whenSent(t, nullptr, [told](bool sent) {
+            ++told->answers;
+            told->sent += sent;
+        });
+    ASSERT_TRUE(waitUntil([&] { return told->answers == int(tickets.size()); }, 120000));
+    EXPECT_EQ(told->sent, int(tickets.size())) << "the editor did not send every dump";
+    // A note sent after them, again until one is heard: once it is, everything sent
+    // before it has arrived, or was lost on the way.
+    constexpr int kMarker = 101;
+    QElapsedTimer since;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (instrument.noteOns(kMarker).split(' ').value(0).toInt() > 0) return true;
+            if (!since.isValid() || since.elapsed() > 250) {
+                const char on[] = {char(0x90), char(kMarker), 64};
+                MIDI_Module::Send_Short(QByteArray(on, sizeof on));
+                since.start();
+            }
+            return false;
+        },
+        60000));
+    QList<QByteArray> whole = instrument.wholeEditDumps().mid(before);
+    whole.erase(std::unique(whole.begin(), whole.end()), whole.end());
+    // A dump of the editor's own (sent as it came on-line) may arrive after the count was
+    // taken, before the test's first.
+    while (!whole.isEmpty() && !records.contains(whole.first())) whole.removeFirst();
+    // The test's records in the order sent, some perhaps left out.
+    qsizetype at = 0;
+    for (const QByteArray& r : whole) {
+        while (at < records.size() && records[at] != r) ++at;
+        if (at++ == records.size()) ADD_FAILURE() << "a whole dump out of turn, or not the test's: " << whole.join(' ').constData();
+    }
+}
 
 class JackMissedCycles : public ::testing::Test {
 protected:
@@ -177,10 +226,11 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     // a cycle's share of pieces takes to queue up.
     constexpr int kDumps = 6;
     QList<QByteArray> records;
+    std::vector<MidiOutQueue::Ticket> tickets;
     for (int i = 0; i < kDumps; ++i) {
         const QByteArray record = da1test::VirtualDA1::testRecord(100 + i);
         records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
-        MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
+        tickets.push_back(MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record)));
     }
     int missed = 0;
     for (int hold = 0; hold < 3; ++hold) {
@@ -196,7 +246,10 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     }
     // The server's cycles went on while the output's thread was held: it missed them.
     EXPECT_GE(missed, 6);
-    expectEachWholeInTurn(instrument, before, records);
+    if (e2e::JackServer::pipeWire())
+        expectAllSentAndWholeOnesInTurn(instrument, before, records, tickets);
+    else
+        expectEachWholeInTurn(instrument, before, records);
 }
 
 TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {

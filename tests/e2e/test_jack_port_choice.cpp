@@ -263,14 +263,21 @@ TEST_F(JackPortChoice, PortChoicesThatKeepComingPastTheBoundWhileMessagesWaitLea
         << qPrintable(MIDI_IO_Core::instance().StatText);
 }
 
-// A patchbay (or jack_disconnect) takes the editor's connections away; opening MIDI Setup
-// makes them again, and its poll is answered.
-TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetupOpens) {
-    e2e::InstrumentProgram instrument;
-    ASSERT_TRUE(instrument.start());
-    startAndConnect();
+// A patchbay (or jack_disconnect) takes the editor's connections away, and MIDI Setup is
+// opened at once, once, as by a user who heard nothing: that opening makes them again, and
+// a poll is answered. The server has taken them away, but the editor's own view of the
+// graph may still show them: PipeWire tells each client of a change in its own time, and
+// jackd2's view is the graph its cycles use, which takes the change at a later cycle (see
+// JackPortChange for one much later).
+void expectConnectionsTakenAwayMadeAgainAtOnce(e2e::InstrumentProgram& instrument) {
+    e2e::JackPeer marker("marker");
+    ASSERT_TRUE(marker.ok());
     jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
     ASSERT_NE(patchbay, nullptr);
+    const auto connected = [&](const char* from, const char* to) {
+        jack_port_t* port = jack_port_by_name(patchbay, from);
+        return port && jack_port_connected_to(port, to);
+    };
     const auto editorConnections = [&] {
         std::vector<std::pair<std::string, std::string>> out;  // source, destination
         if (const char** own = jack_get_ports(patchbay, "^DA-1 Editor", JACK_DEFAULT_MIDI_TYPE, 0)) {
@@ -289,33 +296,58 @@ TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetu
     const auto connections = editorConnections();
     ASSERT_EQ(connections.size(), 2u);  // the editor's output to the instrument, and back
     for (const auto& [from, to] : connections) EXPECT_EQ(jack_disconnect(patchbay, from.c_str(), to.c_str()), 0);
-    ASSERT_TRUE(waitUntil([&] { return editorConnections().empty(); }, 10000));
-    // PipeWire tells each client of a change in its own time, in the order of the changes:
-    // once the editor lists a client that came after the connections went, its own view
-    // of the graph has lost them too, and the opening that listed it connects again. (An
-    // earlier opening may still see them, as a user who opens MIDI Setup at that moment.)
-    e2e::JackCrowd later(1, e2e::JackCrowd::Cycles::Run, "later");
-    ASSERT_TRUE(later.ok());
-    const auto listsLater = [] {
-        for (int i = 1; i <= MIDI_Module::MIDIPORT_IN_COUNT; ++i)
-            if (MIDI_Module::MIDIPORT_IN_NAME[i].startsWith(QLatin1String("later:"))) return true;
-        return false;
-    };
-
+    MIDI_IO_Core::instance().SetOffLine();
+    openSetup();
+    // A change the patchbay makes after the opening: once the graph shows it, it shows
+    // the connections taken away too, and what the opening made again.
+    std::string markerOut;  // the marker's second client, numbered by the server
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (const char** outs = jack_get_ports(patchbay, "^marker", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput)) {
+                markerOut = outs[0];
+                jack_free(outs);
+            }
+            return !markerOut.empty() && jack_port_by_name(patchbay, "marker:marker");
+        },
+        10000));
+    EXPECT_EQ(jack_connect(patchbay, markerOut.c_str(), "marker:marker"), 0);
+    ASSERT_TRUE(waitUntil([&] { return connected(markerOut.c_str(), "marker:marker"); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return editorConnections() == connections; }, 15000)) << "not connected again";
     const int polls = instrument.sysexDigest(0).split(' ').value(0).toInt();
-    QElapsedTimer opening;
-    opening.start();
-    do {
-        MIDI_IO_Core::instance().SetOffLine();
-        openSetup();
-    } while (!listsLater() && opening.elapsed() < 15000);
-    ASSERT_TRUE(listsLater()) << "the editor never listed a client that came later";
+    MIDI_IO_Core::instance().SetOffLine();
+    MIDI_IO_Core::instance().Gtt_Action();  // the poll
     EXPECT_TRUE(waitUntil([&] { return instrument.sysexDigest(0).split(' ').value(0).toInt() > polls; }, 15000))
         << "the poll did not reach the instrument";
     EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
         << qPrintable(MIDI_IO_Core::instance().StatText);
-    EXPECT_EQ(editorConnections(), connections);
     jack_client_close(patchbay);
+}
+
+TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetupOpens) {
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+    expectConnectionsTakenAwayMadeAgainAtOnce(instrument);
+}
+
+// The same while a client that never runs a cycle holds every change of the graph back
+// until jackd2's client timeout: all that time the editor's view still shows the
+// connections taken away.
+TEST_F(JackPortChange, ConnectionsTakenAwayAreMadeAgainWhileTheGraphInEffectStillShowsThem) {
+    e2e::JackCrowd idle(1, e2e::JackCrowd::Cycles::Never, "idle");
+    ASSERT_TRUE(idle.ok());
+    e2e::JackPeer behind("behind idle");
+    ASSERT_TRUE(behind.ok());
+    {
+        jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+        ASSERT_NE(patchbay, nullptr);
+        EXPECT_EQ(jack_connect(patchbay, "idle:out 1", "behind idle:behind idle"), 0);
+        jack_client_close(patchbay);
+    }
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    startAndConnect();
+    expectConnectionsTakenAwayMadeAgainAtOnce(instrument);
 }
 
 TEST_F(JackPortChoice, TheSearchFindsAnInstrumentWhoseSecondClientTheServerNumbered) {

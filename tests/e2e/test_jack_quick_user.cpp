@@ -1,13 +1,16 @@
 // The assembled editor over a real JACK server, driven faster than the wire takes whole
 // edit buffers: a morpher drag and a transmit shortcut typed again and again, with notes
-// played meanwhile or not. The instrument ends on the last value within about a second
-// of the user's last move, the last note sounds as soon, and no dump arrives cut.
+// played meanwhile or not. No backlog builds up: once the user's last move is made, at
+// most one more dump begins to leave; the instrument ends on the last value, the last
+// note sounds after it, and no dump arrives cut.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "InstrumentProgram.h"
@@ -20,11 +23,6 @@ extern JackServer* server;
 
 namespace quickuser {
 
-// "about 1 s", with room for a loaded two-core machine running sanitizer builds and for
-// one repeat of the last dump after a late cycle the server told of (it waits 750 ms for
-// the receiver to be back, then goes whole again). A backlog takes far longer.
-constexpr long long kBoundNs = 3'000'000'000;
-
 struct Case {
     const char* name;
     QByteArray command;
@@ -32,29 +30,34 @@ struct Case {
     int controllerNotes = 0;  // played by the keyboard controller from "pressed" on, 150 ms apart
 };
 
-// The editor started and driven (see jack_editor/Drive.h), with what it has sent so far gone.
-// A short note of the keyboard controller. Its keys are a semitone above the piano's
-// octave, so that the piano key "z" tells when it sounds.
-constexpr unsigned char kControllerKeys[] = {61, 73};
+// A short note of the keyboard controller. The n-th of a case is key 30 + n, each
+// played once in a test and below the piano's keys (the octave from 60 up), so that each
+// tells when it sounded and the piano key "z" when that one did.
+constexpr int kFirstControllerKey = 30;
 constexpr unsigned char kTryKey = 97;  // tried until the keyboard sounds
 
-void play(e2e::JackSender& controller, unsigned char key) {
+void play(e2e::JackSender& controller, unsigned char key, const std::function<void()>& whileHeld = {}) {
     const char on[] = {char(0x90), char(key), 100}, off[] = {char(0x80), char(key), 0};
     controller.send(QByteArray(on, sizeof on));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto offAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    if (whileHeld) whileHeld();
+    std::this_thread::sleep_until(offAt);
     controller.send(QByteArray(off, sizeof off));
 }
 
-// One case: the user's moves, then, once the last key pressed has sounded, when the last
-// dump and that note arrived.
+// One case: the user's moves, then, once the last key pressed has sounded, the dumps
+// that began after the user's last move, and what the instrument ends on.
 void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2e::JackSender* controller = nullptr) {
     SCOPED_TRACE(c.name);
+    const auto keyOf = [](int n) { return static_cast<unsigned char>(kFirstControllerKey + n); };
     const auto controllerHeard = [&] {
         int heard = 0;
-        for (unsigned char k : kControllerKeys) heard += instrument.noteOns(k).split(' ').value(0).toInt();
+        for (int n = 0; n < c.controllerNotes; ++n) heard += instrument.noteOns(keyOf(n)).split(' ').value(0).toInt() > 0;
         return heard;
     };
-    const int heardBefore = controllerHeard();
+    // The dumps that had arrived once each of the controller's notes was on its way (a
+    // wait of the test's own before it plays one is no wait of the note's).
+    std::vector<int> dumpsAtPlay;
     editor.write(c.command + '\n');
     if (c.command.startsWith("morpher")) {
         ASSERT_TRUE(e2e::readLineOf(editor, 60000).startsWith("pressed "));
@@ -63,22 +66,15 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
         const auto start = std::chrono::steady_clock::now();
         for (int n = 0; n < c.controllerNotes; ++n) {
             std::this_thread::sleep_until(start + n * std::chrono::milliseconds(150));
-            play(*controller, kControllerKeys[n % 2]);
-        }
-        // The drag goes on: the notes played longer than the bound ago have sounded
-        // meanwhile, not held back until the drag ends.
-        if (c.controllerNotes > 0) {
-            const int early = c.controllerNotes - int(kBoundNs / 150'000'000) - 1;
-            const int heardMeanwhile = controllerHeard() - heardBefore;
-            EXPECT_GE(heardMeanwhile, e2e::JackServer::pipeWire() ? early / 2 : early)
-                << "the controller's notes waited for the drag to end";
+            play(*controller, keyOf(n), [&] { dumpsAtPlay.push_back(instrument.editDumpsSentOnce()); });
         }
     }
     const QList<QByteArray> last = e2e::readLineOf(editor, 60000).split(' ');
-    ASSERT_EQ(last.size(), 4) << last.join(' ').constData();
+    ASSERT_EQ(last.size(), 5) << last.join(' ').constData();
     ASSERT_EQ(last[0], c.answer) << last.join(' ').constData();
     const long long lastMoveAt = last[1].toLongLong();
     const QByteArray endsOn = last[2];
+    const long long dumpsAtLastMove = last[4].toLongLong();
     const QList<QByteArray> key = e2e::readLineOf(editor, 10000).split(' ');
     ASSERT_EQ(key.size(), 3) << key.join(' ').constData();
     ASSERT_EQ(key[0], "key");
@@ -94,7 +90,7 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
     ASSERT_TRUE(e2e::waitUntil(
         [&] {
             sounded = instrument.noteOns(key[2].toInt()).split(' ');
-            heard = controllerHeard() - heardBefore;
+            heard = controllerHeard();
             return sounded.size() == 2 && sounded[1].toLongLong() > keyAt && (lossy || heard >= c.controllerNotes);
         },
         60000))
@@ -102,19 +98,38 @@ void run(const Case& c, QProcess& editor, e2e::InstrumentProgram& instrument, e2
         << " notes did";
     const QList<QByteArray> dumps = instrument.editDumps().split(' ');
     ASSERT_EQ(dumps.size(), 4);
+    // The key was queued after the last dump: it has begun to leave, and so has every
+    // dump that waited at the last move.
+    editor.write("dumps\n");
+    const QList<QByteArray> begun = e2e::readLineOf(editor, 60000).split(' ');
+    ASSERT_TRUE(begun.size() == 2 && begun[0] == "dumps") << begun.join(' ').constData();
+    const long long dumpsAfter = begun[1].toLongLong() - dumpsAtLastMove;
     const long long dumpLate = dumps[2].toLongLong() - lastMoveAt;
     const long long noteLate = sounded[1].toLongLong() - keyAt;
-    std::printf("      %s (%s ms): %d dumps so far; the last arrived %.2f s after the last move, the last note "
-                "%.2f s after its key\n",
-                c.name, last[3].constData(), dumps[0].toInt(), double(dumpLate) / 1e9, double(noteLate) / 1e9);
+    // A note played meanwhile waits behind the dump on the wire and the one waiting at
+    // most (a third may begin while the editor takes the note in), never until the drag
+    // ends: those are the dumps that arrive between its playing and its sounding (a copy
+    // sent again after a late cycle is not counted).
+    int mostAhead = 0;
+    for (int n = 0; n < int(dumpsAtPlay.size()); ++n) {
+        const int before = instrument.editDumpsSentOnceBefore(keyOf(n));
+        if (before >= 0) mostAhead = std::max(mostAhead, before - dumpsAtPlay[size_t(n)]);
+        // else lost on the way (PipeWire): counted below
+    }
+    std::printf("      %s (%s ms): %d dumps so far, %lld begun after the last move; the last arrived %.2f s after "
+                "it, the last note %.2f s after its key; a controller's note waited behind %d dumps at most\n",
+                c.name, last[3].constData(), dumps[0].toInt(), dumpsAfter, double(dumpLate) / 1e9,
+                double(noteLate) / 1e9, mostAhead);
+    EXPECT_LE(mostAhead, 3) << "the controller's notes waited behind the drag's dumps";
+    // What waits at the user's last move is its own dump at most (the one on the wire
+    // then finishes): anything more is a backlog.
+    EXPECT_LE(dumpsAfter, 1) << "dumps piled up behind the user's moves";
     EXPECT_EQ(dumps[3], endsOn) << "the instrument does not end on the last value";
     // A dump cut there is lost unseen by the editor (its cut shows in no notice); the
     // instrument's ending on the last value above is what holds.
     if (!lossy) {
         EXPECT_EQ(dumps[1].toInt(), 0) << "dumps arrived cut";
     }
-    EXPECT_LT(dumpLate, kBoundNs) << "the last dump came late";
-    EXPECT_LT(noteLate, kBoundNs) << "the last note came late";
     EXPECT_GE(heard, lossy ? c.controllerNotes / 2 : c.controllerNotes) << "notes of the controller were lost";
 }
 
@@ -165,26 +180,21 @@ TEST(JackQuickUser, NotesPlayedMeanwhileBringBackNoBacklog) {
     QProcess editor;
     const EndedOnEveryPath ended{editor};
     ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
-    // The player chooses the keyboard and tries it until it sounds; where it does not
-    // (a connection that failed on a loaded machine), the player activates it again, as
-    // a user who hears nothing would.
-    int tries = 0, activations = 0;
-    bool sounds = false;
-    while (!sounds && activations < 3) {
-        ++activations;
-        editor.write("keyboard keyboard:keys\n");
-        const QByteArray chosen = e2e::readLineOf(editor, 60000);
-        ASSERT_EQ(chosen, "keyboard") << chosen.constData();
-        sounds = e2e::waitUntil(
-            [&] {
-                ++tries;
-                play(controller, kTryKey);
-                return instrument.noteOns(kTryKey).split(' ').value(0).toInt() > 0;
-            },
-            10000);
-    }
-    ASSERT_TRUE(sounds) << "the keyboard controller's notes do not reach the instrument";
-    std::printf("      the keyboard controller sounded after %d notes, %d activation(s)\n", tries, activations);
+    // The player chooses the keyboard, once, and tries it until it sounds (what is played
+    // before the connection is in effect reaches nobody).
+    editor.write("keyboard keyboard:keys\n");
+    const QByteArray chosen = e2e::readLineOf(editor, 60000);
+    ASSERT_EQ(chosen, "keyboard") << chosen.constData();
+    int tries = 0;
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            ++tries;
+            play(controller, kTryKey);
+            return instrument.noteOns(kTryKey).split(' ').value(0).toInt() > 0;
+        },
+        60000))
+        << "the keyboard controller's notes do not reach the instrument";
+    std::printf("      the keyboard controller sounded after %d notes\n", tries);
     const Case cases[] = {
         {"a morpher drag of 48 steps, one every 100 ms, and 30 notes of the keyboard controller", "morpher 48 100",
          "released", 30},

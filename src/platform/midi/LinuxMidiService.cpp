@@ -300,12 +300,16 @@ bool jackReconnect(const std::string& own, const std::string& other, bool ownIsS
     if (!g_lister || JackGuard::gone() || own.empty() || other.empty()) return false;
     jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
     if (!port) return false;
-    if (jack_port_connected_to(port, other.c_str())) return true;
-    made = true;
+    // The server is asked, not this client's view of the graph: PipeWire tells a client
+    // of a connection that another program took away only later, and until then its view
+    // still shows the connection. A connection that is there answers EEXIST.
     const int result = ownIsSource ? jack_connect(g_lister, own.c_str(), other.c_str())
                                    : jack_connect(g_lister, other.c_str(), own.c_str());
     JackGuard::answered();
-    return (result == 0 || result == EEXIST) && awaitGraph(port, other, {});
+    if (result == EEXIST) return true;
+    if (result != 0) return false;
+    made = true;
+    return awaitGraph(port, other, {});
 }
 #else
 bool jackConnectAlone(const std::string&, const std::string&, bool) { return false; }

@@ -54,6 +54,8 @@ QByteArray now() {
             .count()));
 }
 
+QByteArray dumpsBegun() { return QByteArray::number(static_cast<qulonglong>(MidiOutQueue::instance().dumpsBegun())); }
+
 QByteArray editBufferDigest() {
     return QCryptographicHash::hash(Declaration_Module::EVL_EDIT.Data, QCryptographicHash::Sha1).toHex();
 }
@@ -177,7 +179,8 @@ void dragMorpher(EditX* window, int steps, int ms) {
         },
         [slider, x, y](qint64 took) {
             QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(*x, y));
-            say("released " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took));
+            say("released " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' +
+                dumpsBegun());
             playKey();
         });
 }
@@ -201,7 +204,7 @@ void typeTransmit(EditX* window, int count, int ms, bool withKey) {
             });
         },
         [withKey](qint64 took) {
-            say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took));
+            say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' + dumpsBegun());
             // Another key than the one played in turn, so that it tells when the last sounds.
             playKey(withKey ? Qt::Key_X : Qt::Key_Z);
         });
@@ -425,6 +428,8 @@ void listen(EditX* window) {
                 chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
             else if (words.size() == 1 && words[0] == "bank")
                 whenIntroGone(window, [=] { transmitBank(window); });
+            else if (words.size() == 1 && words[0] == "dumps")
+                say("dumps " + dumpsBegun());
             else if (words.size() == 1 && words[0] == "answer")
                 whenIntroGone(window, [=] { answerAfterKnob(window); });
             else if ((words.size() == 3 || (words.size() == 4 && words[3] == "key")) && words[0] == "transmit")

@@ -8,14 +8,17 @@ class EditX;
 // every process of the machine shares, in nanoseconds.
 //   "morpher STEPS MS"  the morpher page's amount slider pressed ("pressed NS"), dragged
 //                       STEPS values on, one every MS ms, and let go; then the piano key
-//                       "z" pressed: "released NS SHA1 TOOK_MS" (the edit buffer's record
-//                       the editor ends on), then "key NS NOTE" once the key's press has
-//                       been handled (NOTE: the note it plays)
+//                       "z" pressed: "released NS SHA1 TOOK_MS DUMPS" (the edit buffer's
+//                       record the editor ends on; DUMPS: the edit-buffer dumps that have
+//                       begun to leave so far, as "dumps" says), then "key NS NOTE" once
+//                       the key's press has been handled (NOTE: the note it plays)
 //   "transmit COUNT MS" the shortcut of "Transmit Current Program" typed COUNT times, MS
-//                       ms apart, on the voice page; then "z": "typed NS SHA1 TOOK_MS",
-//                       "key NS NOTE"
+//                       ms apart, on the voice page; then "z": "typed NS SHA1 TOOK_MS
+//                       DUMPS", "key NS NOTE"
 //   "transmit COUNT MS key"  the same with "z" pressed after each shortcut and let go
 //                       halfway to the next, and "x" in place of the last "z"
+//   "dumps"             "dumps N": the edit-buffer dumps that have begun to leave so far
+//                       (one sent again after a late cycle counts once)
 //   "keyboard NAME"     MIDI Setup opened by its shortcut, the row NAME chosen in its
 //                       "MIDI IN - KEYBOARD CONTROLLER" list and activated (unticked first
 //                       when ticked already), the window left with OK: "keyboard"

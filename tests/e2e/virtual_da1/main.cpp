@@ -8,7 +8,9 @@
 // SysEx messages received with manufacturer byte N, "edit", "note" and "note K" what
 // arrived of the edit-buffer dumps, the note-ons and those of key K, and when, "buffer N"
 // the edit buffer, "edits" the records of the whole edit-buffer dumps in order, "bytes"
-// the count of bytes that reached its port, "record B P" one record (see below).
+// the count of bytes that reached its port, "record B P" one record, "once" how many
+// came not counting copies sent again, "order K" how many of those came before key K's
+// first note (see below).
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -52,7 +54,14 @@ int main(int argc, char** argv) {
         int count = 0;
         int cut = 0;
         long long lastAt = 0;
+        int dumpsBefore = -1;  // of a key: the dumps sent once that came before its first note-on
     } dumps, notes;
+    // Edit-buffer dumps that arrived, each sent once: one that came after a cut dump or
+    // after an F7 outside any message (a sender closes what a dump at risk may have left
+    // open before it sends that dump again) may be a copy, and is not counted.
+    int dumpsSentOnce = 0;
+    bool mayBeACopy = false;
+    bool inSysex = false;  // as the instrument reads: only F7 ends a message
     std::map<int, Arrivals> notesOfKey;
     QByteArray lastDump;
     QList<QByteArray> wholeDumps;  // SHA-1 of each whole edit-buffer dump's record, in order
@@ -64,12 +73,7 @@ int main(int argc, char** argv) {
     QTimer poll;
     poll.setInterval(1);
     poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const QByteArray all = peer.received();
-        if (all.size() > seen) {
-            da1.receive(all.mid(seen));
-            seen = all.size();
-        }
+    const auto takeArrivals = [&] {
         for (; sysexSeen < da1.sysexLog.size(); ++sysexSeen) {
             const QByteArray& m = da1.sysexLog[sysexSeen];
             if (!m.startsWith(da1test::VirtualDA1::header()) || m.size() < 11 || uint8_t(m[9]) != 0x03) continue;
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
             dumps.lastAt = now();
             if (m.size() != 1182) ++dumps.cut;
             lastDump = m;
+            if (!mayBeACopy) ++dumpsSentOnce;
+            mayBeACopy = m.size() != 1182;
             if (m.size() == 1182)
                 wholeDumps.append(QCryptographicHash::hash(da1test::VirtualDA1::unpack(m.mid(10, 1171)),
                                                            QCryptographicHash::Sha1)
@@ -88,10 +94,27 @@ int main(int argc, char** argv) {
             ++notes.count;
             notes.lastAt = now();
             Arrivals& key = notesOfKey[uint8_t(m[1])];
-            ++key.count;
+            if (key.count++ == 0) key.dumpsBefore = dumpsSentOnce;
             key.lastAt = notes.lastAt;
         }
-    });
+    };
+    const auto takeReceived = [&] {
+        // A byte at a time, so that what arrived is taken in the order it came: which
+        // dumps a note came after.
+        const QByteArray all = peer.received();
+        for (; seen < all.size(); ++seen) {
+            const uint8_t b = uint8_t(all[seen]);
+            if (inSysex)
+                inSysex = b != 0xF7;
+            else if (b == 0xF0)
+                inSysex = true;
+            else if (b == 0xF7)
+                mayBeACopy = true;
+            da1.receive(all.mid(seen, 1));
+            takeArrivals();
+        }
+    };
+    QObject::connect(&poll, &QTimer::timeout, takeReceived);
     poll.start();
 
     // The test holds our standard input open; when it goes, so do we. A line "bank N"
@@ -106,6 +129,9 @@ int main(int argc, char** argv) {
             return;
         }
         line.append(buffer, n);
+        // An answer tells of everything received so far, also what a late poll has not
+        // taken yet.
+        takeReceived();
         for (qsizetype end; (end = line.indexOf('\n')) >= 0; line.remove(0, end + 1)) {
             const QList<QByteArray> words = line.left(end).trimmed().split(' ');
             if (words.size() == 1 && words[0] == "edit") {
@@ -160,6 +186,18 @@ int main(int argc, char** argv) {
                 // "bytes" is answered with "bytes" and the count of bytes that reached the
                 // port so far, of whole messages or not.
                 std::printf("bytes %lld\n", static_cast<long long>(peer.arrived()));
+            if (words.size() == 1 && words[0] == "once") {
+                // "once" is answered with "once" and the number of edit-buffer dumps sent once
+                // that have arrived (see dumpsSentOnce).
+                std::printf("once %d\n", dumpsSentOnce);
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "order") {
+                // "order K" is answered with "order K" and the number of edit-buffer dumps
+                // sent once that had arrived before the first note-on of key K (-1: none came).
+                const int k = words[1].toInt();
+                std::printf("order %d %d\n", k, notesOfKey.count(k) ? notesOfKey[k].dumpsBefore : -1);
                 std::fflush(stdout);
                 continue;
             }
