@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
                 // "bytes" is answered with "bytes" and the count of bytes that reached the
                 // port so far, of whole messages or not.
                 std::printf("bytes %lld\n", static_cast<long long>(peer.arrived()));
+                std::fflush(stdout);
+                continue;
+            }
             if (words.size() == 1 && words[0] == "once") {
                 // "once" is answered with "once" and the number of edit-buffer dumps sent once
                 // that have arrived (see dumpsSentOnce).
