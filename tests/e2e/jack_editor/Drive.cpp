@@ -82,6 +82,33 @@ bool showAndActivate(EditX* window, int page) {
     return QTest::qWaitForWindowActive(window);
 }
 
+// Runs f once ready() holds, looking every 20 ms; "failed WHY" after 60 s.
+void whenReady(std::function<bool()> ready, std::function<void()> f, const char* why, int triesLeft = 3000) {
+    if (ready()) return f();
+    if (triesLeft == 0) return say(QByteArray("failed ") + why);
+    after(20, [ready = std::move(ready), f = std::move(f), why, triesLeft]() mutable {
+        whenReady(std::move(ready), std::move(f), why, triesLeft - 1);
+    });
+}
+
+// Runs f on PAGE of the editor window once it is active (the tool windows opened at the
+// start may still take the activation), its activation's own edit-buffer request has
+// been answered and nothing is left in the queue: what f sends is all that goes.
+void onSettledPage(EditX* window, int page, std::function<void()> f) {
+    if (!showAndActivate(window, page)) return say("failed the editor window is not active");
+    whenReady(
+        [window] {
+            if (QApplication::activeWindow() != window) {
+                window->raise();
+                window->activateWindow();
+                return false;
+            }
+            return !window->TimerPrgReq()->isActive() && Declaration_Module::offline &&
+                   MidiOutQueue::instance().waitIdle(0);
+        },
+        std::move(f), "the editor did not settle after its activation");
+}
+
 // A piano key ("z" unless said), pressed and, a moment later, let go: "key NS NOTE".
 void playKey(Qt::Key key = Qt::Key_Z) {
     QWidget* target = keyTarget();
@@ -153,61 +180,64 @@ void whenIntroGone(EditX* window, std::function<void()> f) {
 }
 
 void dragMorpher(EditX* window, int steps, int ms) {
-    if (!showAndActivate(window, EditorPages::Morpher)) return say("failed the editor window is not active");
-    auto* page = dynamic_cast<MorpherCont*>(window->pageWidget(EditorPages::Morpher));
-    if (!page) return say("failed no morpher page");
-    LscrollClass* slider = page->SCR();
-    // Pressed in the middle of the thumb, then moved a pixel at a time until the value
-    // changes: each new value is a step.
-    const QPoint start(int(slider->CalculateTop()) + 21, slider->height() / 2);
-    const auto [grabber, local] = under(slider, start);
-    if (grabber != slider)
-        return say(QByteArray("failed the slider's thumb is covered by a ") + grabber->metaObject()->className());
-    QTest::mousePress(grabber, Qt::LeftButton, Qt::NoModifier, local);
-    say("pressed " + now());
-    const int direction = slider->Value + steps <= slider->Max ? 1 : -1;
-    auto x = std::make_shared<int>(local.x());
-    const int y = local.y();
-    new Steps(
-        steps, ms,
-        [slider, direction, x, y] {
-            const int64_t before = slider->Value;
-            while (slider->Value == before && *x > 0 && *x < slider->width() - 1) {
-                *x += direction;
-                QTest::mouseMove(slider, QPoint(*x, y));
-            }
-        },
-        [slider, x, y](qint64 took) {
-            QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(*x, y));
-            say("released " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' +
-                dumpsBegun());
-            playKey();
-        });
+    // Pressed once the window has settled: a request sent meanwhile would part the drag's dumps.
+    onSettledPage(window, EditorPages::Morpher, [window, steps, ms] {
+        auto* page = dynamic_cast<MorpherCont*>(window->pageWidget(EditorPages::Morpher));
+        if (!page) return say("failed no morpher page");
+        LscrollClass* slider = page->SCR();
+        // Pressed in the middle of the thumb, then moved a pixel at a time until the value
+        // changes: each new value is a step.
+        const QPoint start(int(slider->CalculateTop()) + 21, slider->height() / 2);
+        const auto [grabber, local] = under(slider, start);
+        if (grabber != slider)
+            return say(QByteArray("failed the slider's thumb is covered by a ") + grabber->metaObject()->className());
+        QTest::mousePress(grabber, Qt::LeftButton, Qt::NoModifier, local);
+        say("pressed " + now());
+        const int direction = slider->Value + steps <= slider->Max ? 1 : -1;
+        auto x = std::make_shared<int>(local.x());
+        const int y = local.y();
+        new Steps(
+            steps, ms,
+            [slider, direction, x, y] {
+                const int64_t before = slider->Value;
+                while (slider->Value == before && *x > 0 && *x < slider->width() - 1) {
+                    *x += direction;
+                    QTest::mouseMove(slider, QPoint(*x, y));
+                }
+            },
+            [slider, x, y](qint64 took) {
+                QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(*x, y));
+                say("released " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' +
+                    dumpsBegun());
+                playKey();
+            });
+    });
 }
 
 void typeTransmit(EditX* window, int count, int ms, bool withKey) {
-    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
-    QAction* item = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
-    if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for Transmit Current Program");
-    const QKeySequence shortcut = item->shortcut();
-    new Steps(
-        count, ms,
-        [shortcut, withKey, ms] {
-            QWidget* target = keyTarget();
-            if (!target) return;
-            QTest::keySequence(target, shortcut);
-            if (!withKey) return;
-            // The piano key in turn with the shortcut, let go halfway to the next.
-            QTest::keyPress(target, Qt::Key_Z);
-            after(ms / 2, [] {
-                if (QWidget* t = keyTarget()) QTest::keyRelease(t, Qt::Key_Z);
+    onSettledPage(window, EditorPages::Voice, [window, count, ms, withKey] {
+        QAction* item = MenuBars::item(window, QStringLiteral("MIDITransmitCurrentProgram"));
+        if (!item || item->shortcut().isEmpty()) return say("failed no shortcut for Transmit Current Program");
+        const QKeySequence shortcut = item->shortcut();
+        new Steps(
+            count, ms,
+            [shortcut, withKey, ms] {
+                QWidget* target = keyTarget();
+                if (!target) return;
+                QTest::keySequence(target, shortcut);
+                if (!withKey) return;
+                // The piano key in turn with the shortcut, let go halfway to the next.
+                QTest::keyPress(target, Qt::Key_Z);
+                after(ms / 2, [] {
+                    if (QWidget* t = keyTarget()) QTest::keyRelease(t, Qt::Key_Z);
+                });
+            },
+            [withKey](qint64 took) {
+                say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' + dumpsBegun());
+                // Another key than the one played in turn, so that it tells when the last sounds.
+                playKey(withKey ? Qt::Key_X : Qt::Key_Z);
             });
-        },
-        [withKey](qint64 took) {
-            say("typed " + now() + ' ' + editBufferDigest() + ' ' + QByteArray::number(took) + ' ' + dumpsBegun());
-            // Another key than the one played in turn, so that it tells when the last sounds.
-            playKey(withKey ? Qt::Key_X : Qt::Key_Z);
-        });
+    });
 }
 
 // MIDI Setup opened by its shortcut, the row NAME of its "MIDI IN - KEYBOARD CONTROLLER"
@@ -309,30 +339,10 @@ void chooseOutput(const QString& name) {
 
 constexpr int64_t kLevelIndex = 7;  // the OSC 1 level
 
-// Runs f once ready() holds, looking every 20 ms; "failed WHY" after 60 s.
-void whenReady(std::function<bool()> ready, std::function<void()> f, const char* why, int triesLeft = 3000) {
-    if (ready()) return f();
-    if (triesLeft == 0) return say(QByteArray("failed ") + why);
-    after(20, [ready = std::move(ready), f = std::move(f), why, triesLeft]() mutable {
-        whenReady(std::move(ready), std::move(f), why, triesLeft - 1);
-    });
-}
-
 void answerAfterKnob(EditX* window) {
-    if (!showAndActivate(window, EditorPages::Voice)) return say("failed the editor window is not active");
-    // The window active (the tool windows opened at the start may still take the
-    // activation), its activation's own request answered and nothing left in the queue:
-    // the request below is the only one.
-    whenReady(
-        [window] {
-            if (QApplication::activeWindow() != window) {
-                window->raise();
-                window->activateWindow();
-                return false;
-            }
-            return !window->TimerPrgReq()->isActive() && Declaration_Module::offline &&
-                   MidiOutQueue::instance().waitIdle(0);
-        },
+    // The request below is the only one.
+    onSettledPage(
+        window, EditorPages::Voice,
         [window] {
             Group_Class* mixer = window->EdP()->ParGroupA(4);
             const QPoint knob(60, 40);
@@ -364,8 +374,7 @@ void answerAfterKnob(EditX* window) {
                           playKey();
                       },
                       "no answer to the request");
-        },
-        "the editor did not settle after its activation");
+        });
 }
 
 // ---- "bank": a bank transmit under way
