@@ -98,6 +98,24 @@ std::optional<unsigned long> lastReturn(const QString& output, const QString& ki
     return ok ? std::optional<unsigned long>(time) : std::nullopt;
 }
 
+// An X server of the test's own, and the editor on it with the first of Replace
+// Factory's questions in front (call start() under ASSERT_NO_FATAL_FAILURE).
+struct OnTheQuestions {
+    XServer x;
+    QTemporaryDir home;
+    std::optional<apptest::EditorProcess> editor;
+
+    void start(bool repeatPairs = false) {
+        ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
+        editor.emplace(apptest::EditorProcess::Options{.home = home.path(),
+                                                       .xDisplay = x.display(),
+                                                       .replaceFactoryQuestions = true,
+                                                       .xRepeatPairs = repeatPairs});
+        ASSERT_TRUE(editor->waitForOutput(QStringLiteral("question: Factory Programs 500 to 999")))
+            << editor->output().toStdString() << editor->errorOutput().toStdString();
+    }
+};
+
 }  // namespace
 
 // Return held through the X server itself (XTest), long enough for the server to repeat
@@ -121,27 +139,25 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         const bool pairs = h.pairs;
         SCOPED_TRACE(std::string(pairs ? "repeated as release/press pairs" : "repeated as presses alone") +
                      (h.late ? ", taken late" : ""));
-        XServer x;
-        ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
-        QTemporaryDir home;
-        apptest::EditorProcess editor(apptest::EditorProcess::Options{
-            .home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true, .xRepeatPairs = pairs});
-        ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+        OnTheQuestions on;
+        ASSERT_NO_FATAL_FAILURE(on.start(pairs));
+        const QString& display = on.x.display();
+        apptest::EditorProcess& editor = *on.editor;
         const QStringList opened = editor.output().split(QLatin1Char('\n')).filter(first);
         EXPECT_TRUE(!opened.isEmpty() && opened.first().endsWith(QStringLiteral("| focus: &Cancel")))
             << opened.join(QLatin1Char('\n')).toStdString();
         if (h.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
         }
-        const std::optional<unsigned long> beforePress = apptest::xServerTime(x.display());
-        ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
+        const std::optional<unsigned long> beforePress = apptest::xServerTime(display);
+        ASSERT_TRUE(apptest::xReturnKey(display, true));
         // Held until the server's repeats have reached the second question a few times,
         // or what they did instead is plain; by a late editor, until the server has made
         // a good many (the delay before the first and 25 more at X's usual rate).
         editor.waitUntil(
             [&] {
                 if (h.late) {
-                    const std::optional<unsigned long> now = apptest::xServerTime(x.display());
+                    const std::optional<unsigned long> now = apptest::xServerTime(display);
                     return !beforePress || (now && *now > *beforePress + 660 + 25 * 40);
                 }
                 const QString out = editor.output();
@@ -150,9 +166,9 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
             30000);
         // The release, told from the releases of repeat pairs by its time: the server
         // stamps it at or after the time it had just before.
-        const std::optional<unsigned long> beforeRelease = apptest::xServerTime(x.display());
-        const bool releasedKey = apptest::xReturnKey(x.display(), false);
-        const std::optional<unsigned long> afterRelease = apptest::xServerTime(x.display());
+        const std::optional<unsigned long> beforeRelease = apptest::xServerTime(display);
+        const bool releasedKey = apptest::xReturnKey(display, false);
+        const std::optional<unsigned long> afterRelease = apptest::xServerTime(display);
         if (h.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
         }
@@ -181,12 +197,12 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
         // release's time, as the two halves of a repeat pair are.
         ASSERT_TRUE(editor.waitUntil(
             [&] {
-                const std::optional<unsigned long> now = apptest::xServerTime(x.display());
+                const std::optional<unsigned long> now = apptest::xServerTime(display);
                 return now && *now > *afterRelease;
             },
             30000));
-        ASSERT_TRUE(apptest::xReturnKey(x.display(), true));
-        ASSERT_TRUE(apptest::xReturnKey(x.display(), false));
+        ASSERT_TRUE(apptest::xReturnKey(display, true));
+        ASSERT_TRUE(apptest::xReturnKey(display, false));
         EXPECT_TRUE(editor.waitUntil(
             [&] { return count(linesAfter(editor.output(), second), QStringLiteral("answered 1")) == 1; }, 30000))
             << editor.output().toStdString();
@@ -216,16 +232,14 @@ TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
                          .arg(taps.gapMs)
                          .arg(taps.late ? QStringLiteral(", both taken late") : QString())
                          .toStdString());
-        XServer x;
-        ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
-        QTemporaryDir home;
-        apptest::EditorProcess editor(
-            apptest::EditorProcess::Options{.home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true});
-        ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+        OnTheQuestions on;
+        ASSERT_NO_FATAL_FAILURE(on.start());
+        const QString& display = on.x.display();
+        apptest::EditorProcess& editor = *on.editor;
         if (taps.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
         }
-        const bool sent = apptest::xReturnTapsLosingTheFirstRelease(x.display(), taps.gapMs);
+        const bool sent = apptest::xReturnTapsLosingTheFirstRelease(display, taps.gapMs);
         if (taps.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
         }
@@ -262,17 +276,14 @@ TEST(KeyRepeatOnX, AReturnGivenToAWindowTheQuestionBlocksAnswersIt) {
 #if !DA1_TEST_X11 || !DA1_TEST_XTEST
     GTEST_SKIP() << "built without X or XTest";
 #endif
-    const QString first = QStringLiteral("question: Factory Programs 500 to 999");
-    XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << x.errors().toStdString();
-    QTemporaryDir home;
-    apptest::EditorProcess editor(
-        apptest::EditorProcess::Options{.home = home.path(), .xDisplay = x.display(), .replaceFactoryQuestions = true});
-    ASSERT_TRUE(editor.waitForOutput(first)) << editor.output().toStdString() << editor.errorOutput().toStdString();
+    OnTheQuestions on;
+    ASSERT_NO_FATAL_FAILURE(on.start());
+    const QString& display = on.x.display();
+    apptest::EditorProcess& editor = *on.editor;
     // Stopped meanwhile, or the editor would hand the keyboard back before the key came.
     ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
-    const bool focused = apptest::xFocusWindow(x.display(), QStringLiteral("Program Bank Manager"));
-    const bool sent = apptest::xReturnKey(x.display(), true) && apptest::xReturnKey(x.display(), false);
+    const bool focused = apptest::xFocusWindow(display, QStringLiteral("Program Bank Manager"));
+    const bool sent = apptest::xReturnKey(display, true) && apptest::xReturnKey(display, false);
     ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
     ASSERT_TRUE(focused && sent);
     EXPECT_TRUE(editor.waitForOutput(QStringLiteral("answered 1 | Factory Programs 500 to 999"), 30000))

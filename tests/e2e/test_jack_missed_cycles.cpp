@@ -201,14 +201,18 @@ protected:
         e2e::leaveRealPorts();
         signal(kHoldSignal, SIG_DFL);
     }
+    // The instrument program started, and the editor's MIDI on-line with it.
+    static void startOnline(e2e::InstrumentProgram& instrument) {
+        ASSERT_TRUE(instrument.start());
+        MIDI_Module::StartMIDI();
+        ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
+            << qPrintable(MIDI_IO_Core::instance().StatText);
+    }
 };
 
 TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) {
     e2e::InstrumentProgram instrument;
-    ASSERT_TRUE(instrument.start());
-    MIDI_Module::StartMIDI();
-    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
-        << qPrintable(MIDI_IO_Core::instance().StatText);
+    ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
 
     pid_t output = 0;
     ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
@@ -255,10 +259,7 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
 TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
     if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
     e2e::InstrumentProgram instrument;
-    ASSERT_TRUE(instrument.start());
-    MIDI_Module::StartMIDI();
-    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
-        << qPrintable(MIDI_IO_Core::instance().StatText);
+    ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
     const qsizetype before = instrument.wholeEditDumps().size();
 
     constexpr int kDumps = 6;
@@ -288,10 +289,7 @@ TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
 TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
     if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
     e2e::InstrumentProgram instrument;
-    ASSERT_TRUE(instrument.start());
-    MIDI_Module::StartMIDI();
-    ASSERT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 30000))
-        << qPrintable(MIDI_IO_Core::instance().StatText);
+    ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
     // Nothing but the test's dumps goes out from here on (the device watch polls).
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_IO_Core::instance().SearchForIF.stop();
