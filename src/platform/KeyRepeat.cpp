@@ -120,18 +120,21 @@ public:
     }
     ~RawKeyPresses() override { XCloseDisplay(m_display); }
 
-    std::optional<bool> wentDown(quint32 code, quint64 time) {
-        if (find(code, time)) return true;
-        // The server sends a press's raw event before it delivers the press itself: once
-        // this connection has the answer to a request made now, it holds the raw event
-        // of every press the application already has.
-        XSync(m_display, False);
-        read();
-        if (find(code, time)) return true;
-        // Not among the presses held: a repeat, unless older than the oldest of them.
+    std::optional<quint64> lastWentDown(quint32 code, quint64 time) {
+        std::optional<quint32> last = latest(code, time);
+        if (last != quint32(time)) {
+            // The server sends a key's raw event before it delivers the key itself: once
+            // this connection has the answer to a request made now, it holds the raw
+            // event of every key the application already has.
+            XSync(m_display, False);
+            read();
+            last = latest(code, time);
+        }
+        if (last) return *last;
+        // None held: unless older than the oldest held, there was none since.
         const bool full = m_count == m_presses.size();
         if (full && qint32(quint32(time) - m_presses[m_next].time) < 0) return std::nullopt;
-        return false;
+        return 0;
     }
 
 private:
@@ -161,10 +164,16 @@ private:
         }
     }
 
-    bool find(quint32 code, quint64 time) const {
-        return std::any_of(m_presses.begin(), m_presses.begin() + qsizetype(m_count), [&](const Press& p) {
-            return p.time == quint32(time) && (code == 0 || p.code == code);
-        });
+    // The latest press of the key held that is not later than `time`.
+    std::optional<quint32> latest(quint32 code, quint64 time) const {
+        std::optional<quint32> found;
+        for (size_t i = 0; i < m_count; ++i) {
+            const Press& p = m_presses[i];
+            const qint32 before = qint32(quint32(time) - p.time);  // the server's time wraps
+            if ((code == 0 || p.code == code) && before >= 0 && (!found || before < qint32(quint32(time) - *found)))
+                found = p.time;
+        }
+        return found;
     }
 
     struct Press {
@@ -243,15 +252,21 @@ void passBlockedReturnToModalWindow() {
 #endif
 }
 
-std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time) {
+std::optional<quint64> lastWentDown(quint32 nativeKey, quint64 time) {
     if (standIn()) return standIn()(nativeKey, time);
 #if DA1_RAW_KEYS
-    if (s_record && s_record->parent() == qGuiApp) return s_record->wentDown(nativeKey, time);
+    if (s_record && s_record->parent() == qGuiApp) return s_record->lastWentDown(nativeKey, time);
 #else
     (void)nativeKey;
     (void)time;
 #endif
     return std::nullopt;
+}
+
+std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time) {
+    const std::optional<quint64> last = lastWentDown(nativeKey, time);
+    if (!last) return std::nullopt;
+    return *last == time;
 }
 
 void setPressRecord(PressRecord record) { standIn() = std::move(record); }

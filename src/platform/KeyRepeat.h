@@ -39,6 +39,11 @@ void recordKeyPresses();
 // is kept (not X, an X server without XInput 2.1) or the press is older than it holds.
 std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time);
 
+// When the key last went down at or before `time`, by that record: 0 where the record
+// holds no such press; nothing where no record is kept or `time` is older than it holds.
+// Tells the release of a key whose press reached no window of ours.
+std::optional<quint64> lastWentDown(quint32 nativeKey, quint64 time);
+
 // Hands Return and Enter that the window system delivers to a window of ours blocked by
 // an application-modal window to that modal window, which Qt gives the keyboard to
 // anyway once the window system tells it so: Qt would drop them. They come while the
@@ -47,9 +52,9 @@ std::optional<bool> pressWentDown(quint32 nativeKey, quint64 time);
 // once per application object; nothing elsewhere.
 void passBlockedReturnToModalWindow();
 
-// Tests stand in for the window system's record with their own; an empty one puts the
-// window system's back.
-using PressRecord = std::function<std::optional<bool>(quint32 nativeKey, quint64 time)>;
+// Tests stand in for the window system's record with their own, answering as
+// lastWentDown does; an empty one puts the window system's back.
+using PressRecord = std::function<std::optional<quint64>(quint32 nativeKey, quint64 time)>;
 void setPressRecord(PressRecord record);
 
 }  // namespace KeyRepeat

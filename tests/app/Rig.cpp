@@ -145,8 +145,11 @@ bool Rig::keyAt(QEvent::Type type, int key, const QString& text, quint64 time, b
 }
 
 KeyRecord::KeyRecord() {
-    KeyRepeat::setPressRecord([times = m_times](quint32, quint64 time) -> std::optional<bool> {
-        return std::find(times->begin(), times->end(), time) != times->end();
+    KeyRepeat::setPressRecord([times = m_times](quint32, quint64 time) -> std::optional<quint64> {
+        quint64 last = 0;
+        for (quint64 t : *times)
+            if (t <= time) last = std::max(last, t);
+        return last;
     });
 }
 

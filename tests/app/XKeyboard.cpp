@@ -62,31 +62,86 @@ bool xReturnKey(const QString& display, bool press) {
 #endif
 }
 
-bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs) {
+namespace {
+
 #if DA1_TEST_XTEST
-    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
-    if (!d) return false;
-    int event = 0, error = 0, major = 0, minor = 0;
-    const KeyCode code = XKeysymToKeycode(d, XK_Return);
-    bool sent = XTestQueryExtension(d, &event, &error, &major, &minor) && code != 0;
-    if (sent) {
-        // One connection: the server takes the requests in this order, each fake
-        // event's delay counted from when it took the one before.
-        constexpr unsigned long kHeld = 12;
-        sent = XTestFakeKeyEvent(d, code, True, CurrentTime);
-        const bool grabbed =
-            XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-        sent = XTestFakeKeyEvent(d, code, False, kHeld) && sent;
-        XUngrabKeyboard(d, CurrentTime);
-        sent = XTestFakeKeyEvent(d, code, True, static_cast<unsigned long>(gapMs) - kHeld) && sent;
-        sent = XTestFakeKeyEvent(d, code, False, kHeld) && sent && grabbed;
+// Return on a connection of its own, its key events made by XTest and timed by the
+// server: the server takes the requests in this order, each fake event's delay counted
+// from when it took the one before.
+class XReturnTaps {
+public:
+    explicit XReturnTaps(const QString& display) : m_display(XOpenDisplay(display.toLocal8Bit().constData())) {
+        int event = 0, error = 0, major = 0, minor = 0;
+        m_code = m_display ? XKeysymToKeycode(m_display, XK_Return) : 0;
+        m_ok = m_display && m_code != 0 && XTestQueryExtension(m_display, &event, &error, &major, &minor);
     }
-    XSync(d, False);
-    XCloseDisplay(d);
-    return sent;
+    ~XReturnTaps() {
+        if (!m_display) return;
+        XUngrabKeyboard(m_display, CurrentTime);
+        XSync(m_display, False);
+        XCloseDisplay(m_display);
+    }
+    XReturnTaps(const XReturnTaps&) = delete;
+    XReturnTaps& operator=(const XReturnTaps&) = delete;
+
+    void key(bool press, unsigned long afterMs) {
+        m_ok = m_ok && XTestFakeKeyEvent(m_display, m_code, press ? True : False, afterMs);
+    }
+    // From now on the keys reach no window of the editor, until let go.
+    void grab() {
+        m_ok = m_ok && XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync,
+                                     CurrentTime) == GrabSuccess;
+    }
+    void letGo() {
+        if (m_ok) XUngrabKeyboard(m_display, CurrentTime);
+    }
+    bool sent() {
+        if (m_display) XSync(m_display, False);
+        return m_ok;
+    }
+
+private:
+    Display* m_display;
+    KeyCode m_code = 0;
+    bool m_ok = false;
+};
+#endif
+
+constexpr unsigned long kHeldMs = 12;
+
+}  // namespace
+
+bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs, bool andTheSecondPress) {
+#if DA1_TEST_XTEST
+    XReturnTaps taps(display);
+    taps.key(true, 0);
+    taps.grab();
+    taps.key(false, kHeldMs);
+    if (!andTheSecondPress) taps.letGo();
+    taps.key(true, static_cast<unsigned long>(gapMs) - kHeldMs);
+    if (andTheSecondPress) taps.letGo();
+    taps.key(false, kHeldMs);
+    return taps.sent();
 #else
     (void)display;
     (void)gapMs;
+    (void)andTheSecondPress;
+    return false;
+#endif
+}
+
+bool xReturnTap(const QString& display, XTapLoses loses) {
+#if DA1_TEST_XTEST
+    XReturnTaps taps(display);
+    if (loses == XTapLoses::Press) taps.grab();
+    taps.key(true, 0);
+    if (loses == XTapLoses::Press) taps.letGo();
+    if (loses == XTapLoses::Release) taps.grab();
+    taps.key(false, kHeldMs);
+    return taps.sent();  // let go as it closes
+#else
+    (void)display;
+    (void)loses;
     return false;
 #endif
 }

@@ -21,9 +21,16 @@ bool xReturnKey(const QString& display, bool press);
 // Two taps of Return through the X server (XTest), timed by the server itself: down,
 // up 12 ms later, down again `gapMs` after the first went down, up 12 ms later. The
 // first tap's release goes to a keyboard grab of this program's, so that it reaches no
-// window of the editor, as when it comes while the focus moves between two windows.
-// False when they could not be sent or the keyboard could not be grabbed.
-bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs);
+// window of the editor, as when it comes while the focus moves between two windows;
+// with `andTheSecondPress`, the second tap's press too. False when they could not be
+// sent or the keyboard could not be grabbed.
+bool xReturnTapsLosingTheFirstRelease(const QString& display, int gapMs, bool andTheSecondPress = false);
+
+// One tap of Return through the X server (XTest): down, up 12 ms later, the half it
+// loses taken by a keyboard grab of this program's (reaching no window of the editor),
+// the other going where the keyboard is. False as above.
+enum class XTapLoses { Press, Release };
+bool xReturnTap(const QString& display, XTapLoses loses);
 
 // Gives the keyboard to the top-level window of that title on the given display, as a
 // window manager may while the editor's question is in front. False when there is none.

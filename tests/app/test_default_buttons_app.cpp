@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -587,18 +588,37 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
     // sooner than any repeat could come, one seconds later, or one soon after the editor
     // came back from another application. Where the window system keeps a record of the
     // keys going down, also one after the repeat delay but within the longest gap
-    // between two repeats of a held key, which the events alone can't tell from a repeat.
+    // between two repeats of a held key, which the events alone can't tell from a repeat;
+    // and a tap whose press reached no window of ours either, by its release, unless
+    // that release is a held key's (later than any repeat would come) or the key went
+    // down while the editor was away in another application.
     struct Lost {
         const char* name;
-        bool away;
-        quint64 later;  // ms from the lost press to the next
-        bool recorded;
+        bool away = false;
+        quint64 later = 0;  // ms from the lost press to the next
+        bool recorded = false;
+        bool pressSeen = true;  // the next press reaches the question, or only its release does
+        quint64 heldMs = 90;
+        bool answers = true;
     };
-    for (const Lost& lost :
-         {Lost{"156 ms later", false, 156, false}, Lost{"400 ms later", false, 400, false},
-          Lost{"seconds later", false, 5000, false}, Lost{"after the editor was away", true, 300, false},
-          Lost{"680 ms later", false, 680, true}, Lost{"760 ms later", false, 760, true},
-          Lost{"840 ms later", false, 840, true}, Lost{"seconds later", false, 5000, true}}) {
+    for (const Lost& lost : {Lost{.name = "156 ms later", .later = 156},
+                             Lost{.name = "400 ms later", .later = 400},
+                             Lost{.name = "seconds later", .later = 5000},
+                             Lost{.name = "after the editor was away", .away = true, .later = 300},
+                             Lost{.name = "680 ms later", .later = 680, .recorded = true},
+                             Lost{.name = "760 ms later", .later = 760, .recorded = true},
+                             Lost{.name = "840 ms later", .later = 840, .recorded = true},
+                             Lost{.name = "seconds later", .later = 5000, .recorded = true},
+                             Lost{.name = "156 ms later, its press lost", .later = 156, .recorded = true,
+                                  .pressSeen = false},
+                             Lost{.name = "seconds later, its press lost", .later = 5000, .recorded = true,
+                                  .pressSeen = false},
+                             Lost{.name = "156 ms later, its press lost and nothing on record", .later = 156,
+                                  .pressSeen = false, .answers = false},
+                             Lost{.name = "156 ms later, its press lost, held past the repeat delay", .later = 156,
+                                  .recorded = true, .pressSeen = false, .heldMs = 800, .answers = false},
+                             Lost{.name = "after the editor was away, its press lost", .away = true, .later = 300,
+                                  .recorded = true, .pressSeen = false, .answers = false}}) {
         SCOPED_TRACE(std::string("a release lost, the next Return ") + lost.name +
                      (lost.recorded ? ", keys going down on record" : ""));
         std::optional<apptest::KeyRecord> record;
@@ -622,14 +642,17 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
                               }
                           // Cancel has the focus: Return answers OK all the same.
                           if (record) record->wentDown(time + lost.later);
-                          Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + lost.later);
+                          if (lost.pressSeen)
+                              Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time + lost.later);
+                          Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText,
+                                     time + lost.later + lost.heldMs);
                           secondAnswered = second->answered() && Declaration_Module::OKSelect == 1;
-                          Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + lost.later + 90);
                           if (!secondAnswered) clickButton(second->cmdOK[0]);
                       }}});
         open.menu(lib, "FileReplaceFactory");
         ASSERT_TRUE(apptest::waitFor([&] { return steps.done(); }));
-        EXPECT_TRUE(secondAnswered) << "the next Return after the lost release answered nothing";
+        EXPECT_EQ(secondAnswered, lost.answers) << "the next Return after the lost release answered "
+                                                << (secondAnswered ? "the question" : "nothing");
         if (secondAnswered) {
             // Answered OK, the transmit window waits for its Start.
             EXPECT_TRUE(apptest::waitFor([] { return M_TRN::instance().isVisible(); }));
@@ -637,6 +660,42 @@ TEST(DefaultButtons, AHeldReturnAnswersOneQuestionOnly) {
             clickButton(M_TRN::instance().PushButton1);
         }
     }
+}
+
+// The release of a Return whose press reached no window of ours (the window system's
+// record has the key going down after the last press the editor took, too soon before
+// the release for a held key) presses the default button of the window it comes to:
+// "Program Bank Names" closes. Not while the focus is in its text area, which would have
+// taken that press as a line break.
+TEST(DefaultButtons, AReleaseWhosePressWasLostPressesTheDefaultButtonButNotInAText) {
+    Rig rig;
+    Openers open{rig, {}};
+    apptest::KeyRecord record;
+    const quint64 time = 990'000'000;
+    bool openInText = false, closedOnAButton = false;
+    QString text;
+    open.bankNames([&](QWidget& w) {
+        auto& names = static_cast<BankPreview&>(w);
+        const QPointer<QWidget> window(&w);
+        ASSERT_TRUE(tabTo(names.EditField1()));
+        record.wentDown(time);
+        Rig::keyAt(QEvent::KeyPress, Qt::Key_Return, kReturnText, time);
+        Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + 90);
+        record.wentDown(time + 500);
+        Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + 590);
+        QCoreApplication::processEvents();
+        openInText = !gone(window);
+        if (gone(window)) return;
+        text = names.EditField1()->toPlainText();
+        if (!tabTo(names.VekBut(0))) return;
+        record.wentDown(time + 1000);
+        Rig::keyAt(QEvent::KeyRelease, Qt::Key_Return, kReturnText, time + 1090);
+        closedOnAButton = apptest::waitFor([&] { return gone(window); });
+        if (!gone(window)) Rig::closeBox(window);
+    });
+    EXPECT_TRUE(openInText) << "a release in the text area pressed OK";
+    EXPECT_EQ(text, QStringLiteral("\n")) << "the press the editor took made no line break, or another made one";
+    EXPECT_TRUE(closedOnAButton) << "the release with the focus on a bank button pressed nothing";
 }
 
 // Return held on the question whose OK sends the factory banks ("Send Banks to Vavede

@@ -216,20 +216,31 @@ TEST(KeyRepeatOnX, AReturnHeldThroughTheServerPressesOneButton) {
 // question, however soon or late the second comes: sooner than X's repeat delay, within
 // the time a held key goes without a repeat, or seconds later. Also when the editor
 // takes both taps late, as on a busy machine: the server then gives the second to the
-// first question's window, which the editor closes only after.
+// first question's window, which the editor closes only after. And where the second
+// tap's press is lost too, by its release alone: at the second question, or, taken
+// late, at the first question's window.
 TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
 #if !DA1_TEST_X11 || !DA1_TEST_XTEST
     GTEST_SKIP() << "built without X or XTest";
 #endif
     const QString first = QStringLiteral("question: Factory Programs 500 to 999");
+    const QString second = QStringLiteral("question: Send Banks to Vavede DA-1?");
+    enum class SecondPress { Seen, Lost, LostAtTheSecondQuestion };
     struct Taps {
         int gapMs;
         bool late;  // the editor stopped while the taps are made
+        SecondPress press = SecondPress::Seen;
     };
     for (const Taps taps : {Taps{100, false}, Taps{156, false}, Taps{680, false}, Taps{760, false}, Taps{840, false},
-                            Taps{2000, false}, Taps{100, true}, Taps{760, true}, Taps{2000, true}}) {
-        SCOPED_TRACE(QStringLiteral("the second tap %1 ms after the first%2")
-                         .arg(taps.gapMs)
+                            Taps{2000, false}, Taps{100, true}, Taps{760, true}, Taps{2000, true},
+                            Taps{0, false, SecondPress::LostAtTheSecondQuestion},
+                            Taps{156, true, SecondPress::Lost}}) {
+        const bool pressLost = taps.press != SecondPress::Seen;
+        SCOPED_TRACE(QStringLiteral("the second tap %1%2%3")
+                         .arg(taps.press == SecondPress::LostAtTheSecondQuestion
+                                  ? QStringLiteral("once the second question is in front")
+                                  : QStringLiteral("%1 ms after the first").arg(taps.gapMs))
+                         .arg(pressLost ? QStringLiteral(", its press lost") : QString())
                          .arg(taps.late ? QStringLiteral(", both taken late") : QString())
                          .toStdString());
         OnTheQuestions on;
@@ -239,7 +250,15 @@ TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
         if (taps.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGSTOP), 0);
         }
-        const bool sent = apptest::xReturnTapsLosingTheFirstRelease(display, taps.gapMs);
+        bool sent = false;
+        if (taps.press == SecondPress::LostAtTheSecondQuestion) {
+            sent = apptest::xReturnTap(display, apptest::XTapLoses::Release);
+            // The question is told of as it becomes the window with the keyboard.
+            ASSERT_TRUE(editor.waitForOutput(second, 30000)) << editor.output().toStdString();
+            sent = apptest::xReturnTap(display, apptest::XTapLoses::Press) && sent;
+        } else {
+            sent = apptest::xReturnTapsLosingTheFirstRelease(display, taps.gapMs, pressLost);
+        }
         if (taps.late) {
             ASSERT_EQ(::kill(pid_t(editor.pid()), SIGCONT), 0);
         }
@@ -259,11 +278,15 @@ TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
             << editor.output().toStdString();
         EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2)
             << editor.output().toStdString();
-        // Both presses came, and no release between them.
+        // Both presses came, and no release between them; or, the second press lost, the
+        // first press and a release.
         const QStringList seen = returns();
         EXPECT_TRUE(seen.size() >= 2 && seen[0].contains(QStringLiteral("Return press")) &&
-                    seen[1].contains(QStringLiteral("Return press")))
+                    seen[1].contains(pressLost ? QStringLiteral("Return release") : QStringLiteral("Return press")))
             << seen.join(QLatin1Char('\n')).toStdString();
+        if (pressLost) {
+            EXPECT_EQ(count(seen, QStringLiteral("Return press")), 1) << seen.join(QLatin1Char('\n')).toStdString();
+        }
         editor.kill();
     }
 }

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -41,6 +43,12 @@ bool isReturn(const QKeyEvent& e) {
 // not: no repeat comes that soon (a quick second tap whose first release was lost). On
 // coming back from another application the state is asked of the window system, or,
 // where it can't be asked (every repeat is marked there), the key is taken as up.
+// A release whose press reached no window of ours (it went down while the keyboard was
+// on its way from one window of ours to the next), where the window system's record
+// has the key going down after our last press and sooner before the release than any
+// repeat comes, ends a tap: that release presses the default button. Not before the
+// application has taken a press since it last became active: a key that went down in
+// another application and comes up in ours presses nothing.
 class ReturnKeys final : public QObject {
 public:
     explicit ReturnKeys(QObject* app) : QObject(app) {
@@ -53,11 +61,13 @@ public:
     // The tracker of the running application; null before it is installed.
     static ReturnKeys* current() { return s_current; }
 
-    // True when the press is the key going down, false for a repeat of a held key.
-    bool wentDown(const QKeyEvent& e) const {
+    // True when the event presses a default button: a press that is the key going
+    // down (not a repeat of a held key), or the release of a tap whose press was lost.
+    bool presses(const QKeyEvent& e) const {
         for (const Seen& s : m_seen)
-            if (s.same(e)) return s.wentDown;
-        return !e.isAutoRepeat();  // not met on its way (sent past the application)
+            if (s.same(e)) return s.presses;
+        // Not met on its way (sent past the application).
+        return e.type() == QEvent::KeyPress && !e.isAutoRepeat();
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -97,7 +107,7 @@ private:
         int key = 0;
         quint64 time = 0;
         bool repeat = false;
-        bool wentDown = false;
+        bool presses = false;
         bool same(const QKeyEvent& e) const {
             return event == &e && type == e.type() && key == e.key() && time == e.timestamp() &&
                    repeat == e.isAutoRepeat();
@@ -116,7 +126,7 @@ private:
         for (const Seen& s : m_seen)
             if (s.same(e)) return;
         const quint64 time = e.timestamp();
-        bool wentDown = false;
+        bool presses = false;
         if (e.type() == QEvent::KeyPress) {
             const bool releaseLost = time != 0 && k->pressedAt != 0 && time > k->pressedAt + m_repeatGapMs;
             // Later than the press that went down (the same time is the same press).
@@ -125,15 +135,21 @@ private:
             const bool held = !tooSoonForARepeat && ((k->down && !releaseLost) || (time != 0 && time == k->releasedAt));
             const std::optional<bool> recorded =
                 time != 0 ? KeyRepeat::pressWentDown(e.nativeScanCode(), time) : std::nullopt;
-            wentDown = recorded.value_or(!e.isAutoRepeat() && !held);
+            presses = recorded.value_or(!e.isAutoRepeat() && !held);
             k->down = true;
             k->pressedAt = time;
-            if (wentDown) k->wentDownAt = time;
+            if (presses) k->wentDownAt = time;
         } else {
+            // Asked only once a press was taken: a round trip to the window system.
+            const std::optional<quint64> lost = time != 0 && k->pressedAt != 0
+                                                    ? KeyRepeat::lastWentDown(e.nativeScanCode(), time)
+                                                    : std::nullopt;
+            presses = lost && *lost > k->pressedAt && time < *lost + m_repeatDelayMs;
+            if (presses) k->pressedAt = k->wentDownAt = *lost;
             k->down = false;
             k->releasedAt = time;
         }
-        m_seen[m_next] = {&e, e.type(), e.key(), time, e.isAutoRepeat(), wentDown};
+        m_seen[m_next] = {&e, e.type(), e.key(), time, e.isAutoRepeat(), presses};
         m_next = (m_next + 1) % m_seen.size();
     }
 
@@ -153,7 +169,7 @@ private:
                                                   e.nativeVirtualKey(), e.nativeModifiers(), e.text(),
                                                   e.isAutoRepeat(), e.count());
         passed->setTimestamp(e.timestamp());
-        const bool down = wentDown(e);
+        const bool down = presses(e);
         QMetaObject::invokeMethod(
             this,
             [this, passed, down, closed = QPointer<QWindow>(closed)] {
@@ -198,6 +214,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease) return tapReleased(watched, *static_cast<QKeyEvent*>(e));
         if (e->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(e);
         const bool atDefault = m_default && watched == m_default.data();
@@ -208,12 +225,37 @@ protected:
         if (!isReturn(*key)) return false;
         // A repeat presses nothing, here or in a window it opened.
         const ReturnKeys* keys = ReturnKeys::current();
-        const bool wentDown = keys ? keys->wentDown(*key) : !key->isAutoRepeat();
-        if (wentDown && m_default && m_default->isVisible() && m_default->isEnabled()) m_default->click();
+        const bool wentDown = keys ? keys->presses(*key) : !key->isAutoRepeat();
+        if (wentDown) clickDefault();
         return true;
     }
 
 private:
+    // The release of a Return whose press reached no window of ours presses the default
+    // button where the tracker says it ends a tap, unless the control with the focus
+    // would have taken that press for itself.
+    bool tapReleased(QObject* watched, const QKeyEvent& key) {
+        const bool atDefault = m_default && watched == m_default.data();
+        if ((watched != m_window && !atDefault) || !isReturn(key) || takesReturn(m_window->focusWidget())) return false;
+        const ReturnKeys* keys = ReturnKeys::current();
+        if (!keys || !keys->presses(key)) return false;
+        clickDefault();
+        return true;
+    }
+
+    // A text area's line break, a name edited in a list's cell.
+    static bool takesReturn(const QWidget* focus) {
+        if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(focus)) return !text->isReadOnly();
+        for (const QWidget* w = focus ? focus->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(w)) return true;
+        return false;
+    }
+
+    void clickDefault() {
+        if (m_default && m_default->isVisible() && m_default->isEnabled()) m_default->click();
+    }
+
     QWidget* m_window;
     QPointer<QPushButton> m_default;
     EscapeKey m_escape;
