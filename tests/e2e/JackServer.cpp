@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -185,8 +186,10 @@ void JackServer::stop() {
 }
 
 bool JackServer::lockName(int slot) {
-    const QByteArray path =
-        QStringLiteral("%1/da1test-jack-%2-%3.lock").arg(QDir::tempPath()).arg(::getuid()).arg(slot).toLocal8Bit();
+    // Beside jackd2's own sockets, which are machine-wide whatever TMPDIR says: runs of the
+    // suite with different temporary folders still take a name one at a time.
+    const QString folder = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QStringLiteral("/tmp");
+    const QByteArray path = QStringLiteral("%1/da1test-jack-%2-%3.lock").arg(folder).arg(::getuid()).arg(slot).toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
