@@ -1,5 +1,8 @@
 #include "platform/midi/InputAssembly.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -120,6 +123,31 @@ bool MessageRing::pop(uint32_t& tag, QByteArray& message) {
     tag = header.tag;
     m_read.store(read + sizeof header + header.size, std::memory_order_release);
     return true;
+}
+
+// ---------------------------------------------------------------- wakeup
+
+Wakeup::Wakeup() : m_descriptor(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Wakeup::~Wakeup() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
+}
+
+void Wakeup::raise() {
+    if (m_pending.exchange(true, std::memory_order_acq_rel)) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_descriptor, &one, sizeof one);
+}
+
+void Wakeup::consume() {
+    // The wake first, then the flag: a raise() that comes between the two writes again,
+    // so the descriptor stays readable. Cleared the other way round, the read could take
+    // that write and leave the flag set with nothing to read: no raise() would write again.
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(m_descriptor, &count, sizeof count);
+    // Acquire: whatever was pushed before a raise() that this clears is seen by the pops
+    // that follow.
+    m_pending.exchange(false, std::memory_order_acq_rel);
 }
 
 }  // namespace LinuxMidi

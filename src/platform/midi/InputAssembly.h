@@ -63,4 +63,26 @@ private:
     std::atomic<size_t> m_read{0};     // bytes ever read (the reader's)
 };
 
+// How the writer of a MessageRing wakes its reader, which sleeps on a descriptor (an
+// eventfd): one wake for whatever is written until the reader has looked. The writer
+// calls raise() after each push; the reader, once the descriptor has turned readable,
+// calls consume() and only then pops. Whatever the interleaving, a message pushed before
+// a wake is found after it, and none pushed later goes without a wake.
+class Wakeup {
+public:
+    Wakeup();
+    ~Wakeup();
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+    int descriptor() const { return m_descriptor; }
+    // ---- the writer
+    void raise();
+    // ---- the reader
+    void consume();
+
+private:
+    int m_descriptor = -1;
+    std::atomic<bool> m_pending{false};  // raised and not consumed yet
+};
+
 }  // namespace LinuxMidi

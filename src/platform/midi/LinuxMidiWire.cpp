@@ -1,8 +1,5 @@
 #include "platform/midi/LinuxMidiWire.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -77,14 +74,13 @@ std::string nextPortName(bool source) {
 Wire::Wire(RtMidi::Api api, bool source) : m_api(api), m_source(source), m_portName(nextPortName(source)) {
     if (!source) return;
     m_ring = std::make_unique<MessageRing>(kInputRing);
-    m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_wakeup = std::make_unique<Wakeup>();
 }
 
 Wire::~Wire() {
     // Retired wires have let go of their object on the JACK thread; one never retired
     // (ALSA, or a JACK object nobody else may still use) goes here.
     if (!isJack(m_api) || !JackGuard::gone()) dropObject();
-    if (m_wake >= 0) ::close(m_wake);
 }
 
 void Wire::choose(const std::string& raw) {
@@ -322,19 +318,11 @@ void Wire::emitMessage(void* self, const unsigned char* bytes, size_t size) {
         wire->m_overflows.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    // One wake for whatever comes until the event loop has looked.
-    if (!wire->m_woken.exchange(true, std::memory_order_acq_rel)) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wire->m_wake, &one, sizeof one);
-    }
+    wire->m_wakeup->raise();
 }
 
 void Wire::woken() {
-    if (m_wake < 0) return;
-    // Cleared before the descriptor is read: a message pushed from here on wakes again.
-    m_woken.store(false, std::memory_order_release);
-    uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = ::read(m_wake, &count, sizeof count);
+    if (m_wakeup) m_wakeup->consume();
 }
 
 bool Wire::next(QByteArray& message) {

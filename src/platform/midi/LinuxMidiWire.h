@@ -76,7 +76,7 @@ public:
     // On the event loop: a descriptor that turns readable when messages wait; woken()
     // once it did, then the messages in turn for the port chosen last (false when none
     // waits). A message that arrived for an earlier choice is dropped.
-    int wakeDescriptor() const { return m_wake; }
+    int wakeDescriptor() const { return m_wakeup ? m_wakeup->descriptor() : -1; }
     void woken();
     bool next(QByteArray& message);
 
@@ -130,8 +130,7 @@ private:
     uint32_t m_assembledFor = 0;            // the service's thread
     InputAssembler m_assembler;             // the service's thread
     std::unique_ptr<MessageRing> m_ring;
-    int m_wake = -1;                        // eventfd
-    std::atomic<bool> m_woken{false};       // a wake is pending
+    std::unique_ptr<Wakeup> m_wakeup;
     std::atomic<uint64_t> m_overflows{0};   // messages the ring had no room for
     uint64_t m_overflowsTold = 0;           // the event loop's
 

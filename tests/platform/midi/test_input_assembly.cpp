@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +15,7 @@ namespace {
 
 using LinuxMidi::InputAssembler;
 using LinuxMidi::MessageRing;
+using LinuxMidi::Wakeup;
 
 // An edit-buffer dump of the instrument's (1182 bytes), with a byte of its own.
 QByteArray editDump(char mark) {
@@ -170,6 +172,52 @@ TEST(InputAssembly, TheRingCarriesEveryMessageFromOneThreadToAnother) {
     writer.join();
     EXPECT_EQ(bad, 0);
     EXPECT_FALSE(ring.pop(tag, out));
+}
+
+// The writer as a MIDI service's thread is: short messages one after another, each
+// followed by a wake; the reader as the event loop is: asleep on the descriptor until it
+// turns readable, then it consumes the wake and takes all that waits. Every message
+// arrives: a wake lost once leaves the reader asleep for good while the ring fills.
+TEST(InputAssembly, EveryMessageWakesTheReaderHoweverTheTwoThreadsInterleave) {
+    MessageRing ring(4096);
+    Wakeup wake;
+    ASSERT_GE(wake.descriptor(), 0);
+    constexpr int kMessages = 1'000'000;
+    std::atomic<int> raised{0};  // messages whose wake has been raised
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kMessages && !stop.load(std::memory_order_relaxed);) {
+            const unsigned char clock = 0xF8;
+            if (!ring.push(static_cast<uint32_t>(i), &clock, 1)) {
+                std::this_thread::yield();  // full: the reader has some way to go
+                continue;
+            }
+            wake.raise();
+            raised.store(++i, std::memory_order_release);
+        }
+    });
+    int taken = 0, wakes = 0, outOfTurn = 0;
+    bool deaf = false;
+    QByteArray out;
+    uint32_t tag = 0;
+    while (taken < kMessages && !deaf) {
+        pollfd fd{wake.descriptor(), POLLIN, 0};
+        if (::poll(&fd, 1, 100) != 1) {
+            // Asleep with a message whose wake was raised before this look and is not
+            // taken: the descriptor must be readable now, however slow the machine.
+            const int before = raised.load(std::memory_order_acquire);
+            deaf = before > taken && ::poll(&fd, 1, 0) == 0;
+            continue;
+        }
+        wake.consume();
+        ++wakes;
+        while (ring.pop(tag, out)) outOfTurn += tag != static_cast<uint32_t>(taken++);
+    }
+    stop = true;
+    writer.join();
+    EXPECT_FALSE(deaf) << "the reader was not woken again after " << wakes << " wakes, " << taken << " messages";
+    EXPECT_EQ(taken, kMessages);
+    EXPECT_EQ(outOfTurn, 0);
 }
 
 }  // namespace
