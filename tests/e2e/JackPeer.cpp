@@ -3,6 +3,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -81,7 +82,27 @@ int JackSender::onProcess(jack_nframes_t frames, void* self) {
         else
             jack_ringbuffer_read_advance(ring, size);  // larger than a whole cycle's buffer
     }
+    const int count = sender->m_streamCount.load();
+    if (count > 0) {
+        const jack_midi_data_t byte = sender->m_streamByte.load();
+        for (int i = 0; i < count; ++i) {
+            jack_midi_data_t* data = jack_midi_event_reserve(buffer, jack_nframes_t(uint64_t(i) * frames / count), 1);
+            if (!data) break;
+            *data = byte;
+        }
+        ++sender->m_streamed;
+    }
     return 0;
+}
+
+void JackSender::stream(unsigned char byte, int perCycle) {
+    m_streamByte = byte;
+    m_streamCount = perCycle;
+}
+
+uint64_t JackSender::cyclesIn(int seconds) const {
+    if (!m_client) return 0;
+    return uint64_t(seconds) * jack_get_sample_rate(m_client) / std::max<jack_nframes_t>(jack_get_buffer_size(m_client), 1) + 1;
 }
 
 JackPeer::JackPeer(const std::string& name) {

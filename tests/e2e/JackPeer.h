@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,13 @@ public:
     bool ok() const { return m_client != nullptr; }
     // From any thread.
     void send(const QByteArray& bytes);
+    // From the next cycle on, `perCycle` events of the one byte each cycle, spread over
+    // it after what send() queued, as a fast clock sends (0: none).
+    void stream(unsigned char byte, int perCycle);
+    // The cycles that carried the stream so far.
+    uint64_t streamedCycles() const { return m_streamed.load(); }
+    // The cycles of the server in that many seconds.
+    uint64_t cyclesIn(int seconds) const;
 
 private:
     static int onProcess(jack_nframes_t frames, void* self);
@@ -34,6 +42,9 @@ private:
     jack_port_t* m_port = nullptr;
     void* m_ring = nullptr;  // jack_ringbuffer_t
     std::mutex m_writing;
+    std::atomic<int> m_streamCount{0};
+    std::atomic<unsigned char> m_streamByte{0};
+    std::atomic<uint64_t> m_streamed{0};
 };
 
 // A device on the JACK graph: one client with an input port and one with an output
@@ -42,6 +53,7 @@ class JackPeer {
 public:
     explicit JackPeer(const std::string& name);
     ~JackPeer();
+    JackSender& sender() { return *m_out; }
     // Whether both its clients opened with their ports.
     bool ok() const { return m_client && m_out && m_out->ok(); }
     void send(const QByteArray& bytes);

@@ -1,6 +1,6 @@
 // The assembled editor over a real JACK server, receiving from a device of the test's own:
-// a dump cut short (a cable pulled mid-dump, or its tail lost in a missed cycle) costs
-// nothing that comes after it.
+// a dump cut short (a cable pulled mid-dump, or its tail lost in a missed cycle), or a
+// long stream of short messages, costs nothing that comes after it.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -94,6 +94,46 @@ TEST(JackReceive, WhatFollowsADumpCutShortIsTakenAndSoIsTheNextWholeDump) {
         },
         0, [&](const auto& b) { return b[0] == sha1(next); }))
         << "the whole dump after the cut was not taken";
+
+    editor.terminate();
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 0);
+}
+
+// A long stream of short messages (a fast clock, or a quick run of controller moves: each
+// its own event, 200 a cycle) leaves the input taking what comes after it, every time.
+TEST(JackReceive, ADumpAfterALongStreamOfShortMessagesIsTaken) {
+    using da1test::VirtualDA1;
+    e2e::JackPeer device("vavede da-1");
+    ASSERT_TRUE(device.ok());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess editor;
+    ASSERT_NO_FATAL_FAILURE(e2e::startDrivenEditor(editor, *e2e::server, home.path()));
+    const QByteArray first = VirtualDA1::testRecord(4201);
+    ASSERT_TRUE(sendUntil(
+        editor, [&] { device.send(VirtualDA1::editDump(first)); }, 0, [&](const auto& b) { return b[0] == sha1(first); },
+        true))
+        << "the first dump was not taken";
+
+    constexpr int kRounds = 3;
+    constexpr int kSeconds = 15;
+    for (int round = 0; round < kRounds; ++round) {
+        const uint64_t from = device.sender().streamedCycles();
+        const uint64_t until = from + device.sender().cyclesIn(kSeconds);
+        device.sender().stream(0xF8, 200);
+        ASSERT_TRUE(e2e::waitUntil([&] { return device.sender().streamedCycles() >= until; }, 10 * 60000));
+        device.sender().stream(0xF8, 0);
+        // Told apart by its category byte (the editor may set others of a test record
+        // right as it shows it).
+        const QByteArray record = VirtualDA1::testRecord(4210 + round);
+        const int category = static_cast<unsigned char>(record[106]);
+        EXPECT_TRUE(sendUntil(
+            editor, [&] { device.send(VirtualDA1::editDump(record)); }, 106,
+            [&](const auto& b) { return b[1].toInt() == category; }))
+            << "the dump after stream " << round << " was not taken";
+    }
 
     editor.terminate();
     ASSERT_TRUE(editor.waitForFinished(60000));
