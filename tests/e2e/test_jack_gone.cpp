@@ -272,3 +272,69 @@ TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
     quit.start();
     expectTheQuitEnds(editor, server, quit);
 }
+
+// A server that ends while the editor idles (the instrument found, nothing under way): its
+// end is noticed as the server goes, by libjack's notice, not by a request that runs out
+// (an idle editor may have nothing under way that could): MIDI goes off-line with the
+// message, and a File > Quit after it waits for no server.
+TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoServer) {
+    e2e::JackServer server(false);
+    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess editor;
+    // As startJackEditor() starts it, with its standard error read here.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DA1_HOME"), home.path());
+    server.addTo(env);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(env);
+    editor.start(QStringLiteral(DA1_JACK_EDITOR), {QStringLiteral("--hold"), QStringLiteral("drive")});
+    QByteArray said;  // its standard error
+    const auto hear = [&] {
+        const QByteArray more = editor.readAllStandardError();
+        std::fputs(more.constData(), stderr);
+        said += more;
+    };
+    ASSERT_EQ(e2e::readLineOf(editor, 60000), "shown");
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("stall "));
+    ASSERT_TRUE(e2e::readLineOf(editor, 90000).startsWith("started "));
+    hear();
+    ASSERT_FALSE(said.contains("off-line")) << "MIDI went off-line with the server running";
+
+    server.stop();  // SIGTERM, and until it has ended
+    instrument.kill();
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    const QByteArray offLine = "MIDI is off-line until the editor is started again";
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            hear();
+            return said.contains(offLine);
+        },
+        60000))
+        << "the server's end went unnoticed";
+    std::printf("      the message came %lld ms after the server had ended\n",
+                static_cast<long long>(sinceEnd.elapsed()));
+    // Told by libjack (its notice, or a call that failed), as jackd2's end is: no request ran out.
+    EXPECT_TRUE(said.contains("the JACK server has stopped; " + offLine) ||
+                said.contains("the JACK server has gone away; " + offLine))
+        << said.constData();
+
+    editor.write("quit\n");
+    const QByteArray quitting = e2e::readLineOf(editor, 60000);
+    ASSERT_TRUE(quitting.startsWith("quitting ")) << quitting.constData();
+    QElapsedTimer quit;
+    quit.start();
+    const QByteArray ended = e2e::readLineOf(editor, 60000);
+    ASSERT_TRUE(ended.startsWith("ended ")) << ended.constData();
+    const qint64 took = quit.elapsed() - (cpuWaitOf(ended) - cpuWaitOf(quitting));
+    std::printf("      the quit took %lld ms to the end of main(), less its waits for a CPU\n",
+                static_cast<long long>(took));
+    EXPECT_LT(took, kQuitBoundMs) << "the quit waited for the server";
+    expectTheQuitEnds(editor, server, quit);
+    std::printf("      the quit took %lld ms to the process end\n", static_cast<long long>(quit.elapsed()));
+    hear();
+}

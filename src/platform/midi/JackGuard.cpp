@@ -110,7 +110,10 @@ void onJackError(const char* text) {
         markGone("the JACK server has gone away");
 }
 
+// jackd2 gives the notice with its reason, PipeWire's libjack only the plain one (to the
+// active clients): both are set, and whichever comes says the same.
 void onShutdown(jack_status_t, const char*, void*) { markGone("the JACK server has stopped"); }
+void onPlainShutdown(void*) { markGone("the JACK server has stopped"); }
 
 // ---- the clock
 std::atomic<uint64_t> g_cycles{0};
@@ -292,6 +295,7 @@ void* openClient(const char* name) {
     }
     g_seen = true;
     jack_on_info_shutdown(client, onShutdown, nullptr);
+    jack_on_shutdown(client, onPlainShutdown, nullptr);
     return client;
 }
 

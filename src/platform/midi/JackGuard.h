@@ -9,8 +9,12 @@
 // Every call into libjack that may ask the JACK server goes through here.
 //
 // What libjack does when its server fails, on jackd2 and on PipeWire's libjack alike:
-// - A server that ends: each client's shutdown notice is called (on a thread of
-//   libjack's); requests then fail, and libjack reports errors about the server.
+// - A server that ends (SIGTERM or SIGKILL): a shutdown notice is called on a thread of
+//   libjack's. jackd2 calls the one with a reason where it is set, else the plain one;
+//   PipeWire's libjack calls only the plain one, and only for clients that are active
+//   (the clock is). Requests then fail: on jackd2 libjack reports errors about the
+//   server; PipeWire's libjack returns EPIPE at once and reports nothing, and its
+//   cycles simply stop, as they do for a server that is only stopped.
 // - A client open that fails after the server went away lets go of libjack's shared
 //   state: closing a client made before, or unregistering its port, then crashes. So
 //   nothing made through a server that is gone is ever closed: it is left, with
@@ -74,7 +78,7 @@ void leave(const void* thing);
 void installReporting();
 
 // ---- JACK clients (on the JACK thread)
-// A client of the running server, with the shutdown notice set; none when no server
+// A client of the running server, with the shutdown notices set; none when no server
 // runs. A failed open after a server answered in this run means it is gone.
 void* openClient(const char* name);
 // Closed, or left when the server is gone.

@@ -414,6 +414,23 @@ void transmitBank(EditX* window) {
     item->trigger();
 }
 
+// ---- "quit": File > Quit, its question answered Yes
+
+void quitFromMenu(EditX* window) {
+    QAction* item = MenuBars::item(window, QStringLiteral("FileQuit"));
+    if (!item) return say("failed no item Quit");
+    when([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [] {
+             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr;
+             if (!yes) return say("failed the question has no Yes");
+             say("quitting " + QByteArray::number(LoopClock::waitedMs()));
+             clickAt(yes, yes->rect().center());
+         },
+         "no question before the quit");
+    item->trigger();
+}
+
 }  // namespace
 
 void listen(EditX* window) {
@@ -435,6 +452,8 @@ void listen(EditX* window) {
                 whenIntroGone(window, [=] { sendWithSetupOpen(window); });
             else if (words.size() >= 2 && words[0] == "choose")
                 chooseOutput(QString::fromUtf8(line->left(end).trimmed().mid(7)));
+            else if (words.size() == 1 && words[0] == "quit")
+                whenIntroGone(window, [=] { quitFromMenu(window); });
             else if (words.size() == 1 && words[0] == "bank")
                 whenIntroGone(window, [=] { transmitBank(window); });
             else if (words.size() == 1 && words[0] == "dumps")

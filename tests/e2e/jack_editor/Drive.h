@@ -40,6 +40,9 @@ class EditX;
 //                       "transmit VISIBLE START PROGRESS SENT STATUS" (1 or 0 for the window
 //                       shown and Start enabled, the progress bar's value, 1 when the status
 //                       line ever ended in "Sent!", and the status line as shown)
+//   "quit"              File > Quit chosen, and its question answered Yes by a click: "quitting W"
+//                       as the click is made (W: the ms the event loop's thread has waited for a
+//                       CPU so far, as on "started", see main.cpp)
 //   "buffer INDEX"      at once: "buffer SHA1 VALUE", the edit buffer's record and its byte INDEX
 // A command that cannot be done answers "failed WHY".
 namespace drive {
