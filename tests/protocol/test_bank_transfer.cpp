@@ -434,11 +434,13 @@ TEST_F(BankTransfer, ClosingDropsTheDumpNotYetSentAndPutsItsSlotBack) {
     VEZ_Format::Clear();
     VEZ_Format::Format_Program_Set(program, 0, 0);
     const auto instrumentBefore = da1.banks[0][0];
-    // A message of someone else's on the wire for a good while (a second at least).
+    // A message of someone else's on the wire until the window is closed: the port is
+    // held meanwhile, so no piece of it leaves however slowly this test runs.
     QByteArray other(3000, '\x11');
     other[0] = '\xF0';
     other[1] = '\x7D';
     other[other.size() - 1] = '\xF7';
+    auto onTheWire = MidiOutQueue::instance().lockPort();
     MIDI_Module::Send_sysex(other);
     MIDI_Module::Receive_TYPE = 1;
     trn.Open();
@@ -448,6 +450,7 @@ TEST_F(BankTransfer, ClosingDropsTheDumpNotYetSentAndPutsItsSlotBack) {
     ASSERT_TRUE(link().sent.isEmpty()) << "the other message left too soon for this test";
     updated.clear();
     trn.Close();
+    onTheWire.unlock();
     ASSERT_TRUE(waitFor([&] { return MidiOutQueue::instance().waitIdle(0) && link().sent.size() >= 1; }, 30000));
     EXPECT_TRUE(waitFor([&] { return Declaration_Module::EVL_PROG[0][0].Data == before; }))
         << "the slot keeps the copy of a dump that was never sent";
