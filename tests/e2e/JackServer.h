@@ -32,6 +32,8 @@ public:
     void addTo(QProcessEnvironment& env) const;
     QString log() const;
     QString name() const { return m_name; }
+    // Why start() failed, in a few words (empty when it did not).
+    QString failure() const { return m_failure; }
 
     // Whether this run's servers are PipeWire's. The run sets it up first (its runtime
     // folder), before any client opens.
@@ -39,7 +41,8 @@ public:
     static bool prepareRun();
 
 private:
-    enum class Launch { Answers, NameTaken, Failed };
+    // TableFull: jackd2 has no place left for one more server on this machine.
+    enum class Launch { Answers, NameTaken, TableFull, Failed };
     // Starts a server under m_name and waits for it to answer.
     Launch launch(int timeoutMs);
     // The lock of a jackd2 name of the pool, held by one run at a time; false when
@@ -51,6 +54,7 @@ private:
     LateClients m_late;
     QString m_name;
     QString m_log;
+    QString m_failure;
     QProcess m_process;
     int m_lock = -1;  // the lock of the name (a file descriptor), -1 none
 };

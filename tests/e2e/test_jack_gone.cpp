@@ -80,7 +80,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::JackServer server(false);
-        ASSERT_TRUE(server.start()) << qPrintable(server.log());
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
         e2e::InstrumentProgram instrument;
         ASSERT_TRUE(instrument.start({}, &server)) << "the instrument program did not start; the server said:\n"
                                                     << qPrintable(server.log());
@@ -195,7 +195,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
 // throughout; MIDI goes off-line and the quit ends within its bound.
 TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutputIsChosen) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument, other;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     ASSERT_TRUE(other.start({QStringLiteral("--name"), QStringLiteral("other synth")}, &server));
@@ -240,7 +240,7 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
 // the Transmit window stays with Start to press again, and "Sent!" never shows.
 TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     QTemporaryDir home;
@@ -279,7 +279,7 @@ TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
 // message, and a File > Quit after it waits for no server.
 TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoServer) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     QTemporaryDir home;
