@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +172,7 @@ JackServer::Launch JackServer::launch(int timeoutMs) {
             // run's, started since the look above: the next name is tried.
             if (m_process.waitForFinished(300)) break;
             if (m_processDefault && !pipeWire()) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+            m_pid = m_process.processId();
             return Launch::Answers;
         }
         // Not a sleep: QProcess learns that a refused server ended only in a wait of its
@@ -189,6 +191,14 @@ void JackServer::addTo(QProcessEnvironment& env) const {
     env.insert(pipeWire() ? QStringLiteral("PIPEWIRE_REMOTE") : QStringLiteral("JACK_DEFAULT_SERVER"), m_name);
 }
 
+bool JackServer::ended() const {
+    if (m_pid == 0) return false;
+    // Its end is seen, not taken: QProcess still reaps it.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;  // reaped
+    return info.si_pid != 0;
+}
+
 void JackServer::pause() {
     if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
 }
@@ -198,6 +208,7 @@ void JackServer::resume() {
 }
 
 void JackServer::stop() {
+    m_pid = 0;  // ended on purpose; its number may come again
     if (m_process.state() != QProcess::NotRunning) {
         resume();  // a stopped server would not end
         m_process.terminate();

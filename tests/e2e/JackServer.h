@@ -32,6 +32,9 @@ public:
     void addTo(QProcessEnvironment& env) const;
     QString log() const;
     QString name() const { return m_name; }
+    // Whether the server started and has ended since (killed, say). Looked at without
+    // the event loop and without asking the server.
+    bool ended() const;
     // Why start() failed, in a few words (empty when it did not).
     QString failure() const { return m_failure; }
 
@@ -57,6 +60,7 @@ private:
     QString m_failure;
     QProcess m_process;
     int m_lock = -1;  // the lock of the name (a file descriptor), -1 none
+    qint64 m_pid = 0;  // the server's, once it answered
 };
 
 }  // namespace e2e

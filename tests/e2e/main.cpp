@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "JackPeer.h"
 #include "JackServer.h"
 #include "support/LeftAsFound.h"
 #include "support/TempHome.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     e2e::server = &jack;
+    e2e::alsoGoneWhen([] { return e2e::server && e2e::server->ended(); });
     const int result = RUN_ALL_TESTS();
     jack.stop();
     return result;
