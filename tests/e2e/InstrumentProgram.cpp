@@ -21,11 +21,23 @@
 
 namespace e2e {
 
+extern JackServer* server;
+
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
         if (t.elapsed() > ms) return false;
+        // Nothing comes any more: the test fails now, not at the end of each of its waits
+        // (together past the run's time bound).
+        if (server && server->ended()) {
+            static const testing::TestInfo* told = nullptr;  // once a test
+            if (const auto* test = testing::UnitTest::GetInstance()->current_test_info(); test != told) {
+                told = test;
+                ADD_FAILURE() << "the run's JACK server has ended";
+            }
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(1);
     }

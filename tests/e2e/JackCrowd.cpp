@@ -1,5 +1,7 @@
 #include "JackCrowd.h"
 
+#include "JackPeer.h"
+
 #include <jack/midiport.h>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 namespace e2e {
 
 JackCrowd::JackCrowd(int portsEachWay, Cycles cycles, const char* name) {
-    m_client = jack_client_open(name, JackNoStartServer, nullptr);
+    m_client = openClient(name);
     if (!m_client) return;
     jack_set_client_registration_callback(m_client, &JackCrowd::onRegistration, this);
     // Its ports say nothing, but it takes part in each cycle as a device does: a client
@@ -24,7 +26,7 @@ JackCrowd::JackCrowd(int portsEachWay, Cycles cycles, const char* name) {
         jack_port_register(m_client, ("in " + n).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     }
     if (jack_activate(m_client) != 0) {
-        jack_client_close(m_client);
+        closeClient(m_client);
         m_client = nullptr;
         return;
     }
@@ -39,9 +41,7 @@ JackCrowd::JackCrowd(int portsEachWay, Cycles cycles, const char* name) {
     }
 }
 
-JackCrowd::~JackCrowd() {
-    if (m_client) jack_client_close(m_client);
-}
+JackCrowd::~JackCrowd() { closeClient(m_client); }
 
 void JackCrowd::onRegistration(const char* name, int registered, void* self) {
     auto* crowd = static_cast<JackCrowd*>(self);
@@ -78,7 +78,7 @@ void JackCrowd::clearRegistrations() {
 
 std::vector<std::string> JackCrowd::ports() const {
     std::vector<std::string> out;
-    if (!m_client) return out;
+    if (!m_client || serverGone()) return out;
     if (const char** names = jack_get_ports(m_client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
         for (const char** p = names; *p; ++p) out.emplace_back(*p);
         jack_free(names);

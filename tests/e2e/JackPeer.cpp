@@ -13,6 +13,44 @@ namespace e2e {
 namespace {
 constexpr size_t kRing = 1 << 18;  // a few whole banks
 
+std::atomic<bool> g_gone{false};
+std::atomic<bool (*)()> g_alsoGone{nullptr};
+void onShutdown(void*) { g_gone = true; }
+}  // namespace
+
+bool serverGone() {
+    if (g_gone) return true;
+    bool (*also)() = g_alsoGone;
+    if (also && also()) g_gone = true;
+    return g_gone;
+}
+
+void alsoGoneWhen(bool (*gone)()) { g_alsoGone = gone; }
+
+jack_client_t* openClient(const char* name, jack_status_t* status) {
+    jack_status_t own{};
+    if (!status) status = &own;
+    if (serverGone()) {
+        *status = static_cast<jack_status_t>(JackFailure | JackServerFailed);
+        return nullptr;
+    }
+    jack_client_t* client = jack_client_open(name, JackNoStartServer, status);
+    if (!client) {
+        if (*status & JackServerFailed) g_gone = true;
+        return nullptr;
+    }
+    jack_on_shutdown(client, onShutdown, nullptr);
+    return client;
+}
+
+void closeClient(jack_client_t* client) {
+    if (!client || serverGone()) return;  // left: see the header
+    jack_deactivate(client);
+    jack_client_close(client);
+}
+
+namespace {
+
 // An active client of `name` with one MIDI port, made before the client is active. For a
 // moment after a client of the same name was killed (a device unplugged and plugged in
 // again), jackd2 may refuse the new one while it still clears the old away: it is asked
@@ -22,7 +60,7 @@ jack_client_t* openWithPort(const std::string& name, const std::string& portName
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         jack_status_t status{};
-        jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+        jack_client_t* client = openClient(name.c_str(), &status);
         if (!client) {
             if (status & JackServerFailed) return nullptr;
             continue;
@@ -30,7 +68,7 @@ jack_client_t* openWithPort(const std::string& name, const std::string& portName
         port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
         jack_set_process_callback(client, process, arg);
         if (port && jack_activate(client) == 0) return client;
-        jack_client_close(client);
+        closeClient(client);
         port = nullptr;
     }
     return nullptr;
@@ -44,10 +82,9 @@ JackSender::JackSender(const std::string& clientName, const std::string& portNam
 }
 
 JackSender::~JackSender() {
-    if (m_client) {
-        jack_deactivate(m_client);
-        jack_client_close(m_client);
-    }
+    // A client left may still be in a cycle that reads the ring: the ring is left with it.
+    if (m_client && serverGone()) return;
+    closeClient(m_client);
     if (m_ring) jack_ringbuffer_free(static_cast<jack_ringbuffer_t*>(m_ring));
 }
 
@@ -58,7 +95,7 @@ void JackSender::send(const QByteArray& bytes) {
     std::lock_guard hold(m_writing);
     // As RtMidi's output: waits for room (the cycles make it), here a few seconds at most.
     for (int waited = 0; jack_ringbuffer_write_space(ring) < sizeof size + size; ++waited) {
-        if (waited > 5000) return;
+        if (waited > 5000 || serverGone()) return;  // no cycle will make room
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&size), sizeof size);
@@ -101,7 +138,7 @@ void JackSender::stream(unsigned char byte, int perCycle) {
 }
 
 uint64_t JackSender::cyclesIn(int seconds) const {
-    if (!m_client) return 0;
+    if (!m_client || serverGone()) return 0;
     return uint64_t(seconds) * jack_get_sample_rate(m_client) / std::max<jack_nframes_t>(jack_get_buffer_size(m_client), 1) + 1;
 }
 
@@ -112,10 +149,7 @@ JackPeer::JackPeer(const std::string& name) {
 
 JackPeer::~JackPeer() {
     m_out.reset();
-    if (m_client) {
-        jack_deactivate(m_client);
-        jack_client_close(m_client);
-    }
+    closeClient(m_client);
 }
 
 void JackPeer::send(const QByteArray& bytes) { m_out->send(bytes); }

@@ -12,6 +12,19 @@
 
 namespace e2e {
 
+// The test's own JACK clients in this process. Once its server is gone, jackd2's libjack
+// makes the next client open in the process (which fails) close and free every client the
+// process holds, the editor's too: one deactivated or closed after that is freed memory.
+// So once the server is gone (a client of these was told, an open found no server, or the
+// check given to alsoGoneWhen() says so) nothing more is opened, and what is held is left
+// for the process end instead of closed.
+jack_client_t* openClient(const char* name, jack_status_t* status = nullptr);
+// Deactivated and closed, or left.
+void closeClient(jack_client_t* client);
+bool serverGone();
+// A check of the program's own (its server's process has ended, say).
+void alsoGoneWhen(bool (*gone)());
+
 // A client of the run's server with one MIDI output port, as a device or a controller
 // keyboard has: what is sent goes out whole in the next cycles, in order.
 //

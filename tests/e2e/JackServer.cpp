@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,13 +82,18 @@ bool JackServer::start(int timeoutMs) {
     // before it could leave stays there until a server of the same name starts. Names
     // from a small pool are reclaimed that way, leaving room for a desktop's own; one
     // that another run is using (or has just taken) is skipped, and while other runs
-    // hold them all, this one waits for one to come free. (PipeWire's names live in
-    // this run's own folder.)
+    // hold them all, or servers of other names fill the registry, this one waits for a
+    // place to come free. (PipeWire's names live in this run's own folder.)
     constexpr int kNames = 6;
-    constexpr qint64 kLongestWaitMs = 180000;  // other runs' tests that hold a second server
+    // Other runs' tests that hold a second server; other runs' servers that fill the
+    // registry.
+    constexpr qint64 kLongestWaitMs = 180000;
+    const qint64 bound = std::max<qint64>(timeoutMs, kLongestWaitMs);
+    m_failure.clear();
     QElapsedTimer waited;
     waited.start();
     for (;;) {
+        bool full = false;  // the registry had no place in this round
         for (int slot = 0; slot < kNames; ++slot) {
             // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they
             // ask for, so this process never sets it: the run's own server takes the
@@ -102,14 +108,28 @@ bool JackServer::start(int timeoutMs) {
                 unlockName();  // a server left by a run that was killed
                 continue;
             }
+            // With the registry full, a name of the pool left there by a killed run can
+            // still be started (jackd2 reclaims it): every name is tried.
             switch (launch(timeoutMs)) {
             case Launch::Answers: return true;
-            case Launch::Failed: unlockName(); return false;
+            case Launch::Failed:
+                unlockName();
+                m_failure = QStringLiteral("the server did not start or did not answer within %1 s").arg(timeoutMs / 1000);
+                return false;
+            case Launch::TableFull: full = true; [[fallthrough]];
             case Launch::NameTaken: unlockName(); break;
             }
         }
-        if (waited.elapsed() >= std::max<qint64>(timeoutMs, kLongestWaitMs)) return false;
-        QThread::msleep(250);
+        if (waited.elapsed() >= bound) {
+            m_failure = full ? QStringLiteral("jackd2's table of servers is full (at most 8 on this machine: other "
+                                              "users' servers count, and those of killed runs until a server of the "
+                                              "same name starts); no place came free in %1 s")
+                                   .arg(bound / 1000)
+                             : QStringLiteral("other runs held every server name of the pool for %1 s").arg(bound / 1000);
+            return false;
+        }
+        // A full registry is tried less often: each try starts a jackd per name.
+        QThread::msleep(full ? 1000 : 250);
     }
 }
 
@@ -152,17 +172,31 @@ JackServer::Launch JackServer::launch(int timeoutMs) {
             // run's, started since the look above: the next name is tried.
             if (m_process.waitForFinished(300)) break;
             if (m_processDefault && !pipeWire()) qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+            m_pid = m_process.processId();
             return Launch::Answers;
         }
-        QThread::msleep(100);
+        // Not a sleep: QProcess learns that a refused server ended only in a wait of its
+        // own (or the event loop), and state() said Running up to the timeout.
+        if (m_process.waitForFinished(100)) break;
     }
     if (m_process.state() == QProcess::Running) return Launch::Failed;
-    m_log += QString::fromLocal8Bit(m_process.readAll());
+    // What the last refused start said (a wait can see hundreds).
+    m_log = QString::fromLocal8Bit(m_process.readAll());
+    // jackd2 says so and exits with 255, as it does for a name taken.
+    if (m_log.contains(QLatin1String("Too many servers already active"))) return Launch::TableFull;
     return Launch::NameTaken;
 }
 
 void JackServer::addTo(QProcessEnvironment& env) const {
     env.insert(pipeWire() ? QStringLiteral("PIPEWIRE_REMOTE") : QStringLiteral("JACK_DEFAULT_SERVER"), m_name);
+}
+
+bool JackServer::ended() const {
+    if (m_pid == 0) return false;
+    // Its end is seen, not taken: QProcess still reaps it.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;  // reaped
+    return info.si_pid != 0;
 }
 
 void JackServer::pause() {
@@ -174,6 +208,7 @@ void JackServer::resume() {
 }
 
 void JackServer::stop() {
+    m_pid = 0;  // ended on purpose; its number may come again
     if (m_process.state() != QProcess::NotRunning) {
         resume();  // a stopped server would not end
         m_process.terminate();

@@ -32,6 +32,11 @@ public:
     void addTo(QProcessEnvironment& env) const;
     QString log() const;
     QString name() const { return m_name; }
+    // Whether the server started and has ended since (killed, say). Looked at without
+    // the event loop and without asking the server.
+    bool ended() const;
+    // Why start() failed, in a few words (empty when it did not).
+    QString failure() const { return m_failure; }
 
     // Whether this run's servers are PipeWire's. The run sets it up first (its runtime
     // folder), before any client opens.
@@ -39,7 +44,8 @@ public:
     static bool prepareRun();
 
 private:
-    enum class Launch { Answers, NameTaken, Failed };
+    // TableFull: jackd2 has no place left for one more server on this machine.
+    enum class Launch { Answers, NameTaken, TableFull, Failed };
     // Starts a server under m_name and waits for it to answer.
     Launch launch(int timeoutMs);
     // The lock of a jackd2 name of the pool, held by one run at a time; false when
@@ -51,8 +57,10 @@ private:
     LateClients m_late;
     QString m_name;
     QString m_log;
+    QString m_failure;
     QProcess m_process;
     int m_lock = -1;  // the lock of the name (a file descriptor), -1 none
+    qint64 m_pid = 0;  // the server's, once it answered
 };
 
 }  // namespace e2e

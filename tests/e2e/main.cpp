@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "JackPeer.h"
 #include "JackServer.h"
 #include "support/LeftAsFound.h"
 #include "support/TempHome.h"
@@ -23,10 +24,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);  // offscreen: the MIDI Setup window is used as a user does
     e2e::JackServer jack;
     if (!jack.start()) {
-        fprintf(stderr, "the JACK server did not start:\n%s\n", qPrintable(jack.log()));
+        fprintf(stderr, "the JACK server did not start: %s; %s said:\n%s\n", qPrintable(jack.failure()),
+                e2e::JackServer::pipeWire() ? "pipewire" : "jackd", qPrintable(jack.log()));
         return 1;
     }
     e2e::server = &jack;
+    e2e::alsoGoneWhen([] { return e2e::server && e2e::server->ended(); });
     const int result = RUN_ALL_TESTS();
     jack.stop();
     return result;

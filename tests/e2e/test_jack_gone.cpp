@@ -11,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 
 #include "InstrumentProgram.h"
+#include "JackPeer.h"
 #include "JackServer.h"
 #include "platform/FolderLock.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::JackServer server(false);
-        ASSERT_TRUE(server.start()) << qPrintable(server.log());
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
         e2e::InstrumentProgram instrument;
         ASSERT_TRUE(instrument.start({}, &server)) << "the instrument program did not start; the server said:\n"
                                                     << qPrintable(server.log());
@@ -195,7 +198,7 @@ TEST(JackGone, AServerThatEndsOrStopsCostsNoFileNoCrashAndNoHang) {
 // throughout; MIDI goes off-line and the quit ends within its bound.
 TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutputIsChosen) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument, other;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     ASSERT_TRUE(other.start({QStringLiteral("--name"), QStringLiteral("other synth")}, &server));
@@ -240,7 +243,7 @@ TEST(JackGone, AServerThatStopsDuringASendLeavesTheWindowAnsweringAsAnotherOutpu
 // the Transmit window stays with Start to press again, and "Sent!" never shows.
 TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     QTemporaryDir home;
@@ -279,7 +282,7 @@ TEST(JackGone, AServerThatStopsDuringABankTransmitLeavesItStoppedWithoutSent) {
 // message, and a File > Quit after it waits for no server.
 TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoServer) {
     e2e::JackServer server(false);
-    ASSERT_TRUE(server.start()) << qPrintable(server.log());
+    ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start({}, &server)) << qPrintable(server.log());
     QTemporaryDir home;
@@ -337,4 +340,23 @@ TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoSe
     expectTheQuitEnds(editor, server, quit);
     std::printf("      the quit took %lld ms to the process end\n", static_cast<long long>(quit.elapsed()));
     hear();
+}
+
+// The test's own clients of a server that ended: one made before the end goes without a
+// crash after another was asked for. libjack frees every client of the process at the
+// first open after its server went away, and closing one after that was freed memory. In a
+// process of its own: the end of a server leaves libjack's state in the process spent.
+TEST(JackGone, TheTestsOwnClientsOfAServerThatEndedGoWithoutACrash) {
+    da1test::inFreshProcess([] {
+        e2e::JackServer server(false);
+        ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
+        qputenv(e2e::JackServer::pipeWire() ? "PIPEWIRE_REMOTE" : "JACK_DEFAULT_SERVER", server.name().toLocal8Bit());
+        auto before = std::make_unique<e2e::JackPeer>("made before the end");
+        ASSERT_TRUE(before->ok());
+        server.stop();
+        ASSERT_TRUE(e2e::waitUntil([] { return e2e::serverGone(); }, 60000)) << "no client was told of the end";
+        e2e::JackPeer after("asked for after the end");
+        EXPECT_FALSE(after.ok());
+        before.reset();
+    });
 }

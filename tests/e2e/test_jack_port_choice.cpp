@@ -272,7 +272,7 @@ TEST_F(JackPortChoice, PortChoicesThatKeepComingPastTheBoundWhileMessagesWaitLea
 void expectConnectionsTakenAwayMadeAgainAtOnce(e2e::InstrumentProgram& instrument) {
     e2e::JackPeer marker("marker");
     ASSERT_TRUE(marker.ok());
-    jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+    jack_client_t* patchbay = e2e::openClient("patchbay");
     ASSERT_NE(patchbay, nullptr);
     const auto connected = [&](const char* from, const char* to) {
         jack_port_t* port = jack_port_by_name(patchbay, from);
@@ -320,7 +320,7 @@ void expectConnectionsTakenAwayMadeAgainAtOnce(e2e::InstrumentProgram& instrumen
         << "the poll did not reach the instrument";
     EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
         << qPrintable(MIDI_IO_Core::instance().StatText);
-    jack_client_close(patchbay);
+    e2e::closeClient(patchbay);
 }
 
 TEST_F(JackPortChoice, ConnectionsAnotherProgramTookAwayAreMadeAgainWhenMidiSetupOpens) {
@@ -339,10 +339,10 @@ TEST_F(JackPortChange, ConnectionsTakenAwayAreMadeAgainWhileTheGraphInEffectStil
     e2e::JackPeer behind("behind idle");
     ASSERT_TRUE(behind.ok());
     {
-        jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+        jack_client_t* patchbay = e2e::openClient("patchbay");
         ASSERT_NE(patchbay, nullptr);
         EXPECT_EQ(jack_connect(patchbay, "idle:out 1", "behind idle:behind idle"), 0);
-        jack_client_close(patchbay);
+        e2e::closeClient(patchbay);
     }
     e2e::InstrumentProgram instrument;
     ASSERT_TRUE(instrument.start());

@@ -128,8 +128,10 @@ void playKey(Qt::Key key = Qt::Key_Z) {
 // go on between them as they do between a user's moves.
 class Steps : public QObject {
 public:
+    // Owned by the application until its last step: a quit before then (the test ends the
+    // editor early) frees it too.
     Steps(int count, int ms, std::function<void()> step, std::function<void(qint64 tookMs)> done)
-        : m_left(count), m_step(std::move(step)), m_done(std::move(done)) {
+        : QObject(QCoreApplication::instance()), m_left(count), m_step(std::move(step)), m_done(std::move(done)) {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(ms);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { next(); });
