@@ -36,6 +36,11 @@
 #include "support/TempHome.h"
 #include "support/VirtualDA1.h"
 
+namespace e2e {
+// The test programs' run server: none here (the bench starts its own jackd).
+JackServer* server = nullptr;
+}
+
 namespace {
 
 // A JACK client of its own that is late for one cycle in every `every`: its process
