@@ -144,6 +144,7 @@ private:
     std::chrono::microseconds m_sleep{0};
     std::atomic<bool> m_late{false};
 };
+
 // Nothing but the test's messages goes out, and nothing changes the output objects (the
 // device watch polls and may reopen ports): the test may hold the port lock meanwhile.
 void stopDeviceWatch() {
@@ -162,9 +163,9 @@ bool awaitNextPiece(MidiOutQueue& out) {
 
 // The port lock held (the sender takes it for each piece: no further piece is handed
 // over) at a point where the message under way has its end still to come: once what was
-// handed over has left the output, the instrument is inside a message. A message's
-// last piece has then not gone, so the sender has not yet asked whether a late cycle
-// came while it went. False when nothing is on the way any more.
+// handed over has left the output, the instrument is inside a message. That message's
+// last piece has not gone yet, so the sender has not yet asked whether a late cycle came
+// while it went. False when nothing is on the way any more.
 bool holdPortWithinAMessage(MidiOutQueue& out, e2e::InstrumentProgram& instrument,
                             std::unique_lock<MidiOutQueue::PiMutex>& port) {
     port = out.lockPort();
