@@ -122,6 +122,12 @@ QList<QByteArray> InstrumentProgram::wholeEditDumps() {
     return records;
 }
 
+InstrumentProgram::SysexEnds InstrumentProgram::sysexEnds() {
+    const QList<QByteArray> words = ask("ends").split(' ');
+    if (words.size() != 3) return {};
+    return {words[0].toInt(), words[1].toInt(), words[2] == "1"};
+}
+
 void InstrumentProgram::pause() {
     if (m_process.state() == QProcess::Running) ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
 }

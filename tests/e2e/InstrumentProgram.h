@@ -42,6 +42,14 @@ public:
         const qsizetype n = ask("bytes").toLongLong(&ok);
         return ok ? n : -1;
     }
+    // How the SysEx messages that reached its port ended: F7s that ended one, F7s that
+    // came outside any, and whether it is inside one now (ended -1: no answer).
+    struct SysexEnds {
+        int ended = -1;
+        int stray = -1;
+        bool inside = false;
+    };
+    SysexEnds sysexEnds();
     // "SHA1 VALUE": the edit buffer's record and its byte index.
     QByteArray editBuffer(int index) { return ask("buffer " + QByteArray::number(index)); }
     // The SHA-1 (hex) of each whole edit-buffer dump's record received, in order.

@@ -162,6 +162,13 @@ int JackPeer::onProcess(jack_nframes_t frames, void* self) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
         peer->m_arrived += static_cast<qsizetype>(event.size);
+        for (size_t b = 0; b < event.size; ++b) {
+            const unsigned char byte = event.buffer[b];
+            if (byte < 0x80 || byte >= 0xF8) continue;
+            const bool inside = peer->m_insideSysex.load();
+            if (byte == 0xF7) ++(inside ? peer->m_sysexEnds : peer->m_strayEnds);
+            peer->m_insideSysex = byte == 0xF0;
+        }
         // Messages are handed on whole, as RtMidi's input makes them up: a SysEx message at
         // its F7, with the real-time bytes that came between its events.
         if (!peer->m_inSysex) peer->m_message.resize(0);

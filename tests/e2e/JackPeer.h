@@ -76,6 +76,12 @@ public:
     int messages() const;
     // Every byte that reached the port so far, of whole messages or not.
     qsizetype arrived() const { return m_arrived.load(); }
+    // Byte by byte as they reached the port: the F7s that ended a SysEx message, those
+    // that came outside any (a sender closing what it may have left open), and whether
+    // the last status byte left it inside a message.
+    int sysexEnds() const { return m_sysexEnds.load(); }
+    int strayEnds() const { return m_strayEnds.load(); }
+    bool insideSysex() const { return m_insideSysex.load(); }
     void clear();
 
 private:
@@ -86,6 +92,8 @@ private:
     QByteArray m_message;
     bool m_inSysex = false;
     std::atomic<qsizetype> m_arrived{0};
+    std::atomic<int> m_sysexEnds{0}, m_strayEnds{0};
+    std::atomic<bool> m_insideSysex{false};
     std::unique_ptr<JackSender> m_out;
     mutable std::mutex m_lock;
     QByteArray m_received;

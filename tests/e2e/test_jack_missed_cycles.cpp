@@ -33,6 +33,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/midi/JackGuard.h"
+#include "platform/midi/LinuxMidiLayer.h"
 #include "support/VirtualDA1.h"
 
 namespace e2e {
@@ -102,9 +103,10 @@ public:
         ::dup2(m_saved, STDERR_FILENO);
         ::close(m_saved);
     }
-    bool says(const char* text) {
+    // How often it said the text so far.
+    qsizetype says(const char* text) {
         QFile file(m_file.fileName());
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count(text) : 0;
     }
 
 private:
@@ -142,6 +144,41 @@ private:
     std::chrono::microseconds m_sleep{0};
     std::atomic<bool> m_late{false};
 };
+
+// Nothing but the test's messages goes out, and nothing changes the output objects (the
+// device watch polls and may reopen ports): the test may hold the port lock meanwhile.
+void stopDeviceWatch() {
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
+}
+
+// The edit-buffer dumps that reached the instrument so far, whole or cut.
+int dumpsArrived(e2e::InstrumentProgram& instrument) { return instrument.editDumps().split(' ').value(0).toInt(); }
+
+// Until the next piece is handed over (or nothing is on the way any more).
+bool awaitNextPiece(MidiOutQueue& out) {
+    const MidiOutQueue::Clock::time_point at = out.lastPieceAt();
+    return waitUntil([&] { return out.lastPieceAt() != at || out.waitIdle(0); }, 30000);
+}
+
+// The port lock held (the sender takes it for each piece: no further piece is handed
+// over) at a point where the message under way has its end still to come: once what was
+// handed over has left the output, the instrument is inside a message. That message's
+// last piece has not gone yet, so the sender has not yet asked whether a late cycle came
+// while it went. False when nothing is on the way any more.
+bool holdPortWithinAMessage(MidiOutQueue& out, e2e::InstrumentProgram& instrument,
+                            std::unique_lock<MidiOutQueue::PiMutex>& port) {
+    port = out.lockPort();
+    for (;;) {
+        if (out.waitIdle(0)) return false;
+        LinuxMidi::awaitDelivered();
+        if (instrument.sysexEnds().inside) return true;
+        port.unlock();  // between two messages: the next one begins
+        if (!awaitNextPiece(out)) return false;
+        port.lock();
+    }
+}
+
 // On PipeWire a client that misses a cycle loses what the cycle carried to it, and no
 // client is told (its libjack reports no late cycle): on a loaded machine the
 // instrument's own client misses some now and then, and a dump reaches it cut or not at
@@ -213,6 +250,7 @@ protected:
 TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) {
     e2e::InstrumentProgram instrument;
     ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
+    stopDeviceWatch();
 
     pid_t output = 0;
     ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
@@ -223,78 +261,124 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     action.sa_flags = SA_RESTART;
     ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
 
+    MidiOutQueue& out = MidiOutQueue::instance();
     const qsizetype before = instrument.wholeEditDumps().size();
+    const int arrived = dumpsArrived(instrument);
 
     // Whole edit-buffer dumps, each paced over some hundreds of milliseconds, one after
-    // the other; the output's thread is held three times on the way, for longer than
-    // a cycle's share of pieces takes to queue up.
-    constexpr int kDumps = 6;
+    // the other; the output's thread is held three times while they go, each time for
+    // more cycles than a cycle's share of pieces takes to queue up.
     QList<QByteArray> records;
     std::vector<MidiOutQueue::Ticket> tickets;
-    for (int i = 0; i < kDumps; ++i) {
-        const QByteArray record = da1test::VirtualDA1::testRecord(100 + i);
+    const auto sendDump = [&] {
+        const QByteArray record = da1test::VirtualDA1::testRecord(100 + int(records.size()));
         records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
         tickets.push_back(MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record)));
-    }
+    };
+    for (int i = 0; i < 6; ++i) sendDump();
+    constexpr uint64_t kHeldCycles = 10;
     int missed = 0;
-    for (int hold = 0; hold < 3; ++hold) {
-        waitUntil([] { return false; }, 250);
+    for (int hold = 0; hold < 3;) {
+        ASSERT_LT(records.size(), 30) << "the holds never found a dump on the way";
+        // Spread over the dumps: the holds land on different ones.
+        ASSERT_TRUE(waitUntil([&] { return dumpsArrived(instrument) >= arrived + 2 * hold || out.waitIdle(0); }, 120000));
         const uint64_t cyclesBefore = JackGuard::cycles();
+        const uint64_t late = JackGuard::lateCycles();
         g_hold = true;
         ASSERT_EQ(syscall(SYS_tgkill, getpid(), output, kHoldSignal), 0);
         ASSERT_TRUE(waitUntil([] { return g_held.load(); }, 5000));
-        waitUntil([] { return false; }, 600);
+        const bool onTheWay = !out.waitIdle(0);
+        // The server's cycles go on without the output. jackd2 tells of the late cycle: the
+        // editor has heard of it before the output goes on, so before it asks whether a
+        // late cycle came while a dump that was on the way went (that waits for the
+        // output's own cycles after the dump's last piece).
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return JackGuard::cycles() >= cyclesBefore + kHeldCycles &&
+                       (e2e::JackServer::pipeWire() || JackGuard::lateCycles() > late);
+            },
+            30000))
+            << "the server told of no late cycle";
         missed += static_cast<int>(JackGuard::cycles() - cyclesBefore);
         g_hold = false;
         ASSERT_TRUE(waitUntil([] { return !g_held.load(); }, 5000));
+        if (onTheWay)
+            ++hold;
+        else
+            sendDump();  // all had gone: the hold is made again while another goes
     }
     // The server's cycles went on while the output's thread was held: it missed them.
-    EXPECT_GE(missed, 6);
+    EXPECT_GE(missed, int(3 * kHeldCycles));
     if (e2e::JackServer::pipeWire())
         expectAllSentAndWholeOnesInTurn(instrument, before, records, tickets);
     else
         expectEachWholeInTurn(instrument, before, records);
 }
 
+// The instrument stops while a message goes, and a stretch of it goes while it is
+// stopped; the editor has heard of the late cycle before that message's end is handed
+// over. False when nothing was on the way.
+bool missAStretch(MidiOutQueue& out, e2e::InstrumentProgram& instrument) {
+    std::unique_lock<MidiOutQueue::PiMutex> port;
+    if (!holdPortWithinAMessage(out, instrument, port)) return false;
+    const uint64_t late = JackGuard::lateCycles();
+    instrument.pause();
+    EXPECT_TRUE(waitUntil([&] { return JackGuard::lateCycles() > late; }, 30000)) << "the server told of no late cycle";
+    port.unlock();
+    // The next piece is handed over, and has left the output, while the instrument is
+    // stopped: it misses that.
+    EXPECT_TRUE(awaitNextPiece(out));
+    port.lock();
+    LinuxMidi::awaitDelivered();
+    instrument.resume();
+    return true;
+}
+
 TEST_F(JackMissedCycles, DumpsThatTheInstrumentMissedPartOfGoAgainWhole) {
     if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
     e2e::InstrumentProgram instrument;
     ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
+    stopDeviceWatch();
+    MidiOutQueue& out = MidiOutQueue::instance();
     const qsizetype before = instrument.wholeEditDumps().size();
+    const int arrived = dumpsArrived(instrument);
 
-    constexpr int kDumps = 6;
     QList<QByteArray> records;
-    for (int i = 0; i < kDumps; ++i) {
-        const QByteArray record = da1test::VirtualDA1::testRecord(200 + i);
+    const auto sendDump = [&] {
+        const QByteArray record = da1test::VirtualDA1::testRecord(200 + int(records.size()));
         records.append(QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex());
         MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));
-    }
-    // Three stops of the instrument while the dumps go out, each some cycles long, far
-    // enough apart that a dump sent again goes through.
+    };
+    for (int i = 0; i < 6; ++i) sendDump();
+    // Three stops of the instrument within dumps, spread over them.
     const uint64_t late = JackGuard::lateCycles();
-    for (int stop = 0; stop < 3; ++stop) {
-        waitUntil([] { return false; }, stop == 0 ? 200 : 1500);
-        instrument.pause();
-        waitUntil([] { return false; }, 250);
-        instrument.resume();
+    for (int stop = 0; stop < 3;) {
+        ASSERT_LT(records.size(), 30) << "the stops never found a dump on the way";
+        ASSERT_TRUE(waitUntil([&] { return dumpsArrived(instrument) >= arrived + 2 * stop || out.waitIdle(0); }, 120000));
+        if (missAStretch(out, instrument))
+            ++stop;
+        else
+            sendDump();  // all had gone
+        ASSERT_FALSE(HasFailure());
     }
     EXPECT_GT(JackGuard::lateCycles(), late) << "the server noticed no late cycle";
     expectEachWholeInTurn(instrument, before, records);
 }
 
-// A SysEx message that the sender gives up on (a held output's: it never goes again)
-// after its end was lost to the instrument is closed with F7, so the next dump is taken
-// whole. The end is lost for sure by taking the connection away meanwhile, and the
-// server's notice of a late cycle comes from a client of the test's, late once.
+// A SysEx message that the sender gives up on (a held output's: it never goes again) is
+// closed with F7 once the receiver is back, so the next dump is taken whole. A stretch
+// of it goes while the connection is taken away, and the server's notice of a late cycle
+// comes from a client of the test's, late once, heard of before the message's end is
+// handed over; the connection is back by then, so the message's own F7 arrives and the
+// one that closes it comes outside any message.
 TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
     if (e2e::JackServer::pipeWire()) GTEST_SKIP() << "PipeWire's libjack tells no client of another's late cycle";
     e2e::InstrumentProgram instrument;
     ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
-    // Nothing but the test's dumps goes out from here on (the device watch polls).
-    MIDI_IO_Core::instance().TimerConn.stop();
-    MIDI_IO_Core::instance().SearchForIF.stop();
+    stopDeviceWatch();
     jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
     ASSERT_NE(patchbay, nullptr);
+    const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closePatchbay(patchbay, jack_client_close);
     LateOnce glitch;
     ASSERT_TRUE(glitch.ok());
     const std::string input = "vavede da-1:vavede da-1";
@@ -304,41 +388,75 @@ TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
         jack_free(from);
     }
     ASSERT_EQ(sources.size(), 1u) << "the editor's output is not (only) connected to the instrument";
+    jack_port_t* source = jack_port_by_name(patchbay, sources[0].c_str());
+    ASSERT_NE(source, nullptr);
+    // A connection made or taken away carries so from the server's next cycles on.
+    const auto connect = [&](bool on) {
+        EXPECT_EQ(on ? jack_connect(patchbay, sources[0].c_str(), input.c_str())
+                     : jack_disconnect(patchbay, sources[0].c_str(), input.c_str()),
+                  0);
+        EXPECT_TRUE(waitUntil([&] { return (jack_port_connected_to(source, input.c_str()) != 0) == on; }, 10000));
+        const uint64_t cycles = JackGuard::cycles();
+        EXPECT_TRUE(waitUntil([&] { return JackGuard::cycles() >= cycles + 2; }, 10000));
+    };
 
     MidiOutQueue& out = MidiOutQueue::instance();
     int holder = 0;
     ASSERT_TRUE(waitUntil([&] { return out.waitIdle(0) && out.hold(&holder); }, 30000));
-    const qsizetype before = instrument.receivedBytes();
-    // A long message (over a second on the wire), as an update's are.
-    QByteArray held(4000, '\x12');
+    // A long message (over a second on the wire), as an update's are, its last piece with
+    // data before the F7.
+    QByteArray held(3999, '\x12');
     held[0] = '\xF0';
     held[1] = '\x7D';
     held[held.size() - 1] = '\xF7';
-    MidiOutQueue::Ticket ticket;
-    {
-        MidiOutQueue::OwnerScope scope(&holder);
-        ticket = MIDI_Module::Send_sysex(held);
+    StderrTap tap;
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 5) << "the message's end never went after the connection was back";
+        const e2e::InstrumentProgram::SysexEnds start = instrument.sysexEnds();
+        ASSERT_GE(start.ended, 0);
+        const qsizetype before = instrument.receivedBytes();
+        const qsizetype cutSaid = tap.says("may have arrived cut");
+        MidiOutQueue::Ticket ticket;
+        {
+            MidiOutQueue::OwnerScope scope(&holder);
+            ticket = MIDI_Module::Send_sysex(held);
+        }
+        const auto heard = std::make_shared<int>(-1);
+        out.whenSent(ticket, nullptr, [heard](bool sent) { *heard = sent; });
+        // Once it has begun, the connection is taken away while a piece goes.
+        ASSERT_TRUE(waitUntil([&] { return instrument.receivedBytes() > before; }, 10000));
+        connect(false);
+        ASSERT_TRUE(awaitNextPiece(out));
+        {
+            // No further piece goes until the connection is back and the editor has heard
+            // of the late cycle.
+            std::unique_lock<MidiOutQueue::PiMutex> port = out.lockPort();
+            LinuxMidi::awaitDelivered();
+            connect(true);
+            const uint64_t late = JackGuard::lateCycles();
+            glitch.beLate();
+            ASSERT_TRUE(waitUntil([&] { return JackGuard::lateCycles() > late; }, 30000))
+                << "the server told of no late cycle";
+        }
+        const qsizetype atReconnect = instrument.receivedBytes();
+        ASSERT_TRUE(waitUntil([&] { return *heard >= 0; }, 60000));
+        LinuxMidi::awaitDelivered();
+        const e2e::InstrumentProgram::SysexEnds end = instrument.sysexEnds();
+        // A piece of three bytes at least after the connection was back: the message's
+        // end was still to come then (on a machine that kept the test waiting long
+        // enough it went while the connection was away: the test is made again).
+        if (instrument.receivedBytes() - atReconnect < 3 || end.ended == start.ended) continue;
+        EXPECT_EQ(*heard, 0) << "the message counted sent";
+        EXPECT_EQ(tap.says("may have arrived cut"), cutSaid + 1);
+        // Besides the F7 that closed it, less than the whole message arrived.
+        EXPECT_LE(instrument.receivedBytes() - before, held.size()) << "no stretch of it went while the connection was away";
+        EXPECT_EQ(end.ended, start.ended + 1);
+        EXPECT_EQ(end.stray, start.stray + 1) << "the message given up was not closed";
+        EXPECT_FALSE(end.inside);
+        break;
     }
-    int heard = -1;
-    out.whenSent(ticket, nullptr, [&](bool sent) { heard = sent; });
-    ASSERT_TRUE(waitUntil([&] { return instrument.receivedBytes() > before; }, 10000));
-    {
-        StderrTap tap;
-        EXPECT_EQ(jack_disconnect(patchbay, sources[0].c_str(), input.c_str()), 0);
-        const uint64_t late = JackGuard::lateCycles();
-        glitch.beLate();
-        ASSERT_TRUE(waitUntil([&] { return JackGuard::lateCycles() > late; }, 10000))
-            << "the server told of no late cycle";
-        // Given up: the connection is made again while the sender waits to close it.
-        ASSERT_TRUE(waitUntil([&] { return tap.says("may have arrived cut"); }, 30000));
-        EXPECT_EQ(jack_connect(patchbay, sources[0].c_str(), input.c_str()), 0);
-    }
-    jack_client_close(patchbay);
-    ASSERT_TRUE(waitUntil([&] { return heard >= 0; }, 30000));
-    EXPECT_EQ(heard, 0) << "the message counted sent";
     out.release(&holder);
     ASSERT_TRUE(waitUntil([] { return !JackGuard::inLateSpell(); }, 30000));
-    ASSERT_LT(instrument.receivedBytes() - before, held.size()) << "the message arrived whole: nothing was left open";
 
     const QByteArray record = da1test::VirtualDA1::testRecord(301);
     MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(record));

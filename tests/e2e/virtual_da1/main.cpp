@@ -10,7 +10,7 @@
 // the edit buffer, "edits" the records of the whole edit-buffer dumps in order, "bytes"
 // the count of bytes that reached its port, "record B P" one record, "once" how many
 // came not counting copies sent again, "order K" how many of those came before key K's
-// first note (see below).
+// first note (see below), "ends" how the SysEx messages that reached its port ended.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSocketNotifier>
@@ -186,6 +186,14 @@ int main(int argc, char** argv) {
                 // "bytes" is answered with "bytes" and the count of bytes that reached the
                 // port so far, of whole messages or not.
                 std::printf("bytes %lld\n", static_cast<long long>(peer.arrived()));
+                std::fflush(stdout);
+                continue;
+            }
+            if (words.size() == 1 && words[0] == "ends") {
+                // "ends" is answered with "ends", the count of F7s that ended a SysEx message,
+                // that of F7s that came outside any, and 1 while the port is inside a
+                // message (else 0).
+                std::printf("ends %d %d %d\n", peer.sysexEnds(), peer.strayEnds(), peer.insideSysex() ? 1 : 0);
                 std::fflush(stdout);
                 continue;
             }
