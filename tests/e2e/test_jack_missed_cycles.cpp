@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "InstrumentProgram.h"
+#include "JackPeer.h"
 #include "JackServer.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
@@ -119,17 +120,17 @@ private:
 class LateOnce {
 public:
     LateOnce() {
-        m_client = jack_client_open("late once", JackNoStartServer, nullptr);
+        m_client = e2e::openClient("late once");
         if (!m_client) return;
         m_sleep = std::chrono::microseconds(3'000'000LL * jack_get_buffer_size(m_client) / jack_get_sample_rate(m_client));
         jack_set_process_callback(m_client, onProcess, this);
         if (jack_activate(m_client) != 0) {
-            jack_client_close(m_client);
+            e2e::closeClient(m_client);
             m_client = nullptr;
         }
     }
     ~LateOnce() {
-        if (m_client) jack_client_close(m_client);
+        e2e::closeClient(m_client);
     }
     bool ok() const { return m_client != nullptr; }
     void beLate() { m_late = true; }
@@ -376,9 +377,9 @@ TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
     e2e::InstrumentProgram instrument;
     ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
     stopDeviceWatch();
-    jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+    jack_client_t* patchbay = e2e::openClient("patchbay");
     ASSERT_NE(patchbay, nullptr);
-    const std::unique_ptr<jack_client_t, int (*)(jack_client_t*)> closePatchbay(patchbay, jack_client_close);
+    const std::unique_ptr<jack_client_t, void (*)(jack_client_t*)> closePatchbay(patchbay, e2e::closeClient);
     LateOnce glitch;
     ASSERT_TRUE(glitch.ok());
     const std::string input = "vavede da-1:vavede da-1";
