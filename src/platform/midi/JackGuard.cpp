@@ -312,6 +312,14 @@ void closeClient(void* client) {
         jack_client_close(c);
 }
 
+bool setActive(void* client, bool active) {
+    auto* c = static_cast<jack_client_t*>(client);
+    if (!c || gone()) return false;
+    const bool done = (active ? jack_activate(c) : jack_deactivate(c)) == 0;
+    answered();
+    return done && !gone();
+}
+
 bool startClock(void* client) {
     auto* c = static_cast<jack_client_t*>(client);
     if (!c || gone()) return false;
@@ -377,6 +385,7 @@ uint64_t clientGeneration(const std::string& clientName) {
 void installReporting() {}
 void* openClient(const char*) { return nullptr; }
 void closeClient(void*) {}
+bool setActive(void*, bool) { return false; }
 bool startClock(void*) { return false; }
 uint64_t cycles() { return 0; }
 bool waitCycles(int) { return false; }

@@ -83,6 +83,9 @@ void installReporting();
 void* openClient(const char* name);
 // Closed, or left when the server is gone.
 void closeClient(void* client);
+// `client` stops its cycles (false) or runs them again (true). A client that stops loses
+// every connection of its ports. False when that failed or the server is gone.
+bool setActive(void* client, bool active);
 // Makes `client` the clock: its process callback counts the server's cycles, and the
 // registrations of clients are counted per client name (see clientGeneration).
 // Activates the client; false when that failed. Closing the client stops the clock.

@@ -40,6 +40,7 @@ std::unique_ptr<JackInput> JackInput::open(const char* clientName, const std::st
         return nullptr;
     }
     if (!active) return nullptr;
+    in->m_running = true;
     return in;
 }
 
@@ -59,6 +60,16 @@ void JackInput::close() {
 }
 
 JackInput::~JackInput() { close(); }
+
+void JackInput::stop() {
+    if (m_running) JackGuard::setActive(m_client, false);
+    m_running = false;
+}
+
+bool JackInput::run() {
+    if (!m_running) m_running = JackGuard::setActive(m_client, true);
+    return m_running;
+}
 
 int JackInput::onProcess(uint32_t frames, void* self) { return static_cast<JackInput*>(self)->process(frames); }
 
@@ -85,6 +96,8 @@ int JackInput::process(uint32_t frames) {
 std::unique_ptr<JackInput> JackInput::open(const char*, const std::string&, Callback, void*) { return nullptr; }
 void JackInput::close() {}
 JackInput::~JackInput() = default;
+void JackInput::stop() {}
+bool JackInput::run() { return false; }
 int JackInput::onProcess(uint32_t, void*) { return 0; }
 int JackInput::process(uint32_t) { return 0; }
 

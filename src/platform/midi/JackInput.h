@@ -29,6 +29,13 @@ public:
     JackInput(const JackInput&) = delete;
     JackInput& operator=(const JackInput&) = delete;
 
+    // On the JACK thread: the client stops its cycles, and with them every connection of
+    // its port goes (taken away while no cycle of it runs), or runs them again; run() is
+    // false when the client could not run again.
+    void stop();
+    bool run();
+    bool running() const { return m_running; }
+
     // The port's full name ("client:port").
     const std::string& portName() const { return m_portName; }
 
@@ -42,6 +49,7 @@ private:
     std::string m_portName;
     Callback m_callback = nullptr;
     void* m_data = nullptr;
+    bool m_running = false;  // active (the JACK thread's)
     bool m_named = false;  // the client's thread bears its name
 };
 

@@ -51,6 +51,7 @@ std::unique_ptr<JackOutput> JackOutput::open(const char* clientName, const std::
         return nullptr;
     }
     if (!active) return nullptr;
+    out->m_running = true;
     return out;
 }
 
@@ -91,6 +92,16 @@ bool JackOutput::write(const QByteArray& bytes) {
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&size), sizeof size);
     jack_ringbuffer_write(ring, bytes.constData(), size);
     return true;
+}
+
+void JackOutput::stop() {
+    if (m_running) JackGuard::setActive(m_client, false);
+    m_running = false;
+}
+
+bool JackOutput::run() {
+    if (!m_running) m_running = JackGuard::setActive(m_client, true);
+    return m_running;
 }
 
 int JackOutput::onProcess(uint32_t frames, void* self) { return static_cast<JackOutput*>(self)->process(frames); }
@@ -143,6 +154,8 @@ std::unique_ptr<JackOutput> JackOutput::open(const char*, const std::string&) { 
 void JackOutput::close() {}
 JackOutput::~JackOutput() = default;
 bool JackOutput::write(const QByteArray&) { return false; }
+void JackOutput::stop() {}
+bool JackOutput::run() { return false; }
 int JackOutput::onProcess(uint32_t, void*) { return 0; }
 int JackOutput::process(uint32_t) { return 0; }
 

@@ -30,6 +30,13 @@ public:
     JackOutput(const JackOutput&) = delete;
     JackOutput& operator=(const JackOutput&) = delete;
 
+    // On the JACK thread: the client stops its cycles, and with them every connection of
+    // its port goes (taken away while no cycle of it runs), or runs them again; run() is
+    // false when the client could not run again.
+    void stop();
+    bool run();
+    bool running() const { return m_running; }
+
     // The port's full name ("client:port").
     const std::string& portName() const { return m_portName; }
 
@@ -66,6 +73,7 @@ private:
     std::atomic<uint64_t> m_lastTake{0};
     std::atomic<bool> m_failed{false};
     bool m_left = false;   // left with a server that is gone: the buffer stays
+    bool m_running = false;  // active (the JACK thread's)
     bool m_named = false;  // the client's thread bears its name (JACK's thread)
 };
 

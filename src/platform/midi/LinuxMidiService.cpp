@@ -295,6 +295,19 @@ bool jackConnectAlone(const std::string& own, const std::string& other, bool own
     return awaitGraph(port, other, removed) && !other.empty();
 }
 
+bool jackConnectedBesides(const std::string& own, const std::string& other) {
+    if (!g_lister || JackGuard::gone() || own.empty()) return false;
+    jack_port_t* port = jack_port_by_name(g_lister, own.c_str());
+    if (!port) return false;
+    bool besides = false;
+    if (const char** to = jack_port_get_all_connections(g_lister, port)) {
+        for (const char** t = to; *t; ++t) besides = besides || *t != other;
+        jack_free(to);
+    }
+    JackGuard::answered();
+    return besides;
+}
+
 bool jackReconnect(const std::string& own, const std::string& other, bool ownIsSource, bool& made) {
     made = false;
     if (!g_lister || JackGuard::gone() || own.empty() || other.empty()) return false;
@@ -313,6 +326,7 @@ bool jackReconnect(const std::string& own, const std::string& other, bool ownIsS
 }
 #else
 bool jackConnectAlone(const std::string&, const std::string&, bool) { return false; }
+bool jackConnectedBesides(const std::string&, const std::string&) { return false; }
 bool jackReconnect(const std::string&, const std::string&, bool, bool& made) {
     made = false;
     return false;

@@ -74,6 +74,9 @@ void closeJackLister();
 // server's cycles use that connection. False when the connection could not be made, or
 // the graph in effect did not show it within the bound.
 bool jackConnectAlone(const std::string& own, const std::string& other, bool ownIsSource);
+// On the JACK thread: whether the editor's port `own` is connected to a port other than
+// `other` (to any when `other` is empty), as the graph shows it.
+bool jackConnectedBesides(const std::string& own, const std::string& other);
 // On the JACK thread: `own` connected to `other` again where that connection is gone
 // (another program removed it); other connections stay. `made`: it had to be connected.
 bool jackReconnect(const std::string& own, const std::string& other, bool ownIsSource, bool& made);

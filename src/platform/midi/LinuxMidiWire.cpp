@@ -183,6 +183,14 @@ bool Wire::connectNow(const std::string& raw) {
     }
     drainNow();
     if (m_jackOut) m_jackOut->clearFailure();
+    // A connection of the port is taken away only while its client runs no cycle: PipeWire's
+    // libjack unmaps what a connection carried on a thread of its own while a cycle may
+    // still be reading it, and the editor crashed. Stopping the client takes away all of
+    // them, on jackd2 as on PipeWire; the one wanted is made once it runs again.
+    const auto stop = [&] { m_source ? m_jackIn->stop() : m_jackOut->stop(); };
+    const auto run = [&] { return m_source ? m_jackIn->run() : m_jackOut->run(); };
+    if (raw.empty() || jackConnectedBesides(m_ownPort, raw)) stop();
+    if (raw.empty() || !run()) return false;
     bool connected = jackConnectAlone(m_ownPort, raw, !m_source);
     // A connection made through PipeWire's libjack carries data only once the server has
     // set it up, a cycle or so after its graph shows it: two cycles let it settle.
