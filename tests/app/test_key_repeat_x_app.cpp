@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -278,15 +279,29 @@ TEST(KeyRepeatOnX, TwoTapsAnswerTwoQuestionsThoughTheFirstReleaseIsLost) {
             << editor.output().toStdString();
         EXPECT_EQ(count(linesAfter(editor.output(), first), QStringLiteral("answered")), 2)
             << editor.output().toStdString();
-        // Both presses came, and no release between them; or, the second press lost, the
-        // first press and a release.
+        // The first press came first, and the first release never came: a release seen is
+        // the second tap's, stamped by the server at least the gap after the first press.
+        // The second press is seen unless it was lost, or the server gave it to the window
+        // the second question blocks (answered, but no window of Qt's meets it).
         const QStringList seen = returns();
-        EXPECT_TRUE(seen.size() >= 2 && seen[0].contains(QStringLiteral("Return press")) &&
-                    seen[1].contains(pressLost ? QStringLiteral("Return release") : QStringLiteral("Return press")))
-            << seen.join(QLatin1Char('\n')).toStdString();
-        if (pressLost) {
-            EXPECT_EQ(count(seen, QStringLiteral("Return press")), 1) << seen.join(QLatin1Char('\n')).toStdString();
+        const QString pressAt = QStringLiteral("editor process: Return press at ");
+        const QString releaseAt = QStringLiteral("editor process: Return release at ");
+        const auto timeOf = [](const QString& line, const QString& prefix) {
+            return line.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toULong();
+        };
+        ASSERT_TRUE(seen.size() >= 2 && seen[0].startsWith(pressAt)) << seen.join(QLatin1Char('\n')).toStdString();
+        const unsigned long firstPress = timeOf(seen[0], pressAt);
+        for (const QString& line : seen) {
+            if (line.startsWith(releaseAt)) {
+                EXPECT_GE(timeOf(line, releaseAt), firstPress + static_cast<unsigned long>(taps.gapMs))
+                    << "the first release was not lost:\n" << seen.join(QLatin1Char('\n')).toStdString();
+            }
         }
+        // A press handed on from the window that met it to the question counts once.
+        std::set<unsigned long> presses;
+        for (const QString& line : seen)
+            if (line.startsWith(pressAt)) presses.insert(timeOf(line, pressAt));
+        EXPECT_LE(presses.size(), pressLost ? 1u : 2u) << seen.join(QLatin1Char('\n')).toStdString();
         editor.kill();
     }
 }
