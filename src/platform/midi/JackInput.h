@@ -34,7 +34,6 @@ public:
     // false when the client could not run again.
     void stop();
     bool run();
-    bool running() const { return m_running; }
 
     // The port's full name ("client:port").
     const std::string& portName() const { return m_portName; }
