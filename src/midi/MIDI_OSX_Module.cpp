@@ -173,6 +173,10 @@ void MIDI_OUT_OSX_ACTIVATE() {
     MidiOutQueue& queue = MidiOutQueue::instance();
     auto portLock = queue.lockPort();
     const QString before = currentDest ? MIDI_OUT_STRING : QString();
+    const bool valid = MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < static_cast<int>(realDestinations.size()) && outport;
+    if (!before.isEmpty() &&
+        (!valid || before.compare(MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1], Qt::CaseInsensitive) != 0))
+        queue.leavingPort();
     MIDI_OUT_OSX_DEACTIVATE();
     if (MIDI_OUT_NUMBER < 0) {
         currentDest = CoreMidi::Endpoint{};
@@ -274,6 +278,7 @@ void UseOutputQueue() {
         port.lateCycles = LinuxMidi::lateCycles;
         port.awaitDelivered = LinuxMidi::awaitDelivered;
         port.lateSpell = LinuxMidi::lateSpell;
+        port.closeMessage = LinuxMidi::closeOutputMessage;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }

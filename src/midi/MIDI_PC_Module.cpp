@@ -51,6 +51,7 @@ void useOutputQueue() {
         port.lateCycles = LinuxMidi::lateCycles;
         port.awaitDelivered = LinuxMidi::awaitDelivered;
         port.lateSpell = LinuxMidi::lateSpell;
+        port.closeMessage = LinuxMidi::closeOutputMessage;
     }
     MidiOutQueue::instance().setPort(std::move(port));
 }
@@ -118,8 +119,12 @@ void MIDI_OUT_PC_ACTIVATE() {
     {
         auto portLock = queue.lockPort();
         const QString before = outOpen ? MIDI_OUT_STRING : QString();
+        const bool valid = MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < MIDIPORT_OUT_COUNT;
+        if (!before.isEmpty() &&
+            (!valid || before.compare(MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1], Qt::CaseInsensitive) != 0))
+            queue.leavingPort();
         MIDI_OUT_PC_DEACTIVATE();
-        if (MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < MIDIPORT_OUT_COUNT) {
+        if (valid) {
             MIDI_PC_OUTPUT_OUT = thePlatform().NewOutput();
             MIDI_PC_OUTPUT_OUT->Open(MIDI_OUT_NUMBER);
             if (MIDI_PC_OUTPUT_OUT->Lasterror() == 0) {

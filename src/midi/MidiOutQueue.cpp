@@ -421,6 +421,26 @@ void MidiOutQueue::setPort(Port port) {
     if (threaded) ensureThread();
 }
 
+void MidiOutQueue::leavingPort() {
+    auto portLock = lockPort();  // no piece is being handed over meanwhile
+    std::function<bool(const QByteArray&, bool)> send;
+    std::function<bool()> closeMessage;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_inSysex || m_failed) return;
+        m_inSysex = false;
+        send = m_port.send;
+        closeMessage = m_port.closeMessage;
+    }
+    const bool closed = closeMessage ? closeMessage() : send && send(QByteArray(1, '\xF7'), false);
+    std::fprintf(stderr,
+                 closed ? "da1editor: the MIDI output was changed within a SysEx message; it was closed with F7 on the port "
+                          "it went to\n"
+                        : "da1editor: the MIDI output was changed within a SysEx message; the F7 that closes it could not be "
+                          "sent\n");
+    std::fflush(stderr);
+}
+
 void MidiOutQueue::outputChanged(bool samePort) {
     std::vector<Finished> finished;
     {

@@ -169,6 +169,10 @@ public:
         // not at a quit past its bound), or it would be lost unnoticed too. A message
         // waits for that a bounded time in all: one whose spells outlast it goes no more.
         std::function<bool()> lateSpell;
+        // Before the back end leaves the output for another port, under the port lock: an
+        // F7 goes after all that was handed over, to the port it went to (now, or before
+        // the port changes); false when it cannot. Unset: the F7 is handed over as a piece.
+        std::function<bool()> closeMessage;
     };
     // How often a SysEx message that a late cycle may have cut goes again at most.
     static constexpr int kRepeatBound = 20;
@@ -176,6 +180,11 @@ public:
     // Held by the back end while it changes the output objects, so that no piece is
     // being handed over meanwhile. Nobody waits for the MIDI service while holding it.
     std::unique_lock<PiMutex> lockPort() { return std::unique_lock(m_portMutex); }
+    // Before an output activation leaves the port for another (or none), with the port
+    // lock held: a SysEx message the port was left inside is closed there with F7, or
+    // the instrument left behind would take whatever it gets next as part of it (it ends
+    // a message only at its F7). Nothing more of the message goes anywhere.
+    void leavingPort();
     // After an output activation: the same port reopened keeps the queue; another port
     // (or none) drops what waits, saying so once.
     void outputChanged(bool samePort);

@@ -16,6 +16,7 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/AppPaths.h"
+#include "platform/midi/LinuxMidiLayer.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 
@@ -124,8 +125,8 @@ QList<QByteArray> InstrumentProgram::wholeEditDumps() {
 
 InstrumentProgram::SysexEnds InstrumentProgram::sysexEnds() {
     const QList<QByteArray> words = ask("ends").split(' ');
-    if (words.size() != 3) return {};
-    return {words[0].toInt(), words[1].toInt(), words[2] == "1"};
+    if (words.size() != 5) return {};
+    return {words[0].toInt(), words[1].toInt(), words[2] == "1", words[3].toInt(), words[4].toInt()};
 }
 
 void InstrumentProgram::pause() {
@@ -164,6 +165,29 @@ void e2e::useRealPorts() {
     for (auto& bank : Declaration_Module::EVL_PROG)
         for (auto& p : bank) p.SetData(QByteArray(1024, '\0'));
     MIDI_OSX_Module::SetPlatform(nullptr);
+}
+
+void e2e::stopDeviceWatch() {
+    MIDI_IO_Core::instance().TimerConn.stop();
+    MIDI_IO_Core::instance().SearchForIF.stop();
+}
+
+bool e2e::awaitNextPiece(MidiOutQueue& out) {
+    const MidiOutQueue::Clock::time_point at = out.lastPieceAt();
+    return waitUntil([&] { return out.lastPieceAt() != at || out.waitIdle(0); }, 30000);
+}
+
+bool e2e::holdPortWithinAMessage(MidiOutQueue& out, InstrumentProgram& instrument,
+                                 std::unique_lock<MidiOutQueue::PiMutex>& port) {
+    port = out.lockPort();
+    for (;;) {
+        if (out.waitIdle(0)) return false;
+        LinuxMidi::awaitDelivered();
+        if (instrument.sysexEnds().inside) return true;
+        port.unlock();  // between two messages: the next one begins
+        if (!awaitNextPiece(out)) return false;
+        port.lock();
+    }
 }
 
 void e2e::leaveRealPorts() {

@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <functional>
+#include <mutex>
+
+#include "midi/MidiOutQueue.h"
 
 namespace e2e {
 
@@ -43,11 +46,16 @@ public:
         return ok ? n : -1;
     }
     // How the SysEx messages that reached its port ended: F7s that ended one, F7s that
-    // came outside any, and whether it is inside one now (ended -1: no answer).
+    // came outside any, and whether it is inside one now; status bytes that came inside
+    // one (it never ended: the instrument joins what comes next to it), and data bytes
+    // that came with no status byte before them (a message without its start) (ended -1:
+    // no answer).
     struct SysexEnds {
         int ended = -1;
         int stray = -1;
         bool inside = false;
+        int unended = -1;
+        int headless = -1;
     };
     SysexEnds sysexEnds();
     // "SHA1 VALUE": the edit buffer's record and its byte index.
@@ -79,6 +87,18 @@ void leaveRealPorts();
 
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int ms);
+
+// Nothing but the test's messages goes out, and nothing changes the output objects (the
+// device watch polls and may reopen ports): the test may hold the port lock meanwhile.
+void stopDeviceWatch();
+// Until the next piece is handed over (or nothing is on the way any more).
+bool awaitNextPiece(MidiOutQueue& out);
+// The port lock held (the sender takes it for each piece: no further piece is handed
+// over) at a point where the message under way has its end still to come: once what was
+// handed over has left the output, the instrument is inside a message. That message's
+// last piece has not gone yet, so the sender has not yet asked whether a late cycle came
+// while it went. False when nothing is on the way any more.
+bool holdPortWithinAMessage(MidiOutQueue& out, InstrumentProgram& instrument, std::unique_lock<MidiOutQueue::PiMutex>& port);
 
 // The assembled editor (da1_jack_editor, see its main()) started on a JACK server with its
 // kept files in `home`, as "--hold HOLD"; its standard error goes to the test's.

@@ -164,10 +164,18 @@ int JackPeer::onProcess(jack_nframes_t frames, void* self) {
         peer->m_arrived += static_cast<qsizetype>(event.size);
         for (size_t b = 0; b < event.size; ++b) {
             const unsigned char byte = event.buffer[b];
-            if (byte < 0x80 || byte >= 0xF8) continue;
+            if (byte >= 0xF8) continue;
             const bool inside = peer->m_insideSysex.load();
-            if (byte == 0xF7) ++(inside ? peer->m_sysexEnds : peer->m_strayEnds);
+            if (byte < 0x80) {
+                if (!inside && !peer->m_running) ++peer->m_headless;
+                continue;
+            }
+            if (byte == 0xF7)
+                ++(inside ? peer->m_sysexEnds : peer->m_strayEnds);
+            else if (inside)
+                ++peer->m_unended;
             peer->m_insideSysex = byte == 0xF0;
+            peer->m_running = byte < 0xF0 || (byte >= 0xF1 && byte <= 0xF3);
         }
         // Messages are handed on whole, as RtMidi's input makes them up: a SysEx message at
         // its F7, with the real-time bytes that came between its events.

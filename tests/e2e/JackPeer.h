@@ -78,10 +78,15 @@ public:
     qsizetype arrived() const { return m_arrived.load(); }
     // Byte by byte as they reached the port: the F7s that ended a SysEx message, those
     // that came outside any (a sender closing what it may have left open), and whether
-    // the last status byte left it inside a message.
+    // the last status byte left it inside a message; the status bytes that came inside a
+    // SysEx message (it had no end: a receiver that ends one only at its F7 takes them as
+    // part of it), and the data bytes that came with no status byte before them (part of
+    // a message without its start).
     int sysexEnds() const { return m_sysexEnds.load(); }
     int strayEnds() const { return m_strayEnds.load(); }
     bool insideSysex() const { return m_insideSysex.load(); }
+    int unended() const { return m_unended.load(); }
+    int headless() const { return m_headless.load(); }
     void clear();
 
 private:
@@ -92,8 +97,9 @@ private:
     QByteArray m_message;
     bool m_inSysex = false;
     std::atomic<qsizetype> m_arrived{0};
-    std::atomic<int> m_sysexEnds{0}, m_strayEnds{0};
+    std::atomic<int> m_sysexEnds{0}, m_strayEnds{0}, m_unended{0}, m_headless{0};
     std::atomic<bool> m_insideSysex{false};
+    bool m_running = false;  // data bytes may follow (a channel message's status, running)
     std::unique_ptr<JackSender> m_out;
     mutable std::mutex m_lock;
     QByteArray m_received;

@@ -32,6 +32,7 @@
 #include "JackServer.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MIDI_OSX_Module.h"
 #include "midi/MidiOutQueue.h"
 #include "platform/midi/JackGuard.h"
 #include "platform/midi/LinuxMidiLayer.h"
@@ -44,6 +45,9 @@ extern JackServer* server;
 namespace missedcycles {
 namespace {
 
+using e2e::awaitNextPiece;
+using e2e::holdPortWithinAMessage;
+using e2e::stopDeviceWatch;
 using e2e::waitUntil;
 
 const QString kOnline = QString::fromLatin1(MIDI_IO_Core::kOnline);
@@ -57,6 +61,15 @@ void holdHere(int) {
     g_held = true;
     const timespec pause{0, 1'000'000};
     while (g_hold.load()) nanosleep(&pause, nullptr);
+    g_held = false;
+}
+
+// The same without a pause: the thread is never where it could be cancelled (libjack
+// ends a client's thread that way when the client stops) until it is let go.
+void spinHere(int) {
+    g_held = true;
+    while (g_hold.load()) {
+    }
     g_held = false;
 }
 
@@ -146,39 +159,8 @@ private:
     std::atomic<bool> m_late{false};
 };
 
-// Nothing but the test's messages goes out, and nothing changes the output objects (the
-// device watch polls and may reopen ports): the test may hold the port lock meanwhile.
-void stopDeviceWatch() {
-    MIDI_IO_Core::instance().TimerConn.stop();
-    MIDI_IO_Core::instance().SearchForIF.stop();
-}
-
 // The edit-buffer dumps that reached the instrument so far, whole or cut.
 int dumpsArrived(e2e::InstrumentProgram& instrument) { return instrument.editDumps().split(' ').value(0).toInt(); }
-
-// Until the next piece is handed over (or nothing is on the way any more).
-bool awaitNextPiece(MidiOutQueue& out) {
-    const MidiOutQueue::Clock::time_point at = out.lastPieceAt();
-    return waitUntil([&] { return out.lastPieceAt() != at || out.waitIdle(0); }, 30000);
-}
-
-// The port lock held (the sender takes it for each piece: no further piece is handed
-// over) at a point where the message under way has its end still to come: once what was
-// handed over has left the output, the instrument is inside a message. That message's
-// last piece has not gone yet, so the sender has not yet asked whether a late cycle came
-// while it went. False when nothing is on the way any more.
-bool holdPortWithinAMessage(MidiOutQueue& out, e2e::InstrumentProgram& instrument,
-                            std::unique_lock<MidiOutQueue::PiMutex>& port) {
-    port = out.lockPort();
-    for (;;) {
-        if (out.waitIdle(0)) return false;
-        LinuxMidi::awaitDelivered();
-        if (instrument.sysexEnds().inside) return true;
-        port.unlock();  // between two messages: the next one begins
-        if (!awaitNextPiece(out)) return false;
-        port.lock();
-    }
-}
 
 // On PipeWire a client that misses a cycle loses what the cycle carried to it, and no
 // client is told (its libjack reports no late cycle): on a loaded machine the
@@ -464,6 +446,88 @@ TEST_F(JackMissedCycles, AMessageGivenUpIsClosedSoTheNextDumpIsTaken) {
     const QByteArray hash = QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex();
     EXPECT_TRUE(waitUntil([&] { return instrument.wholeEditDumps().contains(hash); }, 30000))
         << "the dump after the message given up was taken into it";
+}
+
+// The output changed to another instrument while the output's own cycles stall (its
+// thread held past the bound the editor waits for them): what was given to the output
+// for the instrument left and never went there (the F7 that closes the dump cut among
+// it) is dropped; none of it reaches the instrument chosen, which takes the poll that
+// follows as a message of its own.
+TEST_F(JackMissedCycles, AChangeOfOutputWhileTheOutputsCyclesStallSendsNothingMeantForThePortLeft) {
+    e2e::InstrumentProgram instrument, other;
+    ASSERT_TRUE(other.start({QStringLiteral("--name"), QStringLiteral("other da-1")}));
+    ASSERT_NO_FATAL_FAILURE(startOnline(instrument));
+    stopDeviceWatch();
+    jack_client_t* patchbay = e2e::openClient("patchbay");
+    ASSERT_NE(patchbay, nullptr);
+    const std::unique_ptr<jack_client_t, void (*)(jack_client_t*)> closePatchbay(patchbay, e2e::closeClient);
+    const char* input = "vavede da-1:vavede da-1";
+    std::string editorOut;
+    if (const char** from = jack_port_get_all_connections(patchbay, jack_port_by_name(patchbay, input))) {
+        if (from[0] && !from[1]) editorOut = from[0];
+        jack_free(from);
+    }
+    ASSERT_FALSE(editorOut.empty()) << "the editor's output is not (only) connected to the instrument";
+    jack_port_t* editorPort = jack_port_by_name(patchbay, editorOut.c_str());
+    ASSERT_NE(editorPort, nullptr);
+    int otherRow = -1;
+    for (int i = 1; i <= MIDI_Module::MIDIPORT_OUT_COUNT; ++i)
+        if (MIDI_Module::MIDIPORT_OUT_NAME[i] == QStringLiteral("other da-1:other da-1")) otherRow = i - 1;
+    ASSERT_GE(otherRow, 0);
+    pid_t output = 0;
+    ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
+        << "no thread runs the output's cycles";
+    struct sigaction action {};
+    action.sa_handler = spinHere;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
+
+    // Within a dump on its way, the output's thread held, and one piece more given to it.
+    MidiOutQueue& out = MidiOutQueue::instance();
+    std::unique_lock<MidiOutQueue::PiMutex> port;
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 10) << "no dump was found on the way";
+        for (int i = 0; i < 3; ++i)
+            MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(da1test::VirtualDA1::testRecord(500 + 3 * attempt + i)));
+        if (holdPortWithinAMessage(out, instrument, port)) break;
+    }
+    g_hold = true;
+    ASSERT_EQ(syscall(SYS_tgkill, getpid(), output, kHoldSignal), 0);
+    ASSERT_TRUE(waitUntil([] { return g_held.load(); }, 5000));
+    port.unlock();
+    ASSERT_TRUE(awaitNextPiece(out));
+    ASSERT_FALSE(out.waitIdle(0));
+    port.lock();
+
+    // The other chosen while that waits for the output's cycles: the editor waits for them
+    // up to its bound, then connects the output to the other alone, all before the
+    // output's thread goes on.
+    MIDI_Module::MIDI_OUT_NUMBER = otherRow;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    port.unlock();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !jack_port_connected_to(editorPort, input) &&
+                   jack_port_connected_to(editorPort, "other da-1:other da-1");
+        },
+        60000))
+        << "the output was not connected to the other alone";
+    // jackd2's libjack may have ended the thread held, stopping its client.
+    g_hold = false;
+    const QString held = QStringLiteral("/proc/self/task/%1").arg(output);
+    ASSERT_TRUE(waitUntil([&] { return !g_held.load() || !QFile::exists(held); }, 5000));
+    g_held = false;
+
+    MIDI_IO_Core::instance().Gtt_Action();  // the poll
+    EXPECT_TRUE(waitUntil([&] { return other.sysexDigest(0).split(' ').value(0).toInt() > 0; }, 30000))
+        << "the poll did not reach the port chosen";
+    LinuxMidi::awaitDelivered();
+    const e2e::InstrumentProgram::SysexEnds atOther = other.sysexEnds();
+    EXPECT_EQ(atOther.headless, 0) << "a part of a message without its start reached the other";
+    EXPECT_EQ(atOther.stray, 0);
+    EXPECT_EQ(atOther.unended, 0);
+    EXPECT_FALSE(atOther.inside);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the editor opens no JACK client for a port change. What is sent after a choice goes to
 // the port chosen and to no other, also while the server is slow to take up a changed
 // graph; choices that keep coming never make the server look gone; connections another
-// program took away are made again when MIDI Setup opens. And the instrument's second
+// program took away are made again when MIDI Setup opens. A change of output made within a
+// dump closes it with F7 where it went, and sends nothing of it to the port chosen. And the
+// instrument's second
 // client, numbered by the server for the name it shares with the first, is found by name.
 #include <gtest/gtest.h>
 
@@ -13,8 +15,11 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,8 +31,10 @@
 #include "JackServer.h"
 #include "midi/MIDI_IO_Core.h"
 #include "midi/MIDI_Module.h"
+#include "midi/MidiOutQueue.h"
 #include "midi/win/MIDI_IO.h"
 #include "platform/midi/JackGuard.h"
+#include "support/VirtualDA1.h"
 #include "ui/toolkit/ListBox.h"
 
 namespace portchoice {
@@ -71,14 +78,19 @@ void typeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 const QByteArray kPoll = QByteArray::fromHex("F000400500000108100EF7");
 
-// The MIDI Setup window in front, as the user opens it: coming to the front, it lists the
-// ports anew, whatever an earlier test left it showing.
-MIDI_IO& openSetup() {
+// Another window of the editor's in front (the user works there).
+void activateElsewhere() {
     static QWidget* elsewhere = new QWidget;
     elsewhere->show();
     elsewhere->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(elsewhere));
     elsewhere->hide();
+}
+
+// The MIDI Setup window in front, as the user opens it: coming to the front, it lists the
+// ports anew, whatever an earlier test left it showing.
+MIDI_IO& openSetup() {
+    activateElsewhere();
     MIDI_IO& setup = MIDI_IO::instance();
     setup.show();
     setup.raise();
@@ -158,6 +170,97 @@ TEST_F(JackPortChoice, PortListsArrowedThroughQuicklyLeaveTheLastChosenPortsOpen
         EXPECT_LE(crowd.liveClientsOf(kEditor), 3);
         if (HasFailure()) return;
     }
+}
+
+// The SysEx messages of the instrument's maker that an instrument program took whole.
+int sysexTaken(e2e::InstrumentProgram& program) { return program.sysexDigest(0).split(' ').value(0).toInt(); }
+
+// A job of the test's on the editor's JACK thread, which the editor's own jobs wait
+// behind until it is let go (when it goes at the latest). It answers for itself: a wait
+// behind it is no unanswered call.
+class JackThreadHeld {
+public:
+    JackThreadHeld() {
+        JackGuard::post([state = m_state] {
+            state->in = true;
+            while (!state->go) {
+                JackGuard::answered();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        EXPECT_TRUE(waitUntil([&] { return m_state->in.load(); }, 30000)) << "the JACK thread did not take the job";
+    }
+    ~JackThreadHeld() { letGo(); }
+    void letGo() { m_state->go = true; }
+
+private:
+    struct State {
+        std::atomic<bool> in{false}, go{false};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// Dumps going out to the instrument while the output is changed to another instrument and
+// back, three times, each change made where the instrument has begun to take a dump and its
+// end has not gone yet, by a click that brings MIDI Setup to the front: the dump cut is
+// closed with F7 there before the port is left, so the poll that follows the return is
+// taken as a message of its own, and answered; no part of it reaches the other instrument.
+TEST_F(JackPortChoice, AChangeOfOutputClosesTheDumpItCutWhereItWentAndSendsNoneOfItToThePortChosen) {
+    e2e::InstrumentProgram instrument, other;
+    ASSERT_TRUE(instrument.start());
+    ASSERT_TRUE(other.start({QStringLiteral("--name"), QStringLiteral("other da-1")}));
+    const QString otherName = QStringLiteral("other da-1:other da-1");
+    startAndConnect();
+    e2e::stopDeviceWatch();
+    MIDI_IO& setup = openSetup();
+    MidiOutQueue& out = MidiOutQueue::instance();
+    const e2e::InstrumentProgram::SysexEnds atStart = instrument.sysexEnds();
+    ASSERT_GE(atStart.ended, 0);
+    int record = 0;
+    for (int change = 0; change < 3; ++change) {
+        SCOPED_TRACE(change);
+        std::unique_lock<MidiOutQueue::PiMutex> port;
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 10) << "no dump was found on the way";
+            for (int i = 0; i < 3; ++i)
+                MIDI_Module::Send_sysex(da1test::VirtualDA1::editDump(da1test::VirtualDA1::testRecord(400 + record++)));
+            if (e2e::holdPortWithinAMessage(out, instrument, port)) break;
+        }
+        const e2e::InstrumentProgram::SysexEnds within = instrument.sysexEnds();
+        const int otherTook = sysexTaken(other);
+        // The user was in another window (Ctrl+T in the editor's), and the click on the
+        // other instrument's row brings MIDI Setup to the front: that lists the ports anew
+        // and asks for the output's connection again, which the JACK thread takes up only
+        // after a job of the test's, so the choice is made while that is still to come.
+        activateElsewhere();
+        JackThreadHeld jackThread;
+        setup.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&setup));
+        ASSERT_TRUE(clickRow(setup.Cbo(), otherName));
+        ASSERT_EQ(MIDI_Module::MIDI_OUT_STRING, otherName);
+        port.unlock();
+        jackThread.letGo();
+        EXPECT_TRUE(waitUntil([&] { return sysexTaken(other) > otherTook; }, 15000))
+            << "the poll did not reach the port chosen";
+        ASSERT_TRUE(waitUntil([&] { return !instrument.sysexEnds().inside; }, 15000))
+            << "the dump cut was left open at the instrument";
+        EXPECT_EQ(instrument.sysexEnds().ended, within.ended + 1);
+
+        // Back to the instrument: the poll of the choice is answered.
+        MIDI_IO_Core::instance().SetOffLine();
+        ASSERT_TRUE(clickRow(setup.Cbo(), kInstrument));
+        EXPECT_TRUE(waitUntil([] { return MIDI_IO_Core::instance().StatText == kOnline; }, 15000))
+            << qPrintable(MIDI_IO_Core::instance().StatText);
+        const e2e::InstrumentProgram::SysexEnds back = instrument.sysexEnds();
+        EXPECT_EQ(back.unended, atStart.unended) << "a message came within the dump cut";
+        EXPECT_EQ(back.headless, atStart.headless);
+        if (HasFailure()) return;
+    }
+    const e2e::InstrumentProgram::SysexEnds atOther = other.sysexEnds();
+    EXPECT_EQ(atOther.headless, 0) << "a part of a message without its start reached the other";
+    EXPECT_EQ(atOther.stray, 0);
+    EXPECT_EQ(atOther.unended, 0);
+    EXPECT_FALSE(atOther.inside);
 }
 
 // A port that tells how many polls it took: a recorder of the test's, or the instrument

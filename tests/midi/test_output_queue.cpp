@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <chrono>
 #include <condition_variable>
@@ -187,6 +188,86 @@ TEST_F(OutputQueue, AnotherPortDropsWhatWaitsAndTheSamePortReopenedGetsIt) {
     MIDI_Module::Send_CC(0xB0, 7, 100);
     idle();
     EXPECT_EQ(other.receivedBytes(), hex("B00764"));
+}
+
+// The output changed to another port while the instrument is inside a SysEx message
+// (between two parts of one, or within a part on the wire): the message is closed with
+// F7 on the port it went to before that port is left, and nothing more of it goes
+// anywhere; the other port takes only what is sent after the change, and the first port,
+// chosen again, takes its next message as a message of its own.
+TEST_F(OutputQueue, AChangeOfPortClosesTheMessageItCutOnThePortItWentTo) {
+    Device other(QStringLiteral("other"));
+    const QByteArray request = hex("F00040050000010810" "06" "F7");
+    struct Case {
+        const char* name;
+        bool packetStyle;
+        bool withinAPart;
+    } cases[] = {
+        {"packet style, between two parts of a message", true, false},
+        {"device style, between two parts of a message", false, false},
+        {"packet style, within a part on the wire", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        da1test::stopMidi();
+        Declarations::MACX = c.packetStyle;
+        startWith(synth);
+        const auto dests = LoopbackMidi::Bus::instance().destinations();
+        const int otherRow = int(std::find(dests.begin(), dests.end(), &other) - dests.begin());
+        const int synthRow = MIDI_Module::MIDI_OUT_NUMBER;
+        const auto choose = [&](int row) {
+            MIDI_Module::MIDI_OUT_NUMBER = row;
+            c.packetStyle ? MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE() : MIDI_PC_Module::MIDI_OUT_PC_ACTIVATE();
+        };
+        synth.clearReceived();
+        other.clearReceived();
+
+        std::unique_lock<MidiOutQueue::PiMutex> port;
+        if (c.withinAPart) {
+            // Held where a piece of the message has gone and its end has not: once the
+            // lock is held nothing more is handed over (made again should it have ended).
+            for (int attempt = 0;; ++attempt) {
+                ASSERT_LT(attempt, 20);
+                const qsizetype before = synth.receivedBytes().size();
+                MIDI_Module::Send_sysex(filledSysex(30000, '\x31'));  // some ten seconds of slices
+                ASSERT_TRUE(waitFor([&] { return synth.receivedBytes().size() > before; }));
+                port = out.lockPort();
+                if (!out.waitIdle(0) && !synth.receivedBytes().endsWith('\xF7')) break;
+                port.unlock();
+                idle();
+            }
+        } else {
+            // The first part has gone; the second waits behind the port lock.
+            QByteArray message = filledSysex(600, '\x32');
+            MIDI_Module::Send_sysex(message.left(300));
+            idle();
+            port = out.lockPort();
+            MIDI_Module::Send_sysex(message.mid(300));
+        }
+        const QByteArray cut = synth.receivedBytes();
+        ASSERT_FALSE(cut.endsWith('\xF7'));
+        testing::internal::CaptureStderr();
+        choose(otherRow);
+        port.unlock();
+        idle();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(synth.receivedBytes(), cut + QByteArray(1, '\xF7'));
+        EXPECT_TRUE(other.received.empty()) << other.receivedBytes().toHex().constData();
+        EXPECT_NE(printed.find("closed with F7"), std::string::npos) << printed;
+
+        MIDI_Module::Send_CC(0xB0, 7, 100);
+        idle();
+        EXPECT_EQ(other.receivedBytes(), hex("B00764"));
+        choose(synthRow);
+        MIDI_Module::Send_sysex(request);
+        idle();
+        da1test::VirtualDA1 instrument;
+        instrument.receive(synth.receivedBytes());
+        ASSERT_FALSE(instrument.sysexLog.isEmpty());
+        EXPECT_EQ(instrument.sysexLog.last(), request);
+        EXPECT_EQ(instrument.editRequests, 1);
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(OutputQueue, AFailingOutputEmptiesTheQueueUntilAPortIsOpenedAgain) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 
 // Every call into libjack that may ask the JACK server goes through here.
@@ -111,5 +112,20 @@ bool inLateSpell();
 // How often a client of this name registered or left since the clock started: a
 // device plugged in again makes a client of the same name anew.
 uint64_t clientGeneration(const std::string& clientName);
+
+// ---- a port's cycle (the client's own thread)
+// jackd2's libjack ends the thread of a client that stops by cancelling it wherever it
+// is, also within a cycle that runs late: one cut there leaves the port's ring half read
+// or written. Called first and last in a cycle, so that a cancellation asked meanwhile
+// waits for its end. (Not in a destructor: a cancellation acted on there ends the program.)
+inline int holdCancellation() {
+    int previous = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous);
+    return previous;
+}
+inline void releaseCancellation(int previous) {
+    int ignored;
+    pthread_setcancelstate(previous, &ignored);
+}
 
 }  // namespace JackGuard

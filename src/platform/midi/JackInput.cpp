@@ -74,6 +74,7 @@ bool JackInput::run() {
 int JackInput::onProcess(uint32_t frames, void* self) { return static_cast<JackInput*>(self)->process(frames); }
 
 int JackInput::process(uint32_t frames) {
+    const int cancellation = JackGuard::holdCancellation();
 #ifdef __linux__
     if (!m_named) {
         // Told apart from libjack's other threads (a debugger, top -H).
@@ -88,6 +89,7 @@ int JackInput::process(uint32_t frames) {
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
         if (m_callback) m_callback(event.buffer, event.size, m_data);
     }
+    JackGuard::releaseCancellation(cancellation);
     return 0;
 }
 

@@ -91,6 +91,7 @@ bool JackOutput::write(const QByteArray& bytes) {
     // The size goes first; a cycle takes a piece only once all of it is there.
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&size), sizeof size);
     jack_ringbuffer_write(ring, bytes.constData(), size);
+    m_written.fetch_add(sizeof size + size, std::memory_order_acq_rel);
     return true;
 }
 
@@ -107,6 +108,7 @@ bool JackOutput::run() {
 int JackOutput::onProcess(uint32_t frames, void* self) { return static_cast<JackOutput*>(self)->process(frames); }
 
 int JackOutput::process(uint32_t frames) {
+    const int cancellation = JackGuard::holdCancellation();
 #ifdef __linux__
     if (!m_named) {
         // Told apart from libjack's other threads (a debugger, top -H).
@@ -122,6 +124,14 @@ int JackOutput::process(uint32_t frames) {
     const size_t share = std::max<size_t>(frames, 64);
     size_t used = 0;
     bool took = false;
+    // Pieces whole only: a piece is counted written once all of it is in the ring.
+    for (const uint64_t dropTo = m_dropTo.load(std::memory_order_acquire); m_read < dropTo;) {
+        uint32_t size = 0;
+        if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&size), sizeof size) != sizeof size) break;
+        jack_ringbuffer_read_advance(ring, sizeof size + size);
+        m_read += sizeof size + size;
+        m_pending.fetch_sub(weight(size), std::memory_order_acq_rel);
+    }
     for (;;) {
         uint32_t size = 0;
         if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&size), sizeof size) != sizeof size) break;
@@ -133,18 +143,21 @@ int JackOutput::process(uint32_t frames) {
             if (used > 0 || jack_midi_max_event_size(buffer) >= size) break;  // the next cycle takes it
             // Larger than a whole buffer: it can never go. Said, not kept for ever.
             jack_ringbuffer_read_advance(ring, sizeof size + size);
+            m_read += sizeof size + size;
             m_pending.fetch_sub(w, std::memory_order_acq_rel);
             m_failed = true;
             continue;
         }
         jack_ringbuffer_read_advance(ring, sizeof size);
         if (size > 0) jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), size);
+        m_read += sizeof size + size;
         m_pending.fetch_sub(w, std::memory_order_acq_rel);
         used += w;
         took = true;
     }
     const uint64_t cycle = m_cycles.fetch_add(1, std::memory_order_acq_rel) + 1;
     if (took) m_lastTake.store(cycle, std::memory_order_release);
+    JackGuard::releaseCancellation(cancellation);
     return 0;
 }
 

@@ -57,6 +57,10 @@ public:
     bool failed() const { return m_failed.load(); }
     // A port connected (again): what failed before does not hold against what comes now.
     void clearFailure() { m_failed = false; }
+    // With no writer at work (the wire's lock held): what was written so far and no cycle
+    // has taken goes nowhere; the next cycles pass over it. For what was meant for a port
+    // that is being left while this client ran no cycles: it never goes to the next one.
+    void dropWaiting() { m_dropTo.store(m_written.load(std::memory_order_acquire), std::memory_order_release); }
 
 private:
     JackOutput() = default;
@@ -71,6 +75,11 @@ private:
     std::atomic<uint64_t> m_cycles{0};
     std::atomic<uint64_t> m_lastTake{0};
     std::atomic<bool> m_failed{false};
+    // Bytes of the ring (sizes included) written in all, and read in all (the cycles'
+    // own); the cycles pass over what lies before m_dropTo.
+    std::atomic<uint64_t> m_written{0};
+    uint64_t m_read = 0;
+    std::atomic<uint64_t> m_dropTo{0};
     bool m_left = false;   // left with a server that is gone: the buffer stays
     bool m_running = false;  // active (the JACK thread's)
     bool m_named = false;  // the client's thread bears its name (JACK's thread)

@@ -56,6 +56,11 @@ void awaitDelivered();
 // Whether a late cycle was noticed so lately that a receiver may still be missing cycles:
 // while one stays late the server says so again only at its client timeout.
 bool lateSpell();
+// On the event loop, before the output chosen last is left for another port (or none),
+// holding the output queue's port lock: an F7 goes to the port what was written went to,
+// after all of it (on ALSA at once; on JACK by the JACK thread before it changes the
+// port, whatever it still has to catch up with first). False when there is no output.
+bool closeOutputMessage();
 
 // A JACK server that was there and went away (or stopped answering) takes MIDI
 // off-line for the rest of the run: nothing is listed, opened, sent or closed through

@@ -181,7 +181,11 @@ bool Wire::connectNow(const std::string& raw) {
         if (!m_jackOut) return false;
         m_ownPort = m_jackOut->portName();
     }
-    drainNow();
+    // A message the port was left inside is closed where it went, after all of it.
+    if (m_closeMessage.exchange(false) && m_jackOut) m_jackOut->write(QByteArray(1, '\xF7'));
+    // What the output was given for the port it leaves goes there, or (its cycles stalled)
+    // nowhere: never to the port it goes to next.
+    if (!drainNow()) m_jackOut->dropWaiting();
     if (m_jackOut) m_jackOut->clearFailure();
     // A connection of the port is taken away only while its client runs no cycle: PipeWire's
     // libjack unmaps what a connection carried on a thread of its own while a cycle may
@@ -207,13 +211,13 @@ bool Wire::recheckNow(const std::string& raw) {
     return connected && !JackGuard::gone();
 }
 
-void Wire::drainNow() {
+bool Wire::drainNow() {
     // What the output was given leaves in its own next cycles, to whatever its port is
     // connected to then: once nothing waits and two of its cycles have run since the last
     // piece was taken, all of it has gone. (Its client may be missing cycles.)
-    if (m_source || !m_jackOut) return;
+    if (m_source || !m_jackOut) return true;
     JackOutput& out = *m_jackOut;
-    awaitOutputCycles([&] { return out.pending() == 0 && out.cycles() >= out.lastTake() + 2; });
+    return awaitOutputCycles([&] { return out.pending() == 0 && out.cycles() >= out.lastTake() + 2; });
 }
 
 bool Wire::awaitOutputCycles(const std::function<bool()>& done) {
@@ -364,6 +368,16 @@ void Wire::reconnect() {
     if (post) JackGuard::post([self = shared_from_this()] { self->catchUp(); });
 }
 
+bool Wire::closeMessage() {
+    if (m_source) return false;
+    if (!isJack(m_api)) return send(QByteArray(1, '\xF7'));
+    // The JACK thread may be catching up with an earlier request (the port asked for again,
+    // say), when a write now would be refused: it writes the F7 as it comes to the next.
+    if (JackGuard::gone()) return false;
+    m_closeMessage = true;
+    return true;
+}
+
 bool Wire::roomFor(qsizetype size) {
     if (!isJack(m_api) || !m_jackOut) return true;  // none made: the send fails at once
     const size_t pending = m_jackOut->pending();
@@ -420,6 +434,15 @@ bool outputReady(qsizetype size) {
         if (!out || !out->m_haveOpen) return true;
     }
     return out->roomFor(size);
+}
+
+bool closeOutputMessage() {
+    std::shared_ptr<Wire> out;
+    {
+        std::lock_guard hold(state().lock);
+        out = state().output.lock();
+    }
+    return out && out->closeMessage();
 }
 
 uint64_t lateCycles() { return JackGuard::lateCycles(); }

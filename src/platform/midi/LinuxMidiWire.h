@@ -60,6 +60,11 @@ public:
     // the port's other connections stay. Nothing on ALSA.
     void reconnect();
 
+    // An output, on the event loop before the port is left: an F7 goes after what was
+    // written, to the port that went to (on JACK, as the JACK thread next catches up,
+    // before the port changes). False when it cannot.
+    bool closeMessage();
+
     // ---- the sender's thread (an output)
     // Whether `size` bytes may be written now: on JACK, while what waits for the output's
     // own cycles is less than one cycle's share (always on ALSA).
@@ -90,7 +95,7 @@ private:
     bool openNow(const std::string& raw);    // under m_wire
     bool connectNow(const std::string& raw); // under m_wire, JACK: the port made, connected to raw alone
     bool recheckNow(const std::string& raw); // under m_wire, JACK: connected to raw again where it is not
-    void drainNow();                         // under m_wire, JACK: what an output was given has left
+    bool drainNow();                         // under m_wire, JACK: what an output was given has left (false: its cycles stalled)
     // JACK output: until `done` holds, while the output's client runs its cycles; false
     // when the server is gone, or the output's client ran no cycle for the bound.
     bool awaitOutputCycles(const std::function<bool()>& done);
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<JackOutput> m_jackOut;
     std::unique_ptr<JackInput> m_jackIn;
     std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_closeMessage{false};  // JACK: an F7 to write before the port changes
     const std::string m_portName;  // this wire's port's own name, one in the process
     std::string m_ownPort;         // JACK: the full name of the port once made
 

@@ -191,9 +191,11 @@ int main(int argc, char** argv) {
             }
             if (words.size() == 1 && words[0] == "ends") {
                 // "ends" is answered with "ends", the count of F7s that ended a SysEx message,
-                // that of F7s that came outside any, and 1 while the port is inside a
-                // message (else 0).
-                std::printf("ends %d %d %d\n", peer.sysexEnds(), peer.strayEnds(), peer.insideSysex() ? 1 : 0);
+                // that of F7s that came outside any, 1 while the port is inside a message
+                // (else 0), the count of status bytes that came inside one, and that of data
+                // bytes that came with no status byte before them.
+                std::printf("ends %d %d %d %d %d\n", peer.sysexEnds(), peer.strayEnds(), peer.insideSysex() ? 1 : 0,
+                            peer.unended(), peer.headless());
                 std::fflush(stdout);
                 continue;
             }
