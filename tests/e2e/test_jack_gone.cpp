@@ -352,6 +352,7 @@ TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoSe
 // first open after its server went away, and closing one after that was freed memory. In a
 // process of its own: the end of a server leaves libjack's state in the process spent.
 TEST(JackGone, TheTestsOwnClientsOfAServerThatEndedGoWithoutACrash) {
+    ASSERT_FALSE(e2e::server && e2e::server->ended()) << "the run's JACK server has ended";
     da1test::inFreshProcess([] {
         e2e::JackServer server(false);
         ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
@@ -372,7 +373,7 @@ TEST(JackGone, TheTestsOwnClientsOfAServerThatEndedGoWithoutACrash) {
 // it, and the next start in the same process goes on-line, none of the editor's clients
 // left over.
 TEST(JackGone, ACloseThatMeetsItsBoundLeavesTheNextStartOnLine) {
-    ASSERT_TRUE(e2e::server);
+    ASSERT_FALSE(e2e::server->ended()) << "the run's JACK server has ended";
     const std::string editor = "DA-1 Editor";
     e2e::JackCrowd watch(0, e2e::JackCrowd::Cycles::Run, "close watch");
     ASSERT_TRUE(watch.ok());
