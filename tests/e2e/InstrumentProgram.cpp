@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <chrono>
+#include <cstdio>
 #include <signal.h>
 
 #include "core/Declaration_Module.h"
@@ -16,13 +18,12 @@
 #include "midi/MIDI_Module.h"
 #include "midi/MIDI_OSX_Module.h"
 #include "platform/AppPaths.h"
+#include "platform/midi/JackGuard.h"
 #include "platform/midi/LinuxMidiLayer.h"
 #include "protocol/Program_Module.h"
 #include "protocol/ProtocolHooks.h"
 
 namespace e2e {
-
-extern JackServer* server;
 
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
@@ -190,8 +191,29 @@ bool e2e::holdPortWithinAMessage(MidiOutQueue& out, InstrumentProgram& instrumen
     }
 }
 
-void e2e::leaveRealPorts() {
+void e2e::stopMidi() {
     da1test::stopMidi();
+    if (!JackGuard::gone() || !server || server->ended()) return;
+    // Longer than any close a loaded machine has taken; a JACK thread not back by then is
+    // in a server that hangs.
+    constexpr auto kBack = std::chrono::seconds(60);
+    QElapsedTimer took;
+    took.start();
+    const bool fresh = JackGuard::startAfresh(kBack);
+    // What the server's loss queued for the event loop is done with before MIDI starts again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (!fresh) {
+        ADD_FAILURE() << (server->ended() ? "the run's JACK server has ended"
+                                          : "MIDI's close took the JACK server as gone, and the JACK thread it left did "
+                                            "not come back within 60 s: MIDI stays off-line for the tests after this one");
+        return;
+    }
+    std::printf("      MIDI's close took the running JACK server as gone; MIDI starts afresh (%lld ms)\n",
+                static_cast<long long>(took.elapsed()));
+}
+
+void e2e::leaveRealPorts() {
+    e2e::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_IO_Core::instance().SearchForIF.stop();
     MIDI_Hooks::resetAll();

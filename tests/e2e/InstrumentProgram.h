@@ -84,6 +84,11 @@ private:
 void useRealPorts();
 // Stops MIDI and leaves the transport as a fresh start would find it again.
 void leaveRealPorts();
+// Stops MIDI as the quit does. A close that met its bound on a loaded machine took the
+// server as gone: while the run's server runs, what that close left is waited for and
+// closed, so that the next test finds MIDI as a freshly started editor does (a failure of
+// this test where that cannot be done).
+void stopMidi();
 
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int ms);

@@ -93,6 +93,12 @@ bool JackServer::start(int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
+        // Once the run's server has ended the run is spent: a test's own server fails at
+        // once too, not after minutes of waiting for a name.
+        if (!m_processDefault && server && server->ended()) {
+            m_failure = QStringLiteral("the run's JACK server has ended");
+            return false;
+        }
         bool full = false;  // the registry had no place in this round
         for (int slot = 0; slot < kNames; ++slot) {
             // PipeWire's clients go to the server named in PIPEWIRE_REMOTE whatever they

@@ -63,4 +63,7 @@ private:
     qint64 m_pid = 0;  // the server's, once it answered
 };
 
+// The run's own server (see main()), none in a test's fresh process.
+extern JackServer* server;
+
 }  // namespace e2e

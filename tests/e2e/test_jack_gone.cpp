@@ -14,10 +14,15 @@
 #include <memory>
 
 #include "InstrumentProgram.h"
+#include "JackCrowd.h"
 #include "JackPeer.h"
 #include "JackServer.h"
+#include "midi/MIDI_IO_Core.h"
+#include "midi/MIDI_Module.h"
 #include "platform/FolderLock.h"
+#include "platform/midi/JackGuard.h"
 #include "support/FreshProcess.h"
+#include "support/MidiStop.h"
 
 namespace {
 
@@ -347,6 +352,7 @@ TEST(JackGone, AServerThatEndsWhileTheEditorIdlesIsNoticedAndTheQuitWaitsForNoSe
 // first open after its server went away, and closing one after that was freed memory. In a
 // process of its own: the end of a server leaves libjack's state in the process spent.
 TEST(JackGone, TheTestsOwnClientsOfAServerThatEndedGoWithoutACrash) {
+    ASSERT_FALSE(e2e::server && e2e::server->ended()) << "the run's JACK server has ended";
     da1test::inFreshProcess([] {
         e2e::JackServer server(false);
         ASSERT_TRUE(server.start()) << qPrintable(server.failure() + QStringLiteral(":\n") + server.log());
@@ -359,4 +365,43 @@ TEST(JackGone, TheTestsOwnClientsOfAServerThatEndedGoWithoutACrash) {
         EXPECT_FALSE(after.ok());
         before.reset();
     });
+}
+
+// A close of MIDI that meets its bound (here the run's server stops answering while MIDI
+// closes, as a loaded machine's can answer after the bound) takes the server as gone for
+// that test only: the teardown every test runs waits for what the close left and closes
+// it, and the next start in the same process goes on-line, none of the editor's clients
+// left over.
+TEST(JackGone, ACloseThatMeetsItsBoundLeavesTheNextStartOnLine) {
+    ASSERT_FALSE(e2e::server->ended()) << "the run's JACK server has ended";
+    const std::string editor = "DA-1 Editor";
+    e2e::JackCrowd watch(0, e2e::JackCrowd::Cycles::Run, "close watch");
+    ASSERT_TRUE(watch.ok());
+    e2e::InstrumentProgram instrument;
+    ASSERT_TRUE(instrument.start());
+    struct Teardown {
+        ~Teardown() {
+            e2e::server->resume();
+            e2e::leaveRealPorts();
+        }
+    } teardown;
+    const auto startOnline = [] {
+        e2e::useRealPorts();
+        MIDI_IO_Core::instance().reset();
+        MIDI_Module::StartMIDI();
+        return e2e::waitUntil([] { return MIDI_IO_Core::instance().StatText == MIDI_IO_Core::kOnline; }, 30000);
+    };
+    ASSERT_TRUE(startOnline()) << qPrintable(MIDI_IO_Core::instance().StatText);
+
+    e2e::server->pause();
+    da1test::stopMidi();
+    e2e::server->resume();
+    ASSERT_TRUE(JackGuard::gone()) << "the close met no bound";
+    EXPECT_GT(watch.liveClientsOf(editor), 0) << "the close left none of its clients";
+
+    e2e::leaveRealPorts();
+    EXPECT_FALSE(JackGuard::gone()) << "MIDI stays off-line";
+    EXPECT_TRUE(e2e::waitUntil([&] { return watch.liveClientsOf(editor) == 0; }, 30000))
+        << watch.liveClientsOf(editor) << " of the editor's clients left";
+    EXPECT_TRUE(startOnline()) << qPrintable(MIDI_IO_Core::instance().StatText);
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "support/MidiStop.h"
+#include "InstrumentProgram.h"
 #include "JackPeer.h"
 #include "core/Declaration_Module.h"
 #include "core/Declarations.h"
@@ -100,7 +100,7 @@ TEST(JackTransport, SearchFindsTheInstrumentAndMessagesCrossWhole) {
         << peer.received().size() << " bytes in " << peer.messages() << " messages";
     EXPECT_EQ(peer.received(), dump);
 
-    da1test::stopMidi();
+    e2e::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_Hooks::resetAll();
 }
@@ -151,7 +151,7 @@ TEST(JackTransport, PortsClosedAndOpenedAgainWhileMessagesFlowBothWays) {
     editorSends.stop();
     talking = false;
     talk.join();
-    da1test::stopMidi();
+    e2e::stopMidi();
     MIDI_IO_Core::instance().TimerConn.stop();
     MIDI_Hooks::resetAll();
 }

@@ -27,6 +27,7 @@ struct Reporting {
     std::mutex lock;
     std::function<void()> onGone;
     std::vector<const void*> left;  // see leave()
+    std::vector<void*> open;        // clients opened and not closed, for startAfresh()
 };
 // Never destroyed: what is left is used by libjack's threads up to the process end.
 Reporting& reporting() {
@@ -47,6 +48,7 @@ struct Worker {
 
 std::mutex g_workerLock;
 Worker* g_worker = nullptr;  // the running one, if any
+Worker* g_leftWorker = nullptr;  // the one left at finish()'s bound, if any
 // Held by the JACK thread while it runs a job. Never destroyed: a JACK thread left at
 // the quit may still let go of it at the process end.
 std::timed_mutex& library() {
@@ -272,10 +274,64 @@ void finish(Clock::duration bound) {
     if (!ended) {
         markGone("the JACK server did not answer");
         leave(w);
+        std::lock_guard hold(g_workerLock);
+        g_leftWorker = w;
         return;
     }
     w->thread.join();
     delete w;
+}
+
+bool startAfresh(Clock::duration wait) {
+    if (!gone()) return true;
+    finish(wait);  // one still counted as running is left, as at the bound
+    Worker* left;
+    {
+        std::lock_guard hold(g_workerLock);
+        left = std::exchange(g_leftWorker, nullptr);
+    }
+    if (left) {
+        bool back;
+        {
+            std::unique_lock hold(left->lock);
+            back = left->changed.wait_for(hold, wait, [&] { return left->ended; });
+        }
+        if (!back) {
+            std::lock_guard hold(g_workerLock);
+            g_leftWorker = left;
+            return false;
+        }
+        left->thread.join();
+        Reporting& r = reporting();
+        {
+            std::lock_guard hold(r.lock);
+            std::erase(r.left, left);
+        }
+        delete left;
+    }
+    std::vector<void*> open;
+    {
+        Reporting& r = reporting();
+        std::lock_guard hold(r.lock);
+        open = r.open;
+    }
+    g_gone = false;
+#ifdef DA1_HAVE_JACK
+    // Stopped first, as every close of ours: nothing of theirs runs a cycle then.
+    for (void* client : open)
+        post([client] {
+            if (gone()) {
+                leave(client);
+                return;
+            }
+            jack_deactivate(static_cast<jack_client_t*>(client));
+            answered();
+            closeClient(client);
+        });
+    finish(wait);
+    g_frames = 0;  // the clock left counted until it closed
+#endif
+    return !gone();
 }
 
 #ifdef DA1_HAVE_JACK
@@ -294,6 +350,11 @@ void* openClient(const char* name) {
         return nullptr;
     }
     g_seen = true;
+    {
+        Reporting& r = reporting();
+        std::lock_guard hold(r.lock);
+        r.open.push_back(client);
+    }
     jack_on_info_shutdown(client, onShutdown, nullptr);
     jack_on_shutdown(client, onPlainShutdown, nullptr);
     return client;
@@ -306,10 +367,16 @@ void closeClient(void* client) {
         g_clock = nullptr;
         g_frames = 0;
     }
-    if (gone())
+    if (gone()) {
         leave(c);
-    else
-        jack_client_close(c);
+        return;
+    }
+    {
+        Reporting& r = reporting();
+        std::lock_guard hold(r.lock);
+        std::erase(r.open, client);
+    }
+    jack_client_close(c);
 }
 
 bool setActive(void* client, bool active) {

@@ -75,6 +75,16 @@ void finish(Clock::duration bound);
 // may still use it (kept reachable from here, so it is no leak).
 void leave(const void* thing);
 
+// For the end-to-end tests only, which start MIDI again and again in one process on a
+// server that runs throughout: a close that met its bound on a loaded machine took the
+// server as gone, and the next test must find MIDI as a freshly started editor does.
+// Once MIDI has closed: waits up to `wait` for the JACK thread left at the bound to come
+// back, closes the clients left open since, and takes the server as there again. Only
+// where the server is known to run (a client closed into one that ended can crash).
+// False, with the server still gone, where the thread did not come back or a close was
+// not answered.
+bool startAfresh(Clock::duration wait);
+
 // libjack's error reports go to the guard, its notices nowhere. Once, before the first call.
 void installReporting();
 

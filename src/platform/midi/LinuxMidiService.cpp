@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -125,6 +126,9 @@ std::vector<std::string> clientsOf(const Lister& list) {
 #ifdef DA1_HAVE_JACK
 // The client that lists JACK's ports, and counts its cycles (JACK thread).
 jack_client_t* g_lister = nullptr;
+// A close left the lister, still set, to a server taken as gone (see closeJackLister):
+// it is the guard's, never used again once the server counts as there again.
+std::atomic<bool> g_listerLeft{false};
 
 // Every MIDI port's raw name of one direction: JACK's sources are its output ports.
 std::vector<std::string> jackPorts(bool sources) {
@@ -224,7 +228,10 @@ void closeJackLister() {
     // Once the server is gone the JACK thread may still be inside a call with the lister
     // (the start's check, say): it is left where it is, as everything made through a
     // server that is gone.
-    if (JackGuard::gone() && !JackGuard::onJackThread()) return;
+    if (JackGuard::gone() && !JackGuard::onJackThread()) {
+        g_listerLeft = true;
+        return;
+    }
     JackGuard::closeClient(std::exchange(g_lister, nullptr));
 #endif
 }
@@ -358,6 +365,8 @@ bool g_jackAnswered = false;  // the last check taken found a JACK server (main 
 void runCheck(const std::shared_ptr<CheckState>& state) {
     bool jack = false;
 #ifdef DA1_HAVE_JACK
+    // No JACK thread runs beside this one once the server counts as there again.
+    if (!JackGuard::gone() && g_listerLeft.exchange(false)) g_lister = nullptr;
     if (!g_lister) {
         g_lister = static_cast<jack_client_t*>(JackGuard::openClient(kClientName));
         if (g_lister && !JackGuard::startClock(g_lister)) closeJackLister();
