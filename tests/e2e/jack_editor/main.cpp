@@ -94,11 +94,23 @@ int main(int argc, char** argv) {
     QTimer sent;
     QTimer watch;
     watch.setInterval(10);
+    // A start that a test gave up waiting for says on stderr what it still waited for.
+    QElapsedTimer waiting;
+    waiting.start();
+    qint64 toldAt = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         stall = std::max(stall, sinceTick.restart() - watch.interval());
-        if (app.startUpPending() || !midiStarted() ||
-            MIDI_IO_Core::instance().SearchForIF.isActive())
+        const bool pending = app.startUpPending(), started = midiStarted(),
+                   searching = MIDI_IO_Core::instance().SearchForIF.isActive();
+        if (pending || !started || searching) {
+            if (waiting.elapsed() - toldAt >= 30000) {
+                toldAt = waiting.elapsed();
+                std::fprintf(stderr, "da1_jack_editor: after %lld s still waiting:%s%s%s\n",
+                             static_cast<long long>(toldAt / 1000), pending ? " start-up steps pending" : "",
+                             started ? "" : " MIDI not started", searching ? " the instrument search" : "");
+            }
             return;
+        }
         watch.stop();
         for (ToolWindows::Tool tool : {ToolWindows::Librarian, ToolWindows::FilterTemplates, ToolWindows::ArpTemplates,
                                        ToolWindows::SequencerTemplates, ToolWindows::PhantomBanks, ToolWindows::XYPad})
