@@ -174,9 +174,7 @@ void MIDI_OUT_OSX_ACTIVATE() {
     auto portLock = queue.lockPort();
     const QString before = currentDest ? MIDI_OUT_STRING : QString();
     const bool valid = MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < static_cast<int>(realDestinations.size()) && outport;
-    if (!before.isEmpty() &&
-        (!valid || before.compare(MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1], Qt::CaseInsensitive) != 0))
-        queue.leavingPort();
+    queue.leavingPort(before, valid ? MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1] : QString());
     MIDI_OUT_OSX_DEACTIVATE();
     if (MIDI_OUT_NUMBER < 0) {
         currentDest = CoreMidi::Endpoint{};

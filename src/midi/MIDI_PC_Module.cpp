@@ -120,9 +120,7 @@ void MIDI_OUT_PC_ACTIVATE() {
         auto portLock = queue.lockPort();
         const QString before = outOpen ? MIDI_OUT_STRING : QString();
         const bool valid = MIDI_OUT_NUMBER >= 0 && MIDI_OUT_NUMBER < MIDIPORT_OUT_COUNT;
-        if (!before.isEmpty() &&
-            (!valid || before.compare(MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1], Qt::CaseInsensitive) != 0))
-            queue.leavingPort();
+        queue.leavingPort(before, valid ? MIDIPORT_OUT_NAME[MIDI_OUT_NUMBER + 1] : QString());
         MIDI_OUT_PC_DEACTIVATE();
         if (valid) {
             MIDI_PC_OUTPUT_OUT = thePlatform().NewOutput();

@@ -421,7 +421,8 @@ void MidiOutQueue::setPort(Port port) {
     if (threaded) ensureThread();
 }
 
-void MidiOutQueue::leavingPort() {
+void MidiOutQueue::leavingPort(const QString& from, const QString& to) {
+    if (from.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0) return;
     auto portLock = lockPort();  // no piece is being handed over meanwhile
     std::function<bool(const QByteArray&, bool)> send;
     std::function<bool()> closeMessage;

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -180,11 +181,12 @@ public:
     // Held by the back end while it changes the output objects, so that no piece is
     // being handed over meanwhile. Nobody waits for the MIDI service while holding it.
     std::unique_lock<PiMutex> lockPort() { return std::unique_lock(m_portMutex); }
-    // Before an output activation leaves the port for another (or none), with the port
-    // lock held: a SysEx message the port was left inside is closed there with F7, or
-    // the instrument left behind would take whatever it gets next as part of it (it ends
-    // a message only at its F7). Nothing more of the message goes anywhere.
-    void leavingPort();
+    // Before an output activation, with the port lock held: when the port open (`from`,
+    // empty for none) is left for another (`to`, empty for none; names match whatever
+    // their case), a SysEx message it was left inside is closed there with F7, or the
+    // instrument left behind would take whatever it gets next as part of it (it ends a
+    // message only at its F7). Nothing more of the message goes anywhere.
+    void leavingPort(const QString& from, const QString& to);
     // After an output activation: the same port reopened keeps the queue; another port
     // (or none) drops what waits, saying so once.
     void outputChanged(bool samePort);
