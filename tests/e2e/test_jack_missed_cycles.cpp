@@ -82,6 +82,18 @@ pid_t threadNamed(const QByteArray& name) {
     return 0;
 }
 
+// The thread that runs the output's cycles, found, and kHoldSignal set to hold it in
+// `handler` once sent to it.
+void armHold(void (*handler)(int), pid_t& output) {
+    ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
+        << "no thread runs the output's cycles";
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
+}
+
 // On a server whose cycles go on without a late client, as a desktop's jackd2 and
 // PipeWire's do (the run e2e.jack.desktop and e2e.pipewire).
 // Once the dumps have all gone: each arrived whole, in order (a dump sent again after a
@@ -236,13 +248,7 @@ TEST_F(JackMissedCycles, DumpsSentWhileTheOutputsClientMissesCyclesArriveWhole) 
     stopDeviceWatch();
 
     pid_t output = 0;
-    ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
-        << "no thread runs the output's cycles";
-    struct sigaction action {};
-    action.sa_handler = holdHere;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(armHold(holdHere, output));
 
     MidiOutQueue& out = MidiOutQueue::instance();
     const qsizetype before = instrument.wholeEditDumps().size();
@@ -475,13 +481,7 @@ TEST_F(JackMissedCycles, AChangeOfOutputWhileTheOutputsCyclesStallSendsNothingMe
         if (MIDI_Module::MIDIPORT_OUT_NAME[i] == QStringLiteral("other da-1:other da-1")) otherRow = i - 1;
     ASSERT_GE(otherRow, 0);
     pid_t output = 0;
-    ASSERT_TRUE(waitUntil([&] { return (output = threadNamed("DA-1 MIDI out")) != 0; }, 10000))
-        << "no thread runs the output's cycles";
-    struct sigaction action {};
-    action.sa_handler = spinHere;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ASSERT_EQ(sigaction(kHoldSignal, &action, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(armHold(spinHere, output));
 
     // Within a dump on its way, the output's thread held, and one piece more given to it.
     MidiOutQueue& out = MidiOutQueue::instance();

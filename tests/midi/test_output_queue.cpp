@@ -29,6 +29,16 @@ QByteArray filledSysex(int length, char fill = '\x11') {
     return m;
 }
 
+// The instrument, given all the wire carried, took `request` as its last message and as
+// its only edit-buffer request: nothing before it was left open.
+void expectTakenLast(const QByteArray& wire, const QByteArray& request) {
+    da1test::VirtualDA1 instrument;
+    instrument.receive(wire);
+    ASSERT_FALSE(instrument.sysexLog.isEmpty());
+    EXPECT_EQ(instrument.sysexLog.last(), request);
+    EXPECT_EQ(instrument.editRequests, 1);
+}
+
 // The output queue on its own sender thread, pacing with the clock, as with real ports.
 class OutputQueue : public MidiTest {
 protected:
@@ -261,11 +271,7 @@ TEST_F(OutputQueue, AChangeOfPortClosesTheMessageItCutOnThePortItWentTo) {
         choose(synthRow);
         MIDI_Module::Send_sysex(request);
         idle();
-        da1test::VirtualDA1 instrument;
-        instrument.receive(synth.receivedBytes());
-        ASSERT_FALSE(instrument.sysexLog.isEmpty());
-        EXPECT_EQ(instrument.sysexLog.last(), request);
-        EXPECT_EQ(instrument.editRequests, 1);
+        expectTakenLast(synth.receivedBytes(), request);
         if (HasFailure()) return;
     }
 }
@@ -840,11 +846,7 @@ TEST_F(OutputQueue, AMessageQueuedInPartsIsNeverLeftOpen) {
     // The next start's request parses on the instrument.
     MIDI_Module::Send_sysex(request);
     idle();
-    da1test::VirtualDA1 instrument;
-    instrument.receive(synth.receivedBytes());
-    ASSERT_FALSE(instrument.sysexLog.isEmpty());
-    EXPECT_EQ(instrument.sysexLog.last(), request);
-    EXPECT_EQ(instrument.editRequests, 1);
+    expectTakenLast(synth.receivedBytes(), request);
 }
 
 }  // namespace
